@@ -1,0 +1,13 @@
+# Fails when a file under src/engine includes a header of a game layer.
+file(GLOB_RECURSE files ${SRC}/engine/*.h ${SRC}/engine/*.cpp)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(core|gameplay|ui|presentation|services|app)/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "engine includes game code:\n${bad}")
+endif()
+message(STATUS "engine includes no game code (${CMAKE_MATCH_COUNT} checked)")

@@ -1,0 +1,21 @@
+# Every outside library comes from Debian's packages (scripts/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(glm REQUIRED)
+find_package(CLI11 REQUIRED)
+
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+
+if(RAILSHOT_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(RAILSHOT_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,34 @@
+#pragma once
+// Copies of object trees. Authored fields are copied through the components' Visit;
+// references that point inside the copied tree are remapped to their copies, references
+// outside it are kept.
+#include <memory>
+#include <unordered_map>
+
+#include "engine/Math.h"
+
+namespace Engine {
+
+class GameObject;
+class Object;
+class Scene;
+class Transform;
+
+/// The source-to-copy map of one copy: scene objects and components.
+using CloneMap = std::unordered_map<const Object*, Object*>;
+
+/// A copy of `source` and its children that belongs to no scene and is not woken.
+std::unique_ptr<GameObject> CloneTree(const GameObject& source, CloneMap* map = nullptr);
+
+/// Copies `source` into the active scene (or under `parent`), named "<name>(Clone)". The copy
+/// wakes when it is active.
+GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& source, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+
+/// Copies every authored field of `source` into `destination` (same type), remapping
+/// references through `map`.
+class Component;
+void CopyFields(const Component& source, Component& destination, const CloneMap& map);
+
+}  // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+// Resources by path ("BuildMaps/map01", "EnemyHealthManager", "Skins/Custom/...") from
+// content/Resources/<path>.json: template trees (prefabs) and data assets. Loaded once and
+// cached; UnloadUnusedAssets drops what nothing holds any more.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Asset.h"
+#include "engine/Prefab.h"
+
+namespace Engine {
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path contentDirectory);
+    ~Resources();
+
+    static std::filesystem::path DefaultContentDirectory();
+    const std::filesystem::path& ContentDirectory() const { return contentDirectory; }
+    std::filesystem::path ResourceFile(std::string_view path) const;
+
+    /// The asset at `path` (a prefab or a data asset), or null with one error line when the
+    /// file is missing or invalid (a missing file is reported only when `reportMissing`).
+    std::shared_ptr<Asset> Load(std::string_view path, bool reportMissing = true);
+    bool Exists(std::string_view path) const;
+    std::shared_ptr<Prefab> LoadPrefab(std::string_view path, bool reportMissing = true);
+    template <typename T>
+    std::shared_ptr<T> LoadAsset(std::string_view path, bool reportMissing = true) {
+        return std::dynamic_pointer_cast<T>(Load(path, reportMissing));
+    }
+
+    /// Drops every cached asset that only the cache holds; returns how many.
+    int UnloadUnusedAssets();
+    size_t CachedCount() const { return cache.size(); }
+    bool IsCached(std::string_view path) const { return cache.count(std::string(path)) > 0; }
+
+private:
+    std::filesystem::path contentDirectory;
+    std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
+    std::vector<std::string> loading;  // paths being loaded, to catch nesting cycles
+};
+
+}  // namespace Engine

@@ -1,0 +1,107 @@
+#pragma once
+// The engine instance: clocks, scenes, the component lifecycle, tweens, the key-value store,
+// resources and input, and the frame loop that drives them in this order:
+//   input -> physics -> Start/Update by execution order -> tweens -> animation -> LateUpdate
+//   -> camera brain -> render -> end-of-frame routines -> deferred destroys -> store flush.
+// One runtime is current at a time; tests create their own.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/BehaviourRunner.h"
+#include "engine/Clock.h"
+#include "engine/FrameSystem.h"
+#include "engine/Object.h"
+
+namespace Engine {
+
+class SceneManager;
+class Resources;
+class Input;
+class TweenManager;
+class KeyValueStore;
+class GameObject;
+class Component;
+
+struct RuntimeOptions {
+    /// No window, no audio device; the virtual clock advances by `frameTime` each frame.
+    bool headless = true;
+    float frameTime = 1.0f / 60.0f;
+    std::filesystem::path contentDirectory;  // empty: the built-in content folder
+    std::filesystem::path dataDirectory;     // empty: keep the key-value store in memory only
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    const RuntimeOptions& Options() const { return options; }
+    Clock& GetClock() { return clock; }
+    BehaviourRunner& Behaviours() { return behaviours; }
+    SceneManager& Scenes() { return *scenes; }
+    Resources& GetResources() { return *resources; }
+    Input& GetInput() { return *input; }
+    TweenManager& Tweens() { return *tweens; }
+    KeyValueStore& Store() { return *store; }
+
+    /// Runs one frame. `unscaledDelta` < 0 uses the virtual frame time.
+    void Frame(float unscaledDelta = -1.0f);
+    void RunFrames(int count);
+    bool QuitRequested() const { return quitRequested; }
+    void RequestQuit() { quitRequested = true; }
+
+    /// Runs `action` at the end of a frame, after rendering: with frames = 1 at the end of the
+    /// current frame, with 2 at the end of the next, and so on. When `owner` is given and has
+    /// been destroyed by then, the action is dropped.
+    void AtEndOfFrame(std::function<void()> action, int frames = 1, Ref<GameObject> owner = {});
+
+    /// Destroys at the end of the frame (a scene object with its children, or a component).
+    void Destroy(Object* object);
+    /// Destroys at once (disable and OnDestroy callbacks run inside this call).
+    void DestroyImmediate(Object* object);
+
+    void AddSystem(FramePhase phase, FrameSystem* system);
+    void RemoveSystem(FrameSystem* system);
+
+private:
+    void RunSystems(FramePhase phase);
+    void RunEndOfFrame();
+    void ProcessDestroys();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+
+    struct EndOfFrameAction {
+        std::function<void()> action;
+        int framesLeft;
+        Ref<GameObject> owner;
+        bool hasOwner;
+    };
+
+    RuntimeOptions options;
+    Runtime* previous = nullptr;
+    Clock clock;
+    BehaviourRunner behaviours;
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<TweenManager> tweens;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Resources> resources;
+    std::unique_ptr<SceneManager> scenes;
+    std::vector<FrameSystem*> systems[static_cast<int>(FramePhase::Count)];
+    std::vector<EndOfFrameAction> endOfFrame;
+    std::vector<Ref<Object>> destroyQueue;
+    bool quitRequested = false;
+    bool persistent = false;  // the store has a file
+};
+
+/// Shorthands for the current runtime.
+void Destroy(Object* object);
+void DestroyImmediate(Object* object);
+
+}  // namespace Engine

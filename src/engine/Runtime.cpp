@@ -41,6 +41,7 @@ Runtime::~Runtime() {
     scenes->UnloadAll();
     ProcessDestroys();
     tweens->KillAll();
+    while (!services.empty()) services.pop_back();
     scenes.reset();
     resources.reset();
     if (persistent && store->IsDirty()) store->Save();

@@ -24,6 +24,14 @@ class KeyValueStore;
 class GameObject;
 class Component;
 
+/// An engine service owned by the runtime (physics world, audio, animation, renderer...).
+/// Services are created on first use through Runtime::Service<T>() (T constructible from
+/// Runtime&) or added explicitly, and destroyed in reverse order after every scene is unloaded.
+class RuntimeService {
+public:
+    virtual ~RuntimeService() = default;
+};
+
 struct RuntimeOptions {
     /// No window, no audio device; the virtual clock advances by `frameTime` each frame.
     bool headless = true;
@@ -67,6 +75,25 @@ public:
     /// Destroys at once (disable and OnDestroy callbacks run inside this call).
     void DestroyImmediate(Object* object);
 
+    /// The service of type T, created on first use.
+    template <typename T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        return AddService(std::make_unique<T>(*this));
+    }
+    template <typename T>
+    T* FindService() const {
+        for (auto& s : services)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& ref = *service;
+        services.push_back(std::move(service));
+        return ref;
+    }
+
     void AddSystem(FramePhase phase, FrameSystem* system);
     void RemoveSystem(FrameSystem* system);
 
@@ -93,6 +120,7 @@ private:
     std::unique_ptr<Input> input;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<SceneManager> scenes;
+    std::vector<std::unique_ptr<RuntimeService>> services;
     std::vector<FrameSystem*> systems[static_cast<int>(FramePhase::Count)];
     std::vector<EndOfFrameAction> endOfFrame;
     std::vector<Ref<Object>> destroyQueue;

@@ -1,0 +1,27 @@
+#include "core/CrossSession.h"
+
+namespace Classes::Core {
+namespace {
+
+struct Values {
+    CrossSessionValue<int32_t> levelNumber{"LevelNumber", 0};
+    CrossSessionValue<bool> isHapticEnabled{"IsHapticEnabled", true};
+    CrossSessionValue<bool> isSoundEnabled{"IsSoundEnabled", true};
+    CrossSessionValue<bool> isMusicEnabled{"IsMusicEnabled", true};
+};
+
+Values& Instance() {
+    static Values values;
+    return values;
+}
+
+}  // namespace
+
+CrossSessionValue<int32_t>& CrossSession::LevelNumber() { return Instance().levelNumber; }
+CrossSessionValue<bool>& CrossSession::IsHapticEnabled() { return Instance().isHapticEnabled; }
+CrossSessionValue<bool>& CrossSession::IsSoundEnabled() { return Instance().isSoundEnabled; }
+CrossSessionValue<bool>& CrossSession::IsMusicEnabled() { return Instance().isMusicEnabled; }
+
+void CrossSession::ResetForNewRun() { Instance() = Values{}; }
+
+}  // namespace Classes::Core

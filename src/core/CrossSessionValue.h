@@ -1,0 +1,137 @@
+#pragma once
+// A value the game remembers between launches: a name, a default, and its text under
+// "CSV_<name>" in the engine's key-value store. Reads consult the store until the value is first
+// written in this run; from then on the in-memory copy wins, whatever the store says.
+#include "engine/EnumNames.h"
+#include "engine/KeyValueStore.h"
+
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace Classes::Core {
+
+/// The types a CrossSessionValue keeps in the store. A value of any other type lives in memory
+/// for the run only and reads its default after a restart.
+template <typename T>
+concept CrossSessionValidType = std::same_as<T, int32_t> || std::same_as<T, float> || std::same_as<T, bool> ||
+                                std::same_as<T, std::string> || std::is_enum_v<T>;
+
+/// Culture-independent text forms: decimal integers, shortest round-trip floats, "True"/"False".
+namespace CrossSessionText {
+std::string Write(int32_t value);
+std::string Write(float value);
+std::string Write(bool value);
+std::optional<int32_t> ReadInt(std::string_view text);
+std::optional<float> ReadFloat(std::string_view text);
+/// "true" or "false" in any letter case.
+std::optional<bool> ReadBool(std::string_view text);
+/// Logs one error naming the key, the stored text and what it should have been.
+void ReportUnreadable(std::string_view key, std::string_view text, std::string_view expected);
+/// Logs one error: the key holds a number instead of text.
+void ReportNotText(std::string_view key);
+
+/// An enumeration member is written by name; values without a name by number.
+template <typename E>
+std::string WriteEnum(E value) {
+    if constexpr (Engine::NamedEnum<E>) {
+        if (auto name = Engine::EnumName(value); !name.empty()) return std::string(name);
+    }
+    return std::to_string(static_cast<std::underlying_type_t<E>>(value));
+}
+
+/// A member name (exact case) or any number of the enumeration's underlying type.
+template <typename E>
+std::optional<E> ReadEnum(std::string_view text) {
+    if constexpr (Engine::NamedEnum<E>) {
+        if (auto named = Engine::EnumFromName<E>(text)) return named;
+    }
+    std::underlying_type_t<E> number{};
+    auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return static_cast<E>(number);
+}
+}  // namespace CrossSessionText
+
+template <typename T>
+class CrossSessionValue {
+public:
+    static constexpr std::string_view StoreKeyPrefix = "CSV_";
+    static constexpr bool IsValidType = CrossSessionValidType<T>;
+
+    CrossSessionValue(std::string_view name, T defaultValue)
+        : storeKey(std::string(StoreKeyPrefix) + std::string(name)), defaultValue(std::move(defaultValue)) {}
+
+    const std::string& StoreKey() const { return storeKey; }
+    const T& DefaultValue() const { return defaultValue; }
+    bool IsValid() const { return IsValidType; }
+    /// Whether the current store holds this value's key (false for types that are never stored).
+    bool IsSavedToStore() const {
+        auto* store = Engine::KeyValueStore::Current();
+        return IsValidType && store && store->HasKey(storeKey);
+    }
+
+    /// Never writes to the store; unreadable stored text is logged and reads as the default.
+    T Value() const {
+        if (cachedValue) return *cachedValue;
+        if constexpr (IsValidType) {
+            if (IsSavedToStore())
+                if (auto stored = ReadStored(*Engine::KeyValueStore::Current())) return *stored;
+        }
+        return defaultValue;
+    }
+    operator T() const { return Value(); }
+
+    /// Keeps the value for the rest of the run and puts its text in the store (when there is one;
+    /// the engine decides when the store reaches the device).
+    void SetValue(T value) {
+        cachedValue = std::move(value);
+        if constexpr (IsValidType) {
+            if (auto* store = Engine::KeyValueStore::Current()) store->SetString(storeKey, ToText(*cachedValue));
+        }
+    }
+
+private:
+    static std::string ToText(const T& value) {
+        if constexpr (std::is_enum_v<T>) return CrossSessionText::WriteEnum(value);
+        else if constexpr (std::same_as<T, std::string>) return value;
+        else return CrossSessionText::Write(value);
+    }
+
+    static std::optional<T> FromText(std::string_view text) {
+        if constexpr (std::is_enum_v<T>) return CrossSessionText::ReadEnum<T>(text);
+        else if constexpr (std::same_as<T, int32_t>) return CrossSessionText::ReadInt(text);
+        else if constexpr (std::same_as<T, float>) return CrossSessionText::ReadFloat(text);
+        else if constexpr (std::same_as<T, bool>) return CrossSessionText::ReadBool(text);
+        else return std::string(text);
+    }
+
+    static std::string_view ExpectedForm() {
+        if constexpr (std::is_enum_v<T>) return "an enumeration member's name or number";
+        else if constexpr (std::same_as<T, int32_t>) return "a 32-bit decimal integer";
+        else if constexpr (std::same_as<T, float>) return "a decimal number";
+        else if constexpr (std::same_as<T, bool>) return "true or false";
+        else return "text";
+    }
+
+    std::optional<T> ReadStored(const Engine::KeyValueStore& store) const {
+        if (store.TypeOf(storeKey) != Engine::KeyValueStore::ValueType::String) {
+            CrossSessionText::ReportNotText(storeKey);
+            return std::nullopt;
+        }
+        std::string text = store.GetString(storeKey);
+        auto value = FromText(text);
+        if (!value) CrossSessionText::ReportUnreadable(storeKey, text, ExpectedForm());
+        return value;
+    }
+
+    std::string storeKey;
+    T defaultValue;
+    std::optional<T> cachedValue;  // set by the first write of the run
+};
+
+}  // namespace Classes::Core

@@ -4,6 +4,7 @@
 // those nobody holds any more.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/FieldVisitor.h"
 #include "engine/Object.h"
@@ -19,9 +20,14 @@ public:
     /// The resource path it was loaded from, e.g. "BuildMaps/map01"; empty when made in code.
     const std::string& Path() const { return path; }
 
+    /// Assets this one refers to, kept loaded as long as it is.
+    void AddDependency(std::shared_ptr<Asset> asset);
+    const std::vector<std::shared_ptr<Asset>>& Dependencies() const { return dependencies; }
+
 private:
     friend class Resources;
     std::string path;
+    std::vector<std::shared_ptr<Asset>> dependencies;
 };
 
 template <typename T>

@@ -59,7 +59,18 @@ void BehaviourRunner::RunList(OrderedList& list, Hook hook) {
 }
 
 void BehaviourRunner::Activate(GameObject& object) {
+    MarkActive(object);
+    Wake(object);
+}
+
+void BehaviourRunner::MarkActive(GameObject& object) {
     object.activeInHierarchy_ = true;
+    for (auto& child : object.children)
+        if (child->activeSelf_ && !child->destroyPending) MarkActive(*child);
+}
+
+void BehaviourRunner::Wake(GameObject& object) {
+    // An Awake or OnEnable may switch objects off again; the flags say what is still on.
     for (size_t i = 0; i < object.components.size() && object.activeInHierarchy_; ++i) {
         Component& c = *object.components[i];
         if (c.destroyed) continue;
@@ -71,7 +82,7 @@ void BehaviourRunner::Activate(GameObject& object) {
     }
     for (size_t i = 0; i < object.children.size() && object.activeInHierarchy_; ++i) {
         GameObject& child = *object.children[i];
-        if (child.activeSelf_ && !child.activeInHierarchy_ && !child.destroyPending) Activate(child);
+        if (child.activeInHierarchy_) Wake(child);
     }
 }
 

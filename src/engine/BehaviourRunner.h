@@ -18,6 +18,10 @@ public:
     /// The object just became active in a loaded scene: wake and enable its components and
     /// those of its active children.
     void Activate(GameObject& object);
+    /// Two halves of Activate, for waking several trees that must all count as active first
+    /// (the roots of a scene being loaded).
+    void MarkActive(GameObject& object);
+    void Wake(GameObject& object);
     /// The object stops being active in the hierarchy: disable its enabled components and
     /// those of its children.
     void Deactivate(GameObject& object);

@@ -51,6 +51,8 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// The object's list of direct children changed (a child added, moved away or destroyed).
+    virtual void OnTransformChildrenChanged() {}
 
     // Physics callbacks, dispatched after each physics step.
     virtual void OnTriggerEnter(Collider&) {}

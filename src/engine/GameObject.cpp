@@ -84,12 +84,21 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
         if (it->get() == this) {
             std::unique_ptr<GameObject> self = std::move(*it);
             list->erase(it);
+            GameObject* formerParent = parent;
             parent = nullptr;
             rootList = nullptr;
+            if (formerParent) formerParent->NotifyChildrenChanged();
             return self;
         }
     }
     return nullptr;
+}
+
+void GameObject::NotifyChildrenChanged() {
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (c.awoken && !c.destroyed) c.OnTransformChildrenChanged();
+    }
 }
 
 void GameObject::SetSceneRecursive(Scene* value) {
@@ -119,6 +128,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     if (newParent) {
         parent = newParent;
         newParent->children.push_back(std::move(self));
+        newParent->NotifyChildrenChanged();
     } else {
         rootList = &targetScene->roots;
         targetScene->roots.push_back(std::move(self));
@@ -143,6 +153,7 @@ GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     c->SetSceneRecursive(scene);
     c->transform().MarkDirty();
     c->RefreshActiveInHierarchy();
+    NotifyChildrenChanged();
     return c;
 }
 

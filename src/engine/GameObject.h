@@ -81,6 +81,7 @@ private:
     friend class TemplateStore;
 
     void SetSceneRecursive(Scene* value);
+    void NotifyChildrenChanged();
     void RefreshActiveInHierarchy();
     std::unique_ptr<GameObject> DetachFromOwner();
     std::vector<std::unique_ptr<GameObject>>* OwnerList();

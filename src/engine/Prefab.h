@@ -22,12 +22,8 @@ public:
     template <typename T>
     T* GetComponent() const;
 
-    void AddDependency(std::shared_ptr<Asset> asset);
-    const std::vector<std::shared_ptr<Asset>>& Dependencies() const { return dependencies; }
-
 private:
     std::unique_ptr<GameObject> root;
-    std::vector<std::shared_ptr<Asset>> dependencies;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 
 namespace Engine {
 
@@ -24,6 +25,25 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> object) {
     o->transform().MarkDirty();
     o->RefreshActiveInHierarchy();
     return o;
+}
+
+void Scene::AddRoots(std::vector<std::unique_ptr<GameObject>> objects) {
+    std::vector<GameObject*> added;
+    for (auto& object : objects) {
+        GameObject* o = object.get();
+        o->parent = nullptr;
+        o->rootList = &roots;
+        roots.push_back(std::move(object));
+        o->SetSceneRecursive(this);
+        o->transform().MarkDirty();
+        added.push_back(o);
+    }
+    if (!Runtime::HasCurrent()) return;
+    auto& runner = Runtime::Current().Behaviours();
+    for (GameObject* o : added)
+        if (o->activeSelf_ && !o->destroyPending) runner.MarkActive(*o);
+    for (GameObject* o : added)
+        if (o->activeInHierarchy_) runner.Wake(*o);
 }
 
 }  // namespace Engine

@@ -23,6 +23,8 @@ public:
     /// Moves a root object (or a template copy that belongs to no scene) into this scene, as
     /// the last root. The object wakes if it is active.
     GameObject* AddRoot(std::unique_ptr<GameObject> object);
+    /// Adds several roots at once: all count as active before the first of them wakes.
+    void AddRoots(std::vector<std::unique_ptr<GameObject>> objects);
     bool IsLoaded() const { return loaded; }
     /// Assets the scene file refers to, kept loaded while the scene is.
     std::vector<std::shared_ptr<Asset>>& Dependencies() { return dependencies; }

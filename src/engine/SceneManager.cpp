@@ -49,7 +49,7 @@ Scene* SceneManager::LoadScene(std::string_view name) {
     if (!objects) return nullptr;
     Scene* scene = CreateScene(std::string(name));
     scene->dependencies = std::move(objects->dependencies);
-    for (auto& root : objects->roots) scene->AddRoot(std::move(root));
+    scene->AddRoots(std::move(objects->roots));
     return scene;
 }
 
@@ -87,7 +87,7 @@ void SceneManager::AdvanceAsyncOperations() {
         }
         Scene* scene = CreateScene(load->name);
         scene->dependencies = std::move(load->objects->dependencies);
-        for (auto& root : load->objects->roots) scene->AddRoot(std::move(root));
+        scene->AddRoots(std::move(load->objects->roots));
         load->operation->progress = 1;
         load->operation->done = true;
     }

@@ -326,6 +326,7 @@ std::shared_ptr<Asset> LoadDataAsset(Resources& resources, const json& document,
         ReportProblems(file, problems);
         return nullptr;
     }
+    for (auto& d : resolver.dependencies) asset->AddDependency(d);
     return asset;
 }
 

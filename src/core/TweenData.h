@@ -5,11 +5,6 @@
 #include "engine/FieldVisitor.h"
 #include "engine/tween/Ease.h"
 
-RAILSHOT_ENUM_NAMES(Engine::Ease, "Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad",
-                    "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint",
-                    "InOutQuint", "InExpo", "OutExpo", "InOutExpo", "InCirc", "OutCirc", "InOutCirc", "InElastic",
-                    "OutElastic", "InOutElastic", "InBack", "OutBack", "InOutBack", "InBounce", "OutBounce",
-                    "InOutBounce", "Flash", "InFlash", "OutFlash", "InOutFlash");
 
 namespace Classes::Core {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/EnumNames.h"
 // Easing curves: the shape of a tween's progress from 0 to 1 over its duration.
 #include <optional>
 #include <string_view>
@@ -37,3 +38,9 @@ std::string_view EaseName(Ease ease);
 std::optional<Ease> EaseFromName(std::string_view name);
 
 }  // namespace Engine
+
+RAILSHOT_ENUM_NAMES(Engine::Ease, "Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad",
+                    "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint",
+                    "InOutQuint", "InExpo", "OutExpo", "InOutExpo", "InCirc", "OutCirc", "InOutCirc", "InElastic",
+                    "OutElastic", "InOutElastic", "InBack", "OutBack", "InOutBack", "InBounce", "OutBounce",
+                    "InOutBounce", "Flash", "InFlash", "OutFlash", "InOutFlash");

@@ -1,0 +1,42 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace Classes::App {
+
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode) {
+    CommandLine c;
+    CLI::App app{"Railshot: a first-person rail shooter and the authoring tool of its runs"};
+    app.add_flag("--headless", c.headless, "no window and no audio device, on the virtual clock");
+    app.add_option("--frames", c.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--level", c.level, "store N as the level number before start-up")->check(CLI::NonNegativeNumber);
+    app.add_option("--trace", c.traceFile, "write every hub event as a JSON line to FILE");
+    app.add_option("--data-dir", c.dataDir, "where the settings store, user art and reports live");
+    app.add_option("--input", c.inputFile, "scripted input (taps, drags, keys at frame numbers)");
+    app.add_option("--screenshot", c.screenshotFile, "save what the window shows as PNG after the last frame");
+    std::vector<std::string> remote;
+    app.add_option("--remote", remote, "a remote configuration value KEY=VALUE (repeatable)");
+    app.add_option("--remote-config", c.remoteConfigFile, "remote configuration values from a JSON file");
+    app.add_flag("--test-loop", c.testLoop, "the test lab's launch request: the game plays itself");
+    app.add_option("--scenario", c.scenario, "the test lab's scenario number");
+    app.add_option("--record", c.recordMap, "the authoring tool: live control and recording of a run on MAP");
+    app.add_flag("-v,--verbose", c.verbose, "print information lines of the log too");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    }
+    for (const auto& pair : remote) {
+        auto eq = pair.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "--remote %s: expected KEY=VALUE\n", pair.c_str());
+            exitCode = 2;
+            return std::nullopt;
+        }
+        c.remoteValues.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+    }
+    return c;
+}
+
+}  // namespace Classes::App

@@ -1,0 +1,29 @@
+#pragma once
+// The railshot command line.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Classes::App {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<int> level;
+    std::string traceFile;
+    std::string dataDir;
+    std::string inputFile;
+    std::string screenshotFile;
+    std::vector<std::pair<std::string, std::string>> remoteValues;
+    std::string remoteConfigFile;
+    bool testLoop = false;
+    std::optional<int> scenario;
+    std::string recordMap;
+    bool verbose = false;
+};
+
+/// Parses the arguments; on a usage error or --help returns nullopt and sets `exitCode`.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+}  // namespace Classes::App

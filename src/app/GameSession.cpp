@@ -1,0 +1,88 @@
+#include "app/GameSession.h"
+
+#include "app/GameTypes.h"
+#include "app/TraceWriter.h"
+#include "core/CrossSession.h"
+#include "core/UserSettings.h"
+#include "engine/DataDirectory.h"
+#include "engine/Haptics.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "gameplay/maps/Map.h"
+#include "services/RemoteConfig.h"
+
+namespace Classes::App {
+
+GameSession::GameSession(const CommandLine& commandLine_) : commandLine(commandLine_) {}
+
+GameSession::~GameSession() {
+    trace.reset();
+    runtime.reset();
+    if (terminalSink) Engine::Log::RemoveSink(terminalSink);
+    if (fileSink) Engine::Log::RemoveSink(fileSink);
+}
+
+bool GameSession::Start() {
+    started = std::chrono::steady_clock::now();
+    RegisterAllTypes();
+    terminalSink = std::make_shared<Engine::TerminalLogSink>(commandLine.verbose);
+    Engine::Log::AddSink(terminalSink);
+
+    std::filesystem::path dataDir =
+        commandLine.dataDir.empty() ? Engine::DefaultDataDirectory() : std::filesystem::path(commandLine.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        Engine::Log::Error("data folder {}: {}", dataDir.string(), ec.message());
+        return false;
+    }
+    auto logFile = std::make_shared<Engine::FileLogSink>((dataDir / "railshot.log").string());
+    if (logFile->IsOpen()) {
+        fileSink = logFile;
+        Engine::Log::AddSink(fileSink);
+    }
+
+    Engine::RuntimeOptions options;
+    options.headless = commandLine.headless;
+    options.dataDirectory = dataDir;
+    runtime = std::make_unique<Engine::Runtime>(options);
+
+    Impl::SDK::RemoteConfig::Reset();
+    if (!commandLine.remoteConfigFile.empty() && !Impl::SDK::RemoteConfig::LoadFile(commandLine.remoteConfigFile))
+        return false;
+    for (auto& [key, value] : commandLine.remoteValues) Impl::SDK::RemoteConfig::SetValue(key, value);
+    if (!Impl::SDK::RemoteConfig::IsReady()) Impl::SDK::RemoteConfig::SetValues({});
+
+    if (commandLine.level) Core::CrossSession::LevelNumber().SetValue(*commandLine.level);
+
+    if (!commandLine.inputFile.empty()) {
+        auto script = Engine::InputScript::LoadFile(commandLine.inputFile);
+        if (!script) return false;
+        runtime->GetInput().SetScript(std::move(*script));
+    }
+    if (!commandLine.traceFile.empty()) {
+        trace = std::make_unique<TraceWriter>(commandLine.traceFile);
+        if (!trace->IsOpen()) {
+            Engine::Log::Error("{}: the trace file cannot be written", commandLine.traceFile);
+            return false;
+        }
+    }
+
+    Impl::Gameplay::Maps::Map::CaptureDefaultGravity({0, -9.81f, 0});
+    if (!runtime->Scenes().LoadScene("Loader")) return false;
+    Core::UserSettings::Startup(nullptr);
+    return true;
+}
+
+void GameSession::Frame(float unscaledDelta) { runtime->Frame(unscaledDelta); }
+
+int GameSession::FrameCount() const { return runtime->GetClock().frameCount(); }
+
+void GameSession::Finish() {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (trace) trace->WriteExit(wall);
+}
+
+}  // namespace Classes::App

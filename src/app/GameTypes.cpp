@@ -1,0 +1,22 @@
+#include "app/GameTypes.h"
+
+#include "core/CoreTypes.h"
+#include "engine/EngineTypes.h"
+#include "gameplay/GameplayTypes.h"
+#include "services/ServicesTypes.h"
+#include "ui/UiTypes.h"
+
+namespace Classes::App {
+
+void RegisterAllTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    Engine::RegisterEngineTypes();
+    Core::RegisterCoreTypes();
+    Impl::Gameplay::RegisterGameplayTypes();
+    Impl::UI::RegisterUiTypes();
+    Impl::SDK::RegisterServicesTypes();
+}
+
+}  // namespace Classes::App

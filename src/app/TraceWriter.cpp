@@ -1,0 +1,126 @@
+#include "app/TraceWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Clock.h"
+#include "engine/EnumNames.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "gameplay/Door.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Events.h"
+#include "gameplay/Game.h"
+#include "gameplay/Weapon.h"
+#include "gameplay/maps/Map.h"
+
+namespace Classes::App {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace Classes::Impl::Gameplay;
+
+template <typename E>
+std::string NameOf(E value) {
+    return std::string(Engine::EnumName(value));
+}
+
+// One overload per argument type of the hub's events.
+void AddArgument(Json& line, Maps::MapLoadMode mode) { line["mode"] = NameOf(mode); }
+void AddArgument(Json& line, Maps::Map* map) { line["map"] = map ? map->MapId() : "null"; }
+void AddArgument(Json& line, Weapon* weapon) {
+    if (Engine::IsAlive(weapon)) line["weapon"] = NameOf(weapon->Type);
+}
+void AddArgument(Json& line, WeaponTriggers trigger) { line["trigger"] = NameOf(trigger); }
+void AddArgument(Json& line, WeaponType type) { line[line.contains("previous") ? "next" : "previous"] = NameOf(type); }
+void AddArgument(Json& line, const Engine::Finger& finger) {
+    line["finger"] = finger.Index;
+    line["x"] = finger.ScreenPosition.x;
+    line["y"] = finger.ScreenPosition.y;
+}
+void AddArgument(Json& line, const std::vector<IWeaponHitReceiver*>& hits) { line["hits"] = hits.size(); }
+void AddArgument(Json&, const Engine::RaycastHit&) {}
+void AddArgument(Json&, IWeaponHitReceiver*) {}
+void AddArgument(Json&, const void*) {}
+void AddArgument(Json&, Collectable*) {}
+void AddArgument(Json& line, Enemy* enemy) {
+    if (!Engine::IsAlive(enemy)) return;
+    line["enemy"] = enemy->Guid();
+    line["hostage"] = enemy->IsHostage;
+    line["headshot"] = enemy->IsHeadshotKill();
+}
+void AddArgument(Json& line, Door* door) {
+    if (!Engine::IsAlive(door)) return;
+    line["door"] = door->Guid();
+    line["final"] = door->IsFinalDoor;
+}
+
+/// Values that events without arguments stand for.
+void AddContext(Json& line, std::string_view event) {
+    if (event == "StateChanged" && Game::IsExist()) {
+        Game* game = Game::Instance();
+        line["state"] = NameOf(game->State());
+        if (game->State() == GameState::Failed) line["failReason"] = NameOf(game->LatestFailRason());
+    } else if (event == "MapWasLoaded") {
+        Maps::Map* map = Maps::Map::Loaded();
+        line["map"] = map ? map->MapId() : "null";
+        line["level"] = map ? map->LevelNumber() : 0;
+    } else if (event == "LevelNumberChanged" && Game::IsExist()) {
+        line["level"] = Game::Instance()->LevelNumber();
+    }
+}
+
+Json Header(std::string_view event) {
+    Json line;
+    if (Engine::Runtime::HasCurrent()) {
+        const auto& clock = Engine::Runtime::Current().GetClock();
+        line["frame"] = clock.frameCount();
+        line["time"] = clock.time();
+        line["unscaledTime"] = clock.unscaledTime();
+    }
+    line["event"] = event;
+    return line;
+}
+
+}  // namespace
+
+TraceWriter::TraceWriter(const std::string& path) : file(std::fopen(path.c_str(), "w")) {
+    if (!file) return;
+    Events::Visit([this](std::string_view name, auto& event) {
+        event.Add(this, [this, name](const auto&... args) { Write(name, args...); });
+    });
+}
+
+TraceWriter::~TraceWriter() {
+    Events::Visit([this](std::string_view, auto& event) { event.Remove(static_cast<const void*>(this)); });
+    if (file) std::fclose(file);
+}
+
+template <typename... Args>
+void TraceWriter::Write(std::string_view event, const Args&... args) {
+    Json line = Header(event);
+    (AddArgument(line, args), ...);
+    AddContext(line, event);
+    WriteLine(line.dump());
+}
+
+void TraceWriter::WriteExit(double wallSeconds) {
+    Json line = Header("Exit");
+    if (Engine::Runtime::HasCurrent()) line["frames"] = Engine::Runtime::Current().GetClock().frameCount();
+    if (Game::IsExist()) {
+        Game* game = Game::Instance();
+        line["state"] = NameOf(game->State());
+        line["level"] = game->LevelNumber();
+    }
+    line["wallTime"] = wallSeconds;
+    WriteLine(line.dump());
+}
+
+void TraceWriter::WriteLine(const std::string& text) {
+    if (!file) return;
+    std::fputs(text.c_str(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+}
+
+}  // namespace Classes::App

@@ -1,0 +1,40 @@
+#include "gameplay/GameplayTypes.h"
+
+#include "gameplay/ABTestLevelOrder.h"
+#include "gameplay/ContentPreloader.h"
+#include "gameplay/DifficultyBalancing.h"
+#include "gameplay/Door.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Game.h"
+#include "gameplay/Loader.h"
+#include "gameplay/MapProvider.h"
+#include "gameplay/PlaybackController.h"
+#include "gameplay/Player.h"
+#include "gameplay/Weapon.h"
+#include "gameplay/World.h"
+#include "gameplay/maps/Map.h"
+#include "gameplay/maps/MapSessionObject.h"
+
+namespace Classes::Impl::Gameplay {
+
+void RegisterGameplayTypes() {
+    using Engine::TypeInfoOf;
+    using Engine::TypeRegistry;
+    TypeRegistry::Register(TypeInfoOf<Game>());
+    TypeRegistry::Register(TypeInfoOf<World>());
+    TypeRegistry::Register(TypeInfoOf<MapProvider>());
+    TypeRegistry::Register(TypeInfoOf<ABTestLevelOrder>());
+    TypeRegistry::Register(TypeInfoOf<DifficultyBalancing>());
+    TypeRegistry::Register(TypeInfoOf<Loader>());
+    TypeRegistry::Register(TypeInfoOf<ContentPreloader>());
+    TypeRegistry::Register(TypeInfoOf<Player>());
+    TypeRegistry::Register(TypeInfoOf<PlaybackController>());
+    TypeRegistry::Register(TypeInfoOf<Weapon>());
+    TypeRegistry::Register(TypeInfoOf<Enemy>());
+    TypeRegistry::Register(TypeInfoOf<Door>());
+    TypeRegistry::Register(TypeInfoOf<Maps::Map>());
+    TypeRegistry::Register(TypeInfoOf<Maps::MapObject>());
+    TypeRegistry::Register(TypeInfoOf<Maps::MapSessionObject>());
+}
+
+}  // namespace Classes::Impl::Gameplay

@@ -1,0 +1,56 @@
+#include "gameplay/World.h"
+
+#include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/Runtime.h"
+#include "gameplay/Events.h"
+#include "gameplay/Weapon.h"
+#include "gameplay/maps/Map.h"
+
+namespace Classes::Impl::Gameplay {
+
+using Maps::Map;
+
+Map* World::LoadedMap() const { return loadedMap.Get(); }
+
+Map* World::LoadedMapTemplate() const { return loadedMapTemplate.Get(); }
+
+Weapon* World::GetWeaponTemplate(WeaponType type) const {
+    for (auto& w : WeaponTemplates)
+        if (w && w->Type == type) return w.Get();
+    return nullptr;
+}
+
+void World::LoadMapFromTemplate(Map* templateMap, Maps::MapSource source, int mapLevelNumber) {
+    if (!templateMap) return;
+    isLoadingMap = true;
+    loadMapName = templateMap->gameObject().Name();
+    loadedMapTemplate = templateMap;
+
+    Events::OnMapWillLoad(Maps::MapLoadMode::Instantiated);
+
+    if (Map* old = loadedMap.Get()) {
+        Events::OnOldMapWillDestroy(old);
+        old->NotifyWillDestroy();
+        // Switched off now so nothing of the old map acts on the new one's events; freed at
+        // the end of the frame.
+        old->gameObject().SetActive(false);
+        Engine::Destroy(&old->gameObject());
+    }
+
+    const Engine::GameObject& source_ = templateMap->gameObject();
+    Engine::GameObject* copy = Engine::Instantiate(source_);
+    std::string name = copy->Name();
+    if (auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at, 7);
+    copy->SetName(name);
+    copy->SetActive(true);  // the copy's components wake here, before any set-up
+    copy->transform().SetPositionAndRotation(source_.transform().position(), source_.transform().rotation());
+    loadedMap = copy->GetComponent<Map>();
+
+    if (Map* map = loadedMap.Get()) map->Setup(Maps::MapLoadMode::Instantiated, mapLevelNumber, templateMap, source);
+
+    isLoadingMap = false;
+    Events::OnMapWasLoaded();
+}
+
+}  // namespace Classes::Impl::Gameplay

@@ -1,0 +1,41 @@
+#pragma once
+// Replaces the loaded map by a fresh copy of a template, sets it up and announces it, all
+// within one call.
+#include <string>
+#include <vector>
+
+#include "core/SingletonBehaviour.h"
+#include "gameplay/WeaponType.h"
+#include "gameplay/maps/MapSource.h"
+
+namespace Classes::Impl::Gameplay {
+
+namespace Maps {
+class Map;
+}
+class Weapon;
+
+class World final : public Core::SingletonBehaviour<World> {
+    RAILSHOT_TYPE(World, "Classes.Impl.Gameplay.World")
+
+public:
+    std::vector<Engine::Ref<Weapon>> WeaponTemplates;
+
+    void LoadMapFromTemplate(Maps::Map* templateMap, Maps::MapSource source, int mapLevelNumber);
+    Weapon* GetWeaponTemplate(WeaponType type) const;
+
+    Maps::Map* LoadedMap() const;
+    Maps::Map* LoadedMapTemplate() const;
+    bool IsLoadingMap() const { return isLoadingMap; }
+    const std::string& LoadMapName() const { return loadMapName; }
+
+    void Visit(Engine::FieldVisitor& v) override { v("WeaponTemplates", WeaponTemplates); }
+
+private:
+    Engine::Ref<Maps::Map> loadedMap;
+    Engine::Ref<Maps::Map> loadedMapTemplate;
+    bool isLoadingMap = false;
+    std::string loadMapName;
+};
+
+}  // namespace Classes::Impl::Gameplay

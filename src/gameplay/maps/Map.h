@@ -1,0 +1,93 @@
+#pragma once
+// The root of a level: the map's settings, its identity (the template's name) and the set-up
+// that runs each time a fresh copy is loaded.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "gameplay/maps/MapLoadMode.h"
+#include "gameplay/maps/MapSource.h"
+
+namespace Classes::Impl::Gameplay {
+class Weapon;
+}
+
+namespace Classes::Impl::Gameplay::Maps {
+
+class MapObject;
+
+class Map final : public Engine::Component {
+    RAILSHOT_TYPE(Map, "Classes.Impl.Gameplay.Maps.Map")
+
+public:
+    // Authored settings.
+    std::string Label;
+    bool SyncMusicWithFirstKick = true;
+    bool StopMusicOnFinish = true;
+    float CustomFirstKickTime = -1;
+    float Drunkness = 0;
+    float TimeScale = 1;
+    bool StartOutside = false;
+    bool StartPissing = false;
+    bool StartWithHidedWeapon = false;
+    bool HasCustomGravity = false;
+    Engine::Vector3 CustomGravity{0, -9.81f, 0};
+    bool AllowRemoteReskin = true;
+    Engine::Ref<Weapon> CustomWeapon;
+    bool RemoveCeilingEvery2ndEntry = false;
+    bool MirrorEvery2ndEntry = false;
+    bool Fog = false;
+    float CustomFogDistance = -1;
+    bool NoBounds = false;
+    Engine::Ref<Engine::GameObject> NextLevelPreview;
+    std::vector<Engine::Ref<MapObject>> mapObjectsWithAssignedIds;
+
+    void Visit(Engine::FieldVisitor& v) override;
+
+    /// The map in play, or null.
+    static Map* Loaded();
+    /// The loaded map's id, or "null".
+    static std::string LoadedId();
+    /// The map's id: its object's name, which is its template's name.
+    const std::string& MapId() const;
+
+    /// Set-up of a fresh copy (called by the world).
+    void Setup(MapLoadMode m, int mapLevelNumber, Map* templateMap, MapSource source);
+    /// Every active map object under the map gets OnWillDestroyMap.
+    void NotifyWillDestroy();
+    void RefreshMapObjectIds();
+    void ResetMapObjectIds();
+    void CheckMapObjectId(MapObject* o);
+
+    int LevelNumber() const { return levelNumber; }
+    MapLoadMode LoadMode() const { return loadMode; }
+    Map* Template() const;
+    MapSource Source() const { return source; }
+
+    /// The gravity the engine had at start-up, captured once before the first scene loads.
+    static void CaptureDefaultGravity(Engine::Vector3 gravity);
+    static Engine::Vector3 DefaultGravity();
+
+    void OnTransformChildrenChanged() override;
+    void OnDestroy() override;
+
+    /// The gravity the loaded map asks for; the physics world follows it (GravityChanged).
+    Engine::Vector3 AppliedGravity() const { return appliedGravity; }
+    static inline std::function<void(Engine::Vector3)> GravityChanged;
+
+private:
+    void AssignId(MapObject& o);
+    void AddBounds();
+    void ApplyNextLevelPreviewRule();
+
+    int levelNumber = 0;
+    MapLoadMode loadMode = MapLoadMode::Instantiated;
+    Engine::Ref<Map> templateMap;
+    MapSource source = MapSource::SceneObject;
+    bool previewRuleApplied = false;
+    Engine::Vector3 appliedGravity{0, -9.81f, 0};
+};
+
+}  // namespace Classes::Impl::Gameplay::Maps

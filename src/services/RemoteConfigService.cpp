@@ -1,0 +1,7 @@
+#include "services/RemoteConfigService.h"
+
+namespace Classes::Impl::SDK {
+
+std::string RemoteConfigService::GetMapReplacementForLevel(int) const { return {}; }
+
+}  // namespace Classes::Impl::SDK

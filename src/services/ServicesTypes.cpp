@@ -1,0 +1,15 @@
+#include "services/ServicesTypes.h"
+
+#include "services/Ads.h"
+#include "services/RemoteConfigService.h"
+
+namespace Classes::Impl::SDK {
+
+void RegisterServicesTypes() {
+    using Engine::TypeInfoOf;
+    using Engine::TypeRegistry;
+    TypeRegistry::Register(TypeInfoOf<Ads>());
+    TypeRegistry::Register(TypeInfoOf<RemoteConfigService>());
+}
+
+}  // namespace Classes::Impl::SDK

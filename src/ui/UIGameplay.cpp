@@ -1,0 +1,75 @@
+#include "ui/UIGameplay.h"
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/ui/UIEventSystem.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Game.h"
+#include "gameplay/Player.h"
+#include "gameplay/maps/Map.h"
+#include "ui/UIGameplayGroup.h"
+
+namespace Classes::Impl::UI {
+
+using Gameplay::FailReason;
+using Gameplay::Game;
+using Gameplay::GameState;
+
+void UIGameplay::Visit(Engine::FieldVisitor& v) {
+    v("Run", Run);
+    v("Failed", Failed);
+    v("Completed", Completed);
+    v("BeforeRun", BeforeRun);
+    v("Weapons", Weapons);
+    v("HideTopUI", HideTopUI);
+    v("PlayBlinkInfo", PlayBlinkInfo);
+}
+
+bool UIGameplay::InvokeMethod(std::string_view method) {
+    if (method != "OnPlayClick") return false;
+    OnPlayClick();
+    return true;
+}
+
+void UIGameplay::SetInputEnabled(bool enabled) { Engine::UIEventSystem::Get().SetInputEnabled(enabled); }
+
+void UIGameplay::OnPlayClick() {
+    SetInputEnabled(false);
+    auto transition = std::make_shared<Gameplay::BlinkTransition>();
+    transition->BlinkInfo = PlayBlinkInfo;
+    transition->InCompleted = [] { SetInputEnabled(true); };
+    Game::Instance()->PlayMap(transition);
+}
+
+void UIGameplay::Update() {
+    Game* game = Game::Instance();
+    if (!game->IsCorrectSetup()) return;
+    GameState state = game->State();
+    Gameplay::Player* player = Gameplay::Player::Instance();
+    Gameplay::Maps::Map* map = Gameplay::Maps::Map::Loaded();
+    Gameplay::Enemy* hostage = Gameplay::Enemy::LatestKilledHostange();
+
+    bool failedVisible = state == GameState::Failed &&
+                         ((game->LatestFailRason() == FailReason::Death && player->IsDeathBulletHit()) ||
+                          (game->LatestFailRason() == FailReason::HostageKilled && hostage &&
+                           hostage->IsHostageCameraEnabled()));
+    struct Rule {
+        UIGameplayGroup* group;
+        bool visible;
+    };
+    const Rule rules[] = {
+        {Run.Get(), !HideTopUI},
+        {Weapons.Get(), player->GetWeapon() && state == GameState::BeforePlay && (!map || !map->CustomWeapon)},
+        {Failed.Get(), failedVisible},
+        {Completed.Get(),
+         state == GameState::Finished && Engine::Time::realtimeSinceStartup() - game->StateChangeTime() > 1.0f},
+        {BeforeRun.Get(), state == GameState::BeforePlay},
+    };
+    for (const Rule& rule : rules) {
+        if (!rule.group) continue;
+        rule.group->ShouldBeVisible = rule.visible;
+        rule.group->gameObject().SetActive(rule.group->Alpha() > 0.02f || rule.visible);
+    }
+}
+
+}  // namespace Classes::Impl::UI

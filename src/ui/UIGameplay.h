@@ -1,0 +1,34 @@
+#pragma once
+// Decides every frame which top-level screen groups show, from the game state; starts a
+// level from a screen.
+#include "core/SingletonBehaviour.h"
+#include "ui/UIBlinker.h"
+
+namespace Classes::Impl::UI {
+
+class UIGameplayGroup;
+
+class UIGameplay final : public Core::SingletonBehaviour<UIGameplay> {
+    RAILSHOT_TYPE(UIGameplay, "Classes.Impl.UI.UIGameplay")
+
+public:
+    Engine::Ref<UIGameplayGroup> Run;
+    Engine::Ref<UIGameplayGroup> Failed;
+    Engine::Ref<UIGameplayGroup> Completed;
+    Engine::Ref<UIGameplayGroup> BeforeRun;
+    Engine::Ref<UIGameplayGroup> Weapons;
+    bool HideTopUI = false;
+    UIBlinker::BlinkInfo PlayBlinkInfo;
+
+    /// Starts (or restarts) the current level with a blink; widgets ignore touches until the
+    /// reload begins.
+    void OnPlayClick();
+    /// Switches every widget's reaction to touches on or off.
+    static void SetInputEnabled(bool enabled);
+
+    void Visit(Engine::FieldVisitor& v) override;
+    void Update() override;
+    bool InvokeMethod(std::string_view method) override;
+};
+
+}  // namespace Classes::Impl::UI

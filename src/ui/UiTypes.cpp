@@ -1,0 +1,25 @@
+#include "ui/UiTypes.h"
+
+#include "ui/UIBlinker.h"
+#include "ui/UIGameplay.h"
+#include "ui/UIGameplayGroup.h"
+#include "ui/UILoading.h"
+#include "ui/UIRestart.h"
+#include "ui/UIRevive.h"
+#include "ui/shop/UIShop.h"
+
+namespace Classes::Impl::UI {
+
+void RegisterUiTypes() {
+    using Engine::TypeInfoOf;
+    using Engine::TypeRegistry;
+    TypeRegistry::Register(TypeInfoOf<UIGameplayGroup>());
+    TypeRegistry::Register(TypeInfoOf<UIGameplay>());
+    TypeRegistry::Register(TypeInfoOf<UIBlinker>());
+    TypeRegistry::Register(TypeInfoOf<UILoading>());
+    TypeRegistry::Register(TypeInfoOf<UIRestart>());
+    TypeRegistry::Register(TypeInfoOf<UIRevive>());
+    TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
+}
+
+}  // namespace Classes::Impl::UI

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Writes the start-up scenes content/Scenes/Loader.json and Main.json.
+
+The scenes hold the loader, every scene-wide service and the screens; run this after changing
+the layout below. Uses only the standard library."""
+import json
+import pathlib
+
+CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"AnchorMin": list(anchor_min), "AnchorMax": list(anchor_max),
+                                                 "AnchoredPosition": list(pos), "SizeDelta": list(size),
+                                                 "Pivot": list(pivot)}}
+
+
+def stretch():
+    return rect((0, 0), (1, 1), (0, 0), (0, 0))
+
+
+def text(content, size, align="MiddleCenter", color=(1, 1, 1, 1), upper=False):
+    return {"type": "Text", "fields": {"Content": content, "FontSize": size, "Alignment": align,
+                                        "Color": list(color), "UpperCase": upper}}
+
+
+def image(color, raycast=False):
+    return {"type": "Image", "fields": {"Color": list(color), "RaycastTarget": raycast}}
+
+
+def service(type_name, fields=None):
+    full = type_name
+    component = {"type": full}
+    if fields:
+        component["fields"] = fields
+    return {"name": type_name, "components": [component]}
+
+
+def screen_group(name, gid, children, alpha=1.0):
+    return {"name": name, "id": gid, "components": [stretch(), {"type": "CanvasGroup", "fields": {"Alpha": alpha}},
+                                                   {"type": "UIGameplayGroup", "fields": {"UnscaledDeltaTime": True}}],
+            "children": children}
+
+
+def button(name, label, target, method, pos, size=(360, 110), color=(0.93, 0.42, 0.16, 1)):
+    return {"name": name, "components": [rect(pos=pos, size=size), image(color, raycast=True),
+                                         {"type": "Button", "fields": {"OnClickCalls": [
+                                             {"Target": {"ref": target}, "Method": method}]}}],
+            "children": [{"name": "Label", "components": [stretch(), text(label, 44)]}]}
+
+
+def loader_scene():
+    canvas = {"name": "LoaderCanvas", "id": "loaderCanvas",
+              "components": [{"type": "Canvas", "fields": {"SortOrder": 200}}, {"type": "CanvasGroup"}],
+              "children": [
+                  {"name": "Background", "components": [stretch(), image((0.07, 0.08, 0.1, 1), raycast=True)]},
+                  {"name": "Title", "components": [rect(pos=(0, 120), size=(900, 120)), text("RAILSHOT", 96)]},
+                  {"name": "Progress", "id": "progress", "components": [rect(pos=(0, -40), size=(400, 60)),
+                                                                         text("0%", 40)]},
+                  {"name": "Bar", "id": "bar", "components": [rect(pos=(0, -110), size=(600, 16)),
+                                                             image((0.2, 0.22, 0.26, 1)),
+                                                             {"type": "Slider", "fields": {"FillRect": {"ref": "fill"}}}],
+                   "children": [{"name": "Fill", "id": "fill",
+                                 "components": [rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)),
+                                                image((0.93, 0.42, 0.16, 1))]}]},
+              ]}
+    loader = {"name": "Loader", "components": [{"type": "Loader", "fields": {
+        "UICanvas": {"ref": "loaderCanvas"}, "UIProgress": {"ref": "progress"}, "Slider": {"ref": "bar"},
+        "HideTween": {"Ease": "OutQuad", "Time": 0.4}, "ProgressSmooth": 0.15}}]}
+    return {"objects": [service("GameScheduler"), canvas, loader]}
+
+
+def main_scene():
+    services = [
+        service("Game", {"BuiltInMapProvider": "MapProvider"}),
+        service("World"),
+        service("GameScheduler"),
+        service("CVars"),
+        service("DifficultyBalancing", {"Tiers": [{"Name": "Dlft", "TimeScaleMlp": 1.0, "EnemyAimTimeMlp": 1.0},
+                                                  {"Name": "Easy", "TimeScaleMlp": 0.9, "EnemyAimTimeMlp": 1.2},
+                                                  {"Name": "Hard", "TimeScaleMlp": 1.1, "EnemyAimTimeMlp": 0.8}]}),
+        service("ABTestLevelOrder", {"reorderedLevels": ["map02", "map01", "map03"]}),
+        service("RemoteConfigService"),
+        service("Ads"),
+        service("ContentPreloader"),
+    ]
+    play_blink = {"Color": [1, 1, 1, 1], "InTime": 0.15, "OutTime": 0.25, "FadedTime": 0.05,
+                  "InEase": "OutQuad", "OutEase": "InQuad"}
+    screens = {"name": "Screens", "id": "screens",
+               "components": [{"type": "Canvas", "fields": {"SortOrder": 0}}],
+               "children": [
+                   screen_group("Run", "run", [
+                       {"name": "Restart", "id": "restart",
+                        "components": [rect((1, 1), (1, 1), (-70, -70), (100, 100)), image((0, 0, 0, 0.35), True),
+                                       {"type": "Button", "fields": {"OnClickCalls": [
+                                           {"Target": {"ref": "restart"}, "Method": "OnClick"}]}},
+                                       {"type": "UIRestart", "fields": {"Blink": play_blink}}],
+                        "children": [{"name": "Label", "components": [stretch(), text("R", 48)]}]},
+                   ]),
+                   screen_group("BeforeRun", "beforeRun", [
+                       {"name": "Hint", "components": [rect((0.5, 0), (0.5, 0), (0, 160), (900, 80)),
+                                                       text("TAP TO START", 56)]},
+                       {"name": "LevelLabel", "components": [rect((0.5, 1), (0.5, 1), (0, -80), (600, 80)),
+                                                             text("", 48)]},
+                   ], alpha=1.0),
+                   screen_group("Weapons", "weapons", []),
+                   screen_group("Failed", "failed", [
+                       {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.6), True)]},
+                       {"name": "Caption", "components": [rect(pos=(0, 140), size=(900, 120)), text("FAILED", 96)]},
+                       button("Retry", "RETRY", "gameplay", "OnPlayClick", (0, -60)),
+                   ]),
+                   screen_group("Completed", "completed", [
+                       {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.5), True)]},
+                       {"name": "Caption", "components": [rect(pos=(0, 140), size=(900, 120)), text("COMPLETED", 96)]},
+                       button("Next", "NEXT", "gameplay", "OnPlayClick", (0, -60)),
+                   ]),
+                   screen_group("Revive", "revive", [
+                       {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.6), True)]},
+                       button("Revive", "REVIVE", "revive", "OnReviveClick", (0, 0)),
+                       button("Skip", "NO THANKS", "revive", "OnSkipClick", (0, -140), color=(0.3, 0.3, 0.34, 1)),
+                   ], alpha=1.0),
+               ]}
+    gameplay = {"name": "UIGameplay", "id": "gameplay", "components": [{"type": "UIGameplay", "fields": {
+        "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},
+        "BeforeRun": {"ref": "beforeRun"}, "Weapons": {"ref": "weapons"}, "PlayBlinkInfo": play_blink}}]}
+    revive = {"name": "UIRevive", "id": "revive", "components": [{"type": "UIRevive", "fields": {
+        "Screen": {"ref": "revive"}}}]}
+    overlay = {"name": "Overlays", "components": [{"type": "Canvas", "fields": {"SortOrder": 100}}],
+               "children": [
+                   {"name": "Loading", "components": [stretch(), {"type": "UILoading", "fields": {
+                       "UI": {"ref": "loadingUI"}, "Background": {"ref": "band"}, "BackgroundMaxYSize": 600,
+                       "ShowTween": {"Ease": "OutQuad", "Time": 0.35}, "HideTween": {"Ease": "InQuad", "Time": 0.35},
+                       "GameName": "Railshot", "MinLoadingTime": 1.0, "LevelNumber": {"ref": "levelCaption"},
+                       "LevelNumberFormat": "LEVEL {0}", "Title": {"ref": "loadingTitle"}}}],
+                    "children": [{"name": "UI", "id": "loadingUI", "active": False, "components": [stretch()],
+                                  "children": [
+                                      {"name": "Shade", "components": [stretch(), image((0.05, 0.05, 0.07, 1), True)]},
+                                      {"name": "Band", "id": "band", "components": [
+                                          rect((0, 0.5), (1, 0.5), (0, 0), (0, 600)), image((0.93, 0.42, 0.16, 1))]},
+                                      {"name": "Title", "id": "loadingTitle",
+                                       "components": [rect(pos=(0, 90), size=(1000, 140)), text("", 110)]},
+                                      {"name": "Level", "id": "levelCaption",
+                                       "components": [rect(pos=(0, -80), size=(800, 90)), text("", 64)]},
+                                  ]}]},
+                   {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
+               ]}
+    return {"objects": services + [screens, gameplay, revive, overlay]}
+
+
+def write(name, scene):
+    CONTENT.mkdir(parents=True, exist_ok=True)
+    (CONTENT / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    write("Loader", loader_scene())
+    write("Main", main_scene())

@@ -14,7 +14,7 @@ CVars* Registry() { return Engine::FindObjectOfType<CVars>(); }
 }  // namespace
 
 std::optional<CVarContainer> CVarContainer::CreateFor(Engine::Component* o, std::string_view customCategory) {
-    auto it = o ? Marked().find(&o->Type()) : Marked().end();
+    auto it = o ? Marked().find(&o->GetTypeInfo()) : Marked().end();
     if (it == Marked().end()) return std::nullopt;
     CVarContainer container;
     container.Object = o;
@@ -26,14 +26,14 @@ std::optional<CVarContainer> CVarContainer::CreateFor(Engine::Component* o, std:
 std::string CVarContainer::Category() const {
     if (!Attribute.CustomCategory.empty()) return Attribute.CustomCategory;
     Engine::Component* o = Object.Get();
-    return o ? std::string(o->Type().shortName) : std::string();
+    return o ? std::string(o->GetTypeInfo().shortName) : std::string();
 }
 
 void CVars::MarkContainer(const Engine::TypeInfo& type, CVarContainerAttribute attribute) {
     Marked()[&type] = std::move(attribute);
 }
 
-bool CVars::IsContainerObject(const Engine::Component* o) { return o && Marked().count(&o->Type()) > 0; }
+bool CVars::IsContainerObject(const Engine::Component* o) { return o && Marked().count(&o->GetTypeInfo()) > 0; }
 
 void CVars::Add(Engine::Component* o, std::string_view customCategory) {
     CVars* registry = Registry();

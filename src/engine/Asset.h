@@ -15,7 +15,7 @@ namespace Engine {
 class Asset : public Object {
 public:
     ~Asset() override = default;
-    virtual const TypeInfo& Type() const = 0;
+    virtual const TypeInfo& GetTypeInfo() const = 0;
     virtual void Visit(FieldVisitor&) {}
     /// The resource path it was loaded from, e.g. "BuildMaps/map01"; empty when made in code.
     const std::string& Path() const { return path; }

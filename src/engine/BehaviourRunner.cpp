@@ -110,7 +110,7 @@ void BehaviourRunner::ComponentAdded(Component& component) {
 void BehaviourRunner::EnableComponent(Component& c) {
     c.enabledState = true;
     c.updateSequence = nextSequence++;
-    const TypeInfo& type = c.Type();
+    const TypeInfo& type = c.GetTypeInfo();
     Entry entry{&c, type.executionOrder, c.updateSequence};
     if (type.hasUpdate) updates.Add(entry);
     if (type.hasLateUpdate) lateUpdates.Add(entry);
@@ -120,7 +120,7 @@ void BehaviourRunner::EnableComponent(Component& c) {
 
 void BehaviourRunner::DisableComponent(Component& c) {
     c.enabledState = false;
-    const TypeInfo& type = c.Type();
+    const TypeInfo& type = c.GetTypeInfo();
     Entry entry{&c, type.executionOrder, c.updateSequence};
     if (type.hasUpdate) updates.Remove(entry);
     if (type.hasLateUpdate) lateUpdates.Remove(entry);
@@ -143,7 +143,7 @@ void BehaviourRunner::RunStarts() {
             Component* ca = a.Get();
             Component* cb = b.Get();
             if (!ca || !cb) return ca != nullptr && cb == nullptr;
-            return ca->Type().executionOrder < cb->Type().executionOrder;
+            return ca->GetTypeInfo().executionOrder < cb->GetTypeInfo().executionOrder;
         });
         for (auto& ref : batch) {
             Component* c = ref.Get();

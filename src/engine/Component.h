@@ -24,7 +24,7 @@ public:
     Component() = default;
     ~Component() override = default;
 
-    virtual const TypeInfo& Type() const = 0;
+    virtual const TypeInfo& GetTypeInfo() const = 0;
     /// Lists the authored fields; derived classes call their base first.
     virtual void Visit(FieldVisitor&) {}
 

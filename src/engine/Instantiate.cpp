@@ -85,7 +85,7 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject& source, CloneMap& ma
     map[&st] = &ct;
     for (auto& component : source.Components()) {
         if (component.get() == &st) continue;
-        const TypeInfo& type = component->Type();
+        const TypeInfo& type = component->GetTypeInfo();
         if (!type.create) continue;
         auto c = std::unique_ptr<Component>(static_cast<Component*>(type.create()));
         c->SetEnabled(component->IsEnabled());

@@ -185,7 +185,7 @@ public:
             return;
         }
         if (!target.assign(field, asset))
-            Problem(PlaceOf(name), "asset '" + path + "' is a " + std::string(asset->Type().name) + ", expected " +
+            Problem(PlaceOf(name), "asset '" + path + "' is a " + std::string(asset->GetTypeInfo().name) + ", expected " +
                                        std::string(target.type->name));
     }
     void Struct(std::string_view name, void* record, void (*visit)(void*, FieldVisitor&)) override {

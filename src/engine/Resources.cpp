@@ -62,7 +62,7 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, bool reportMissing
 std::shared_ptr<Prefab> Resources::LoadPrefab(std::string_view path, bool reportMissing) {
     auto asset = Load(path, reportMissing);
     auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
-    if (asset && !prefab) Log::Error("resource '{}' is a {}, not a template", path, asset->Type().name);
+    if (asset && !prefab) Log::Error("resource '{}' is a {}, not a template", path, asset->GetTypeInfo().name);
     return prefab;
 }
 

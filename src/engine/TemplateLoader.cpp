@@ -130,7 +130,7 @@ public:
                 return nullptr;
             }
             for (auto& c : object->Components())
-                if (&c->Type() == type && target.accepts(c.get())) found = c.get();
+                if (&c->GetTypeInfo() == type && target.accepts(c.get())) found = c.get();
         } else {
             found = target.fromGameObject(*object);
         }
@@ -232,7 +232,7 @@ private:
                 component = &object.transform();
             } else if (overrideExisting) {
                 for (auto& existing : object.Components())
-                    if (&existing->Type() == type) component = existing.get();
+                    if (&existing->GetTypeInfo() == type) component = existing.get();
             }
             if (!component) {
                 if (!type->create) {

@@ -80,6 +80,6 @@ const TypeInfo& TypeInfoOf() {
 public:                                                                            \
     static constexpr std::string_view TypeName = FullName;                         \
     static const ::Engine::TypeInfo& StaticType() { return ::Engine::TypeInfoOf<Class>(); } \
-    const ::Engine::TypeInfo& Type() const override { return StaticType(); }       \
+    const ::Engine::TypeInfo& GetTypeInfo() const override { return StaticType(); }       \
                                                                                    \
 private:

@@ -2,8 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "gameplay/PlaybackController.h"
+#include "gameplay/Weapon.h"
 
 namespace Classes::Impl::Gameplay {
+
+void Player::Visit(Engine::FieldVisitor& v) { v("Weapon", weapon); }
 
 const std::string& Player::Guid() const {
     static const std::string guid = PlayerGuid;

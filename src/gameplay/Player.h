@@ -27,7 +27,7 @@ public:
     /// The killing bullet has hit the player.
     bool IsDeathBulletHit() const { return deathBulletHit; }
 
-    void Visit(Engine::FieldVisitor& v) override { v("Weapon", weapon); }
+    void Visit(Engine::FieldVisitor& v) override;
 
 private:
     Engine::Ref<Weapon> weapon;

@@ -11,6 +11,8 @@ namespace Classes::Impl::Gameplay {
 
 using Maps::Map;
 
+void World::Visit(Engine::FieldVisitor& v) { v("WeaponTemplates", WeaponTemplates); }
+
 Map* World::LoadedMap() const { return loadedMap.Get(); }
 
 Map* World::LoadedMapTemplate() const { return loadedMapTemplate.Get(); }

@@ -29,7 +29,7 @@ public:
     bool IsLoadingMap() const { return isLoadingMap; }
     const std::string& LoadMapName() const { return loadMapName; }
 
-    void Visit(Engine::FieldVisitor& v) override { v("WeaponTemplates", WeaponTemplates); }
+    void Visit(Engine::FieldVisitor& v) override;
 
 private:
     Engine::Ref<Maps::Map> loadedMap;

@@ -5,6 +5,8 @@
 
 namespace Classes::Impl::UI {
 
+void UIRevive::Visit(Engine::FieldVisitor& v) { v("Screen", Screen); }
+
 bool UIRevive::InvokeMethod(std::string_view method) {
     if (method == "OnReviveClick") OnReviveClick();
     else if (method == "OnSkipClick") OnSkipClick();

@@ -24,7 +24,7 @@ public:
     bool IsShown() const { return static_cast<bool>(pendingAnswer); }
 
     bool InvokeMethod(std::string_view method) override;
-    void Visit(Engine::FieldVisitor& v) override { v("Screen", Screen); }
+    void Visit(Engine::FieldVisitor& v) override;
 
 private:
     void Answer(bool revived);

@@ -72,8 +72,9 @@ public:
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(handle)); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
-    bool IsAlive() const { return Get() != nullptr; }
+    // These two work on incomplete types too.
+    explicit operator bool() const { return ObjectRegistry::Resolve(handle) != nullptr; }
+    bool IsAlive() const { return ObjectRegistry::Resolve(handle) != nullptr; }
     void Reset() { handle = {}; }
     Handle GetHandle() const { return handle; }
     /// For reflection visitors that resolve or remap references.

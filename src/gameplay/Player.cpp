@@ -15,6 +15,10 @@ const std::string& Player::Guid() const {
 
 void Player::OnMapLoaded(Maps::MapLoadMode) { deathBulletHit = false; }
 
+Weapon* Player::GetWeapon() const { return weapon.Get(); }
+
+void Player::SetWeapon(Weapon* value) { weapon = value; }
+
 PlaybackController* Player::GetPlaybackController() const {
     return gameObject().GetComponentInChildren<PlaybackController>(true);
 }

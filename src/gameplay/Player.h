@@ -22,8 +22,8 @@ public:
 
     /// The playback controller on the character, or null.
     PlaybackController* GetPlaybackController() const;
-    Weapon* GetWeapon() const { return weapon.Get(); }
-    void SetWeapon(Weapon* value) { weapon = value; }
+    Weapon* GetWeapon() const;
+    void SetWeapon(Weapon* value);
     /// The killing bullet has hit the player.
     bool IsDeathBulletHit() const { return deathBulletHit; }
 

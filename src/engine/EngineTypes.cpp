@@ -2,12 +2,14 @@
 
 #include "engine/Prefab.h"
 #include "engine/Transform.h"
+#include "engine/ui/UiTypes.h"
 
 namespace Engine {
 
 void RegisterEngineTypes() {
     TypeRegistry::Register(TypeInfoOf<Transform>());
     TypeRegistry::Register(TypeInfoOf<Prefab>());
+    RegisterUiTypes();
 }
 
 }  // namespace Engine

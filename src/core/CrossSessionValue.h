@@ -88,6 +88,9 @@ public:
 
     /// Keeps the value for the rest of the run and puts its text in the store (when there is one;
     /// the engine decides when the store reaches the device).
+    /// Forgets the in-memory copy, as a restart would (tests play several runs in one process).
+    void ForgetWrittenValue() { cachedValue.reset(); }
+
     void SetValue(T value) {
         cachedValue = std::move(value);
         if constexpr (IsValidType) {

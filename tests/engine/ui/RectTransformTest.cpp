@@ -80,6 +80,26 @@ TEST_F(RectTransformTest, ObjectsWithoutARectangleAreSkippedByTheLayout) {
     ExpectRect(r->GetRect(), 100, 100, 400, 200);
 }
 
+TEST_F(RectTransformTest, ACanvasNeedsNoRectangleAndANestedCanvasIsLaidOutAsAWidget) {
+    Engine::GameObject* root = Create("Bare");
+    auto* outer = root->AddComponent<Engine::Canvas>();
+    outer->ReferenceResolution = {640, 360};
+    auto* full = MakeRect(*outer, "Full", {});
+    full->AnchorMin = {0, 0};
+    full->AnchorMax = {1, 1};
+    full->SizeDelta = {0, 0};
+    ExpectRect(full->GetRect(), 0, 0, 640, 360);
+
+    auto* panel = MakeRect(*outer, "Panel", {100, 50, 200, 100});
+    auto* nested = panel->gameObject().AddComponent<Engine::Canvas>();
+    nested->ReferenceResolution = {100, 100};  // only the root canvas's settings count
+    EXPECT_FALSE(nested->IsRootCanvas());
+    EXPECT_EQ(&nested->RootCanvas(), outer);
+    EXPECT_FLOAT_EQ(nested->Scale(), 2);
+    ExpectRect(panel->GetRect(), 100, 50, 200, 100);
+    EXPECT_TRUE(panel->ContainsScreenPoint({250, 150}));
+}
+
 TEST_F(RectTransformTest, CanvasScaleMatchesHeightOrWidth) {
     Engine::Canvas* canvas = MakeCanvas();
     auto* full = MakeRect(*canvas, "Full", {});

@@ -1,0 +1,108 @@
+// The map catalogue: level numbers to map names, the A/B order, templates by name and the cache.
+#include "gameplay/MapProvider.h"
+
+#include "gameplay/ABTestLevelOrder.h"
+#include "gameplay/GameFixture.h"
+#include "gameplay/maps/Map.h"
+
+using namespace Classes::Impl::Gameplay;
+using Maps::MapSource;
+
+namespace {
+
+class MapProviderTest : public GameplayTests::GameFixture {
+protected:
+    MapProviderTest() {
+        StartRuntime(content.Path());
+        provider.mapTemplateNames = {"A", "B", "C"};
+        provider.mapRepetableTemplateNames = {"X", "Y"};
+    }
+    std::string NameOf(int level) {
+        MapSource source;
+        return provider.GetMapNameByLevelNumber(level, source);
+    }
+    void WriteMap(const std::string& name) {
+        WriteResource("BuildMaps/" + name, R"({"object": {"components": [{"type": "Map"}]}})");
+    }
+    MapProvider provider;
+};
+
+TEST_F(MapProviderTest, LevelsPastTheMainListCycleThroughTheRepeatableList) {
+    const char* expected[] = {"A", "B", "C", "X", "Y", "X", "Y", "X"};
+    for (int level = 0; level < 8; ++level) {
+        MapSource source;
+        EXPECT_EQ(provider.GetMapNameByLevelNumber(level, source), expected[level]) << "level " << level;
+        EXPECT_EQ(source, level < 3 ? MapSource::MainList : MapSource::RepeatableList) << "level " << level;
+    }
+    EXPECT_EQ(NameOf(-1), "C");  // negative numbers wrap from the end of the main list
+    EXPECT_EQ(NameOf(1003), "X");
+}
+
+TEST_F(MapProviderTest, EntriesOfAMapCountEveryLevelThatPlaysIt) {
+    struct Case {
+        int level;
+        const char* map;
+        int entries;
+    } cases[] = {{4, "X", 1}, {7, "X", 3}, {7, "Y", 2}, {2, "A", 1}, {-1, "A", 0}, {2, "X", 0}};
+    for (auto& c : cases)
+        EXPECT_EQ(provider.GetMapEntriesAmountForLevelNumber(c.level, c.map), c.entries) << c.map << "@" << c.level;
+}
+
+TEST_F(MapProviderTest, TheABOrderAppliesOnlyWhenSwitchedOnAndOnlyToMainListNames) {
+    auto* order = scene->CreateGameObject("ab")->AddComponent<ABTestLevelOrder>();
+    order->reorderedLevels = {"C", "A", "nope", "B", "A"};
+    EXPECT_EQ(NameOf(0), "A");  // "dflt": never used
+    Classes::Impl::SDK::RemoteConfig::SetValue("ab_lvl_order", "env");
+    const char* expected[] = {"C", "A", "C" /* not in the main list: normal rule */, "B", "A", "Y"};
+    for (int level = 0; level < 6; ++level) EXPECT_EQ(NameOf(level), expected[level]) << "level " << level;
+    Classes::Impl::SDK::RemoteConfig::SetValue("ab_lvl_order", "dflt");
+    order->TestInEditor = true;
+    EXPECT_EQ(NameOf(0), "C");
+}
+
+TEST_F(MapProviderTest, ATemplateAskedForTwiceIsLoadedOnce) {
+    WriteMap("A");
+    Maps::Map* first = provider.GetMapTemplateByName("A");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->MapId(), "A");
+    EXPECT_EQ(provider.GetMapTemplateByName("A"), first);
+    EXPECT_EQ(capture.Sink().Count("map A alrady loaded"), 1);
+    EXPECT_EQ(capture.Sink().Count("map A loaded in "), 1);
+}
+
+TEST_F(MapProviderTest, AThirdTemplateDropsTheCacheAndUnloadsWhatIsUnused) {
+    for (auto name : {"A", "B", "C"}) WriteMap(name);
+    provider.GetMapTemplateByName("A");
+    provider.GetMapTemplateByName("B");
+    auto& resources = runtime->GetResources();
+    EXPECT_TRUE(resources.IsCached("BuildMaps/A"));
+    provider.GetMapTemplateByName("C");
+    EXPECT_FALSE(resources.IsCached("BuildMaps/A"));
+    EXPECT_FALSE(resources.IsCached("BuildMaps/B"));
+    EXPECT_TRUE(resources.IsCached("BuildMaps/C"));
+    EXPECT_EQ(provider.LoadedFromResourcesCount(), 1u);
+}
+
+TEST_F(MapProviderTest, AMissingMapFallsBackToMap01WithAnError) {
+    WriteMap("map01");
+    Maps::Map* map = provider.GetMapTemplateByName("ghost");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->MapId(), "map01");
+    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Error, "FAILED TO LOAD MAP ghost"), 1);
+}
+
+TEST_F(MapProviderTest, ABrokenMapFileIsReportedAndReplacedByMap01) {
+    WriteMap("map01");
+    WriteResource("BuildMaps/bad", R"({"object": {"components": [{"type": "Map", "fields": {"TimeScale": "fast"}}]}})");
+    Maps::Map* map = provider.GetMapTemplateByName("bad");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->MapId(), "map01");
+    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Error, "/object/components/0/fields/TimeScale: expected a number"), 1);
+}
+
+TEST_F(MapProviderTest, WithoutMap01EitherThereIsNoTemplate) {
+    EXPECT_EQ(provider.GetMapTemplateByName("ghost"), nullptr);
+    EXPECT_EQ(provider.LoadedFromResourcesCount(), 1u);  // the failed load is remembered too
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Replacing maps: the order of the announcements, fresh copies, set-up and identifiers.
+#include "gameplay/World.h"
+
+#include "engine/Resources.h"
+#include "gameplay/DifficultyBalancing.h"
+#include "gameplay/GameFixture.h"
+#include "gameplay/Player.h"
+#include "gameplay/maps/Map.h"
+#include "gameplay/maps/MapObject.h"
+#include "gameplay/maps/MapSessionObject.h"
+
+using namespace Classes::Impl::Gameplay;
+using Maps::Map;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+/// A map object that notes its set-up and its map's end.
+class Probe final : public Maps::MapObject {
+    RAILSHOT_TYPE(Probe, "Tests.Probe")
+public:
+    void Setup(Maps::MapLoadMode) override { Note("Setup"); }
+    void OnWillDestroyMap() override { Note("OnWillDestroyMap"); }
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(gameObject().GetComponentInParent<Map>()->MapId() + "." + what);
+    }
+};
+
+class WorldTest : public GameplayTests::GameFixture {
+protected:
+    WorldTest() {
+        Engine::TypeRegistry::Register(Engine::TypeInfoOf<Probe>());
+        journal = &events;
+        WriteMap("A", 0.9f);
+        WriteMap("B", 1.0f);
+        WriteResource("BuildMaps/MapBounds", R"({"object": {"name": "MapBounds"}})");
+        StartRuntime(content.Path());
+        auto* difficulty = scene->CreateGameObject("difficulty")->AddComponent<DifficultyBalancing>();
+        difficulty->Tiers = {{"Dlft", 1.1f, 1}};
+        difficulty->UpdateCurrentTiler();
+        world = scene->CreateGameObject("world")->AddComponent<World>();
+        Events::MapWillLoad.Add(this, [this](Maps::MapLoadMode) { events.push_back("MapWillLoad(" + Map::LoadedId() + ")"); });
+        Events::OldMapWillDestroy.Add(this, [this](Map* old) { events.push_back("OldMapWillDestroy(" + old->MapId() + ")"); });
+        Events::MapWasLoaded.Add(this, [this] {
+            events.push_back("MapWasLoaded(" + Map::LoadedId() + (world->IsLoadingMap() ? ", loading)" : ")"));
+        });
+    }
+    ~WorldTest() override { journal = nullptr; }
+
+    void WriteMap(const std::string& name, float timeScale) {
+        WriteResource("BuildMaps/" + name, R"({"object": {"id": "root", "components": [{"type": "Map", "fields": {"TimeScale": )" +
+                                               std::to_string(timeScale) + R"(, "mapObjectsWithAssignedIds": [{"ref": "probe"}]}}],
+            "children": [{"name": "Player", "position": [1, 0, 2], "components": [{"type": "Player"}]},
+                         {"name": "Probe", "id": "probe", "components": [{"type": "Probe", "fields": {"guid": "g-)" + name + R"("}}]}]}})");
+    }
+    Map* Template(const std::string& name) {
+        auto prefab = runtime->GetResources().LoadPrefab("BuildMaps/" + name);
+        held.push_back(prefab);
+        return prefab ? prefab->GetComponent<Map>() : nullptr;
+    }
+
+    World* world = nullptr;
+    std::vector<std::string> events;
+    std::vector<std::shared_ptr<Engine::Prefab>> held;
+};
+
+TEST_F(WorldTest, ReplacingAMapAnnouncesEachStepInOrder) {
+    world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+    events.clear();
+    world->LoadMapFromTemplate(Template("B"), Maps::MapSource::MainList, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"MapWillLoad(A)", "OldMapWillDestroy(A)", "A.OnWillDestroyMap",
+                                                "B.Setup", "MapWasLoaded(B)"}));
+    EXPECT_FALSE(world->IsLoadingMap());
+    EXPECT_EQ(world->LoadMapName(), "B");
+    EXPECT_EQ(Map::Loaded()->LevelNumber(), 1);
+    Step();
+    EXPECT_EQ(Engine::FindObjectsOfType<Map>(true).size(), 1u);  // A is gone at the end of the frame
+}
+
+TEST_F(WorldTest, TheCopyCarriesTheTemplatesNameAndIdentifiers) {
+    world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+    Map* loaded = Map::Loaded();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->MapId(), "A");
+    EXPECT_EQ(loaded->Template(), Template("A"));
+    EXPECT_NE(loaded, Template("A"));
+    auto* probe = loaded->gameObject().GetComponentInChildren<Probe>();
+    EXPECT_EQ(probe->Guid(), "g-A");
+    EXPECT_EQ(loaded->mapObjectsWithAssignedIds.front().Get(), probe);  // remapped to the copy
+}
+
+TEST_F(WorldTest, TheTierScalesTheTemplatesTimeScaleOncePerLoad) {
+    for (int load = 0; load < 2; ++load) {
+        world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+        EXPECT_NEAR(Map::Loaded()->TimeScale, 0.99f, 1e-5f) << "load " << load;
+    }
+}
+
+TEST_F(WorldTest, TheBoundsAreAddedAtThePlayerAndDoNotDisturbIdentifiers) {
+    world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+    Engine::GameObject* bounds = Map::Loaded()->gameObject().FindChild("MapBounds");
+    ASSERT_NE(bounds, nullptr);
+    EXPECT_TRUE(Engine::Vec::Equal(bounds->transform().position(), {1, 0, 2}));
+    EXPECT_EQ(capture.Sink().Count("id "), 0);
+}
+
+TEST_F(WorldTest, AMapObjectAddedAtRunTimeGetsAFreshIdentifier) {
+    world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+    Map* map = Map::Loaded();
+    Engine::GameObject* extra = runtime->Scenes().CreateGameObject("Extra");
+    extra->AddComponent<Probe>();
+    extra->SetParent(&map->gameObject());
+    auto* probe = extra->GetComponent<Probe>();
+    EXPECT_EQ(probe->Guid().size(), 36u);
+    EXPECT_EQ(probe->Guid()[14], '4');
+    EXPECT_EQ(capture.Sink().Count("id Extra -> " + probe->Guid()), 1);
+    EXPECT_EQ(map->gameObject().GetComponentInChildren<Probe>()->Guid(), "g-A");  // listed ones keep theirs
+}
+
+TEST_F(WorldTest, AMissingTemplateChangesNothing) {
+    world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+    events.clear();
+    world->LoadMapFromTemplate(nullptr, Maps::MapSource::MainList, 3);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Map::LoadedId(), "A");
+}
+
+TEST_F(WorldTest, SessionObjectsEndWhenTheNextMapLoads) {
+    world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+    Engine::Ref<Engine::GameObject> effect(runtime->Scenes().CreateGameObject("Effect"));
+    effect->AddComponent<Maps::MapSessionObject>();
+    world->LoadMapFromTemplate(Template("B"), Maps::MapSource::MainList, 1);
+    Step();
+    EXPECT_FALSE(effect);
+}
+
+TEST_F(WorldTest, TheNextLevelPreviewFollowsTheRemoteValue) {
+    struct Case {
+        const char* value;
+        bool kept;
+    } cases[] = {{"yes", true}, {"no", false}, {nullptr, false}};
+    for (auto& c : cases) {
+        Classes::Impl::SDK::RemoteConfig::Reset();
+        std::map<std::string, std::string, std::less<>> values;
+        if (c.value) values["ab_preview"] = c.value;
+        Classes::Impl::SDK::RemoteConfig::SetValues(values);
+        Map* templateMap = Template("A");
+        Engine::GameObject* preview = templateMap->gameObject().FindChild("Player");
+        templateMap->NextLevelPreview = preview;
+        world->LoadMapFromTemplate(templateMap, Maps::MapSource::MainList, 0);
+        Map* loaded = Map::Loaded();
+        EXPECT_EQ(static_cast<bool>(loaded->NextLevelPreview), c.kept) << (c.value ? c.value : "none");
+        EXPECT_EQ(loaded->gameObject().FindChild("Player")->activeSelf(), c.kept);
+        templateMap->NextLevelPreview.Reset();
+    }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "core/CoreTypes.h"
 #include "core/CrossSession.h"
 #include "engine/EngineTypes.h"
+#include "engine/Resources.h"
 #include "engine/ScopedTempDirectory.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"

@@ -4,7 +4,8 @@
 // on every axis where it is larger; an axis where it is not larger does not move. After a drag
 // the content glides on with its last velocity (when Inertia is on), slowing by
 // DecelerationRate per second, on unscaled time. Touches on the content are hit only inside the
-// viewport. The normalised position is per axis 0 at the left / bottom end, 1 at the right / top.
+// viewport, and a drag starts on any graphic at or below the scroll view (not on empty space).
+// The normalised position is per axis 0 at the left / bottom end, 1 at the right / top.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

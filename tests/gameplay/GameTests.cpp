@@ -186,6 +186,7 @@ TEST_F(GameTest, AMapPlacedInTheSceneIsPlayedWhateverTheLevel) {
     auto* placed = scene->CreateGameObject("placed")->AddComponent<Maps::Map>();
     scene->CreateGameObject("world")->AddComponent<World>();
     Game* testing = scene->CreateGameObject("game")->AddComponent<Game>();
+    game = testing;
     EXPECT_TRUE(testing->IsTestingMap());
     EXPECT_FALSE(placed->gameObject().activeSelf());
     for (int level : {0, 7}) {

@@ -136,6 +136,7 @@ TEST_F(GameTest, WhenThePlayerMayKillHostagesTheRunGoesOn) {
 
 TEST_F(GameTest, AnAcceptedHostageReviveResumesLaterAndKillsTheActiveEnemies) {
     Classes::Impl::SDK::IAdvertisingNetwork::SetCurrent(std::make_shared<RewardingNetwork>(true));
+    Step();  // the start-up load
     game->PlayMap();
     Events::OnPlaybackStarted();
     Find<Enemy>("Gunman")->StartAction();
@@ -165,7 +166,7 @@ TEST_F(GameTest, ADeclinedHostageReviveFailsAndRetriesThroughABlink) {
 }
 
 TEST_F(GameTest, ABlinkTransitionLoadsTwoFramesAfterTheViewIsCovered) {
-    game->PlayMap();
+    Step();  // the start-up load
     int loads = 0;
     Events::MapWasLoaded.Add(this, [&] { ++loads; });
     bool inCompleted = false;

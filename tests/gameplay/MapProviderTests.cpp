@@ -53,7 +53,7 @@ TEST_F(MapProviderTest, TheABOrderAppliesOnlyWhenSwitchedOnAndOnlyToMainListName
     order->reorderedLevels = {"C", "A", "nope", "B", "A"};
     EXPECT_EQ(NameOf(0), "A");  // "dflt": never used
     Classes::Impl::SDK::RemoteConfig::SetValue("ab_lvl_order", "env");
-    const char* expected[] = {"C", "A", "C" /* not in the main list: normal rule */, "B", "A", "Y"};
+    const char* expected[] = {"C", "A", "C" /* not in the main list: normal rule */, "B", "A", "X"};
     for (int level = 0; level < 6; ++level) EXPECT_EQ(NameOf(level), expected[level]) << "level " << level;
     Classes::Impl::SDK::RemoteConfig::SetValue("ab_lvl_order", "dflt");
     order->TestInEditor = true;

@@ -99,7 +99,7 @@ TEST_F(WorldTest, TheTierScalesTheTemplatesTimeScaleOncePerLoad) {
 
 TEST_F(WorldTest, TheBoundsAreAddedAtThePlayerAndDoNotDisturbIdentifiers) {
     world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
-    Engine::GameObject* bounds = Map::Loaded()->gameObject().FindChild("MapBounds");
+    Engine::GameObject* bounds = Map::Loaded()->gameObject().FindChild("MapBounds(Clone)");
     ASSERT_NE(bounds, nullptr);
     EXPECT_TRUE(Engine::Vec::Equal(bounds->transform().position(), {1, 0, 2}));
     EXPECT_EQ(capture.Sink().Count("id "), 0);

@@ -114,7 +114,7 @@ def main_scene():
                        {"name": "Caption", "components": [rect(pos=(0, 140), size=(900, 120)), text("COMPLETED", 96)]},
                        button("Next", "NEXT", "gameplay", "OnPlayClick", (0, -60)),
                    ]),
-                   screen_group("Revive", "revive", [
+                   screen_group("Revive", "reviveScreen", [
                        {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.6), True)]},
                        button("Revive", "REVIVE", "revive", "OnReviveClick", (0, 0)),
                        button("Skip", "NO THANKS", "revive", "OnSkipClick", (0, -140), color=(0.3, 0.3, 0.34, 1)),
@@ -124,7 +124,7 @@ def main_scene():
         "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},
         "BeforeRun": {"ref": "beforeRun"}, "Weapons": {"ref": "weapons"}, "PlayBlinkInfo": play_blink}}]}
     revive = {"name": "UIRevive", "id": "revive", "components": [{"type": "UIRevive", "fields": {
-        "Screen": {"ref": "revive"}}}]}
+        "Screen": {"ref": "reviveScreen"}}}]}
     overlay = {"name": "Overlays", "components": [{"type": "Canvas", "fields": {"SortOrder": 100}}],
                "children": [
                    {"name": "Loading", "components": [stretch(), {"type": "UILoading", "fields": {

@@ -1,0 +1,143 @@
+// The real start-up, headless: "Loader" loads "Main", the level loads behind the loading
+// screen, the loader leaves, and level numbers pick maps through the catalogue.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameSession.h"
+#include "core/CrossSession.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/ScopedTempDirectory.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "gameplay/Events.h"
+#include "gameplay/Game.h"
+#include "gameplay/Loader.h"
+#include "gameplay/maps/Map.h"
+#include "services/RemoteConfig.h"
+#include "ui/UILoading.h"
+
+using namespace Classes;
+using Impl::Gameplay::Game;
+using Impl::Gameplay::GameState;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() { Reset(); }
+    ~StartupTest() override {
+        session.reset();
+        Reset();
+    }
+    static void Reset() {
+        Impl::Gameplay::Events::ClearAll();
+        Impl::SDK::RemoteConfig::Reset();
+        Core::CrossSession::ResetForNewRun();
+        Impl::UI::UILoading::ResetHided();
+    }
+    App::GameSession& Start(App::CommandLine commandLine) {
+        commandLine.headless = true;
+        commandLine.dataDir = data.Path().string();
+        session = std::make_unique<App::GameSession>(commandLine);
+        EXPECT_TRUE(session->Start());
+        return *session;
+    }
+    void RunUntil(float seconds) {
+        while (session->Runtime().GetClock().unscaledTime() < seconds) session->Frame();
+    }
+
+    EngineTests::ScopedTempDirectory data;
+    Engine::ScopedLogCapture log;
+    std::unique_ptr<App::GameSession> session;
+};
+
+TEST_F(StartupTest, TheFirstLevelLoadsBehindTheLoadingScreenAndTheLoaderLeaves) {
+    Start({});
+    auto& scenes = session->Runtime().Scenes();
+    RunUntil(0.2f);
+    ASSERT_NE(scenes.GetSceneByName("Main"), nullptr);
+    EXPECT_EQ(scenes.GetActiveScene()->Name(), "Main");
+    ASSERT_NE(Impl::Gameplay::Maps::Map::Loaded(), nullptr);
+    EXPECT_EQ(Impl::Gameplay::Maps::Map::LoadedId(), "map01");
+    EXPECT_EQ(Game::Instance()->State(), GameState::BeforePlay);
+    // The loading screen was shown at once: it stays at least 2.3 s, and the loader with it.
+    RunUntil(2.2f);
+    EXPECT_FALSE(Impl::UI::UILoading::IsHided());
+    EXPECT_NE(scenes.GetSceneByName("Loader"), nullptr);
+    RunUntil(4.0f);
+    EXPECT_TRUE(Impl::UI::UILoading::IsHided());
+    EXPECT_EQ(scenes.GetSceneByName("Loader"), nullptr);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, ""), 0);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Warning, ""), 0);
+}
+
+TEST_F(StartupTest, LevelNumbersPastTheMainListCycleThroughTheRepeatableMaps) {
+    const std::pair<int, const char*> cases[] = {{0, "map01"}, {2, "map03"}, {3, "map04"}, {4, "map05"}, {5, "map04"},
+                                                 {8, "map05"}};
+    for (auto [level, map] : cases) {
+        App::CommandLine commandLine;
+        commandLine.level = level;
+        Start(commandLine);
+        RunUntil(0.2f);
+        EXPECT_EQ(Impl::Gameplay::Maps::Map::LoadedId(), map) << "level " << level;
+        EXPECT_EQ(Impl::Gameplay::Maps::Map::Loaded()->LevelNumber(), level);
+        session.reset();
+        Reset();
+    }
+}
+
+TEST_F(StartupTest, TheTraceHasEveryEventWithFramesAndBothClocks) {
+    App::CommandLine commandLine;
+    commandLine.traceFile = (data / "trace.jsonl").string();
+    Start(commandLine);
+    RunUntil(1.0f);
+    session->Finish();
+    std::ifstream in(commandLine.traceFile);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(lines.size(), 4u);
+    auto find = [&](const char* event) {
+        for (auto& l : lines)
+            if (l["event"] == event) return l;
+        return nlohmann::json();
+    };
+    auto loaded = find("MapWasLoaded");
+    EXPECT_EQ(loaded["map"], "map01");
+    EXPECT_EQ(loaded["level"], 0);
+    EXPECT_GT(loaded["frame"].get<int>(), 0);
+    EXPECT_TRUE(loaded.contains("time") && loaded.contains("unscaledTime"));
+    EXPECT_EQ(find("StateChanged")["state"], "BeforePlay");
+    auto exit = lines.back();
+    EXPECT_EQ(exit["event"], "Exit");
+    EXPECT_EQ(exit["state"], "BeforePlay");
+    EXPECT_EQ(exit["frames"], session->FrameCount());
+}
+
+TEST_F(StartupTest, TheLevelNumberSurvivesARestartInTheDataFolder) {
+    App::CommandLine commandLine;
+    commandLine.level = 4;
+    Start(commandLine);
+    RunUntil(0.1f);
+    session.reset();
+    Reset();
+    Start({});
+    RunUntil(0.2f);
+    EXPECT_EQ(Game::Instance()->LevelNumber(), 4);
+    EXPECT_EQ(Impl::Gameplay::Maps::Map::LoadedId(), "map05");
+}
+
+TEST_F(StartupTest, ABadInputScriptStopsTheStartWithOneError) {
+    std::ofstream(data / "input.json") << R"({"events": [{"frame": 3, "tap": [0.5]}]})";
+    App::CommandLine commandLine;
+    commandLine.inputFile = (data / "input.json").string();
+    commandLine.headless = true;
+    commandLine.dataDir = data.Path().string();
+    App::GameSession bad(commandLine);
+    EXPECT_FALSE(bad.Start());
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, "/events/0: tap: expected [x, y]"), 1);
+}
+
+}  // namespace

@@ -152,27 +152,31 @@ TEST_F(ScreensTest, AReplacedBlinkNeverCallsItsCoverCallback) {
 }
 
 TEST_F(ScreensTest, TheLoadingScreenHonoursItsMinimumTimeAndHideAsap) {
-    Step();
+    StepSeconds(3.0f);  // the start-up sequence has ended
+    // When the hide starts, measured from the start of the sequence.
     struct Case {
         UI::UILoading::LoadingShowMode mode;
         bool hideAsap;
         float atLeast, atMost;
     } cases[] = {
-        {UI::UILoading::LoadingShowMode::ShowImmidiately, false, 2.3f, 2.45f},
-        {UI::UILoading::LoadingShowMode::ShowWithAnimation, false, 1.0f + 0.2f, 1.45f},
-        {UI::UILoading::LoadingShowMode::ShowImmidiately, true, 0.35f, 0.65f},
+        {UI::UILoading::LoadingShowMode::ShowImmidiately, false, 2.3f, 2.35f},
+        {UI::UILoading::LoadingShowMode::ShowWithAnimation, false, 1.0f, 1.05f},
+        {UI::UILoading::LoadingShowMode::ShowImmidiately, true, 0.0f, 0.45f},
     };
     for (auto& c : cases) {
         float start = runtime->GetClock().realtimeSinceStartup();
-        float hidden = -1;
-        bool shown = false;
-        loading->StartLoadingSequence(c.mode, 2, [&] { shown = true; }, nullptr,
-                                      [&] { hidden = runtime->GetClock().realtimeSinceStartup(); }, c.hideAsap, nullptr);
+        float hideStarted = -1;
+        bool shown = false, hidden = false;
+        loading->StartLoadingSequence(
+            c.mode, 2, [&] { shown = true; }, [&] { hideStarted = runtime->GetClock().realtimeSinceStartup(); },
+            [&] { hidden = true; }, c.hideAsap, nullptr);
         StepSeconds(3.0f);
+        const float hideAt = hideStarted;
         EXPECT_TRUE(shown);
-        ASSERT_GT(hidden, 0) << int(c.mode) << c.hideAsap;
-        EXPECT_GE(hidden - start, c.atLeast) << int(c.mode) << c.hideAsap;
-        EXPECT_LE(hidden - start, c.atMost) << int(c.mode) << c.hideAsap;
+        EXPECT_TRUE(hidden);
+        ASSERT_GT(hideAt, 0) << int(c.mode) << c.hideAsap;
+        EXPECT_GE(hideAt - start, c.atLeast) << int(c.mode) << c.hideAsap;
+        EXPECT_LE(hideAt - start, c.atMost) << int(c.mode) << c.hideAsap;
         EXPECT_FALSE(loadingUI->activeSelf());
         EXPECT_TRUE(UI::UILoading::IsHided());
         EXPECT_EQ(loading->LevelNumber->Content, "LEVEL 3");
@@ -180,7 +184,7 @@ TEST_F(ScreensTest, TheLoadingScreenHonoursItsMinimumTimeAndHideAsap) {
 }
 
 TEST_F(ScreensTest, TheLoadingScreenWaitsForItsCallerAndNamesTestMaps) {
-    Step();
+    StepSeconds(3.0f);  // the start-up sequence has ended
     bool canHide = false;
     loading->StartLoadingSequence(UI::UILoading::LoadingShowMode::ShowImmidiately, 0, nullptr, nullptr, nullptr, false,
                                   [&] { return canHide; });

@@ -2,6 +2,7 @@
 
 #include "engine/Prefab.h"
 #include "engine/Transform.h"
+#include "engine/anim/AnimationTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace Engine {
@@ -10,6 +11,7 @@ void RegisterEngineTypes() {
     TypeRegistry::Register(TypeInfoOf<Transform>());
     TypeRegistry::Register(TypeInfoOf<Prefab>());
     RegisterUiTypes();
+    RegisterAnimationTypes();
 }
 
 }  // namespace Engine

@@ -4,7 +4,12 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "engine/Clock.h"
+#include "engine/EnumNames.h"
 #include "engine/Runtime.h"
+#include "gameplay/Events.h"
+#include "gameplay/Game.h"
+#include "gameplay/maps/Map.h"
 
 namespace Classes::App {
 namespace {
@@ -12,12 +17,38 @@ namespace {
 /// Frames a headless run plays when no --frames is given (ten seconds of game).
 constexpr int DefaultHeadlessFrames = 600;
 
+using namespace Classes::Impl::Gameplay;
+
+/// Prints a line for every level loaded and every state change of a headless run.
+class ProgressPrinter {
+public:
+    ProgressPrinter() {
+        Events::MapWasLoaded.Add(this, [] {
+            Maps::Map* map = Maps::Map::Loaded();
+            if (map) std::printf("[%6d] level %d loaded: %s\n", Engine::Time::frameCount(), map->LevelNumber() + 1,
+                                 map->MapId().c_str());
+        });
+        Events::StateChanged.Add(this, [] {
+            std::printf("[%6d] state: %s\n", Engine::Time::frameCount(),
+                        std::string(Engine::EnumName(Game::Instance()->State())).c_str());
+        });
+    }
+    ~ProgressPrinter() {
+        Events::MapWasLoaded.Remove(this);
+        Events::StateChanged.Remove(this);
+    }
+    ProgressPrinter(const ProgressPrinter&) = delete;
+    ProgressPrinter& operator=(const ProgressPrinter&) = delete;
+};
+
 int RunHeadless(const CommandLine& commandLine) {
+    ProgressPrinter progress;
     GameSession session(commandLine);
     if (!session.Start()) return 1;
     int frames = commandLine.frames.value_or(DefaultHeadlessFrames);
     while (session.FrameCount() < frames && !session.Runtime().QuitRequested()) session.Frame();
     session.Finish();
+    std::printf("[%6d] done\n", session.FrameCount());
     return 0;
 }
 

@@ -33,6 +33,9 @@ public:
     void ForEachObject(F&& f, bool includeInactive);
 
 private:
+    /// Makes the object a root of this scene without waking it.
+    GameObject* Attach(std::unique_ptr<GameObject> object);
+
     friend class SceneManager;
     friend class GameObject;
     std::vector<std::unique_ptr<GameObject>> roots;

@@ -144,40 +144,32 @@ void UILoading::Show(LoadingShowMode mode, int levelNumber, std::function<void()
         return;
     }
     SetBandHeight(0);
+    TweenBand(BackgroundMaxYSize, ShowTween).OnComplete(std::move(onComplete));
+}
+
+Engine::TweenHandle UILoading::TweenBand(float height, const Core::TweenData& preset) {
     Engine::Ref<UILoading> self(this);
-    Engine::Runtime::Current()
+    return Engine::Runtime::Current()
         .Tweens()
         .To([self] { return self ? self->BandHeight() : 0.0f; },
             [self](float h) {
                 if (self) self->SetBandHeight(h);
             },
-            BackgroundMaxYSize, ShowTween.Time)
-        .SetEase(ShowTween.Ease)
+            height, preset.Time)
+        .SetEase(preset.Ease)
         .SetUpdate(true)
-        .SetTarget(this)
-        .OnComplete(std::move(onComplete));
+        .SetTarget(this);
 }
 
 void UILoading::Hide(std::function<void()> onComplete) {
     PrevHideStartTime = Engine::Time::realtimeSinceStartup();
     Engine::Ref<UILoading> self(this);
-    Engine::Runtime::Current()
-        .Tweens()
-        .To([self] { return self ? self->BandHeight() : 0.0f; },
-            [self](float h) {
-                if (self) self->SetBandHeight(h);
-            },
-            0.0f, HideTween.Time)
-        .SetEase(HideTween.Ease)
-        .SetUpdate(true)
-        .SetTarget(this)
-        .OnComplete([self, onComplete] {
-            if (self) {
-                if (Engine::GameObject* ui = self->UI.Get()) ui->SetActive(false);
-            }
-            isHided = true;
-            onComplete();
-        });
+    TweenBand(0.0f, HideTween).OnComplete([self, onComplete] {
+        if (self)
+            if (Engine::GameObject* ui = self->UI.Get()) ui->SetActive(false);
+        isHided = true;
+        onComplete();
+    });
 }
 
 void UILoading::SetBandHeight(float height) {

@@ -8,6 +8,7 @@
 
 #include "core/SingletonBehaviour.h"
 #include "core/TweenData.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace Engine {
 class RectTransform;
@@ -49,6 +50,7 @@ private:
     struct Sequence;
     void Show(LoadingShowMode mode, int levelNumber, std::function<void()> onComplete);
     void Hide(std::function<void()> onComplete);
+    Engine::TweenHandle TweenBand(float height, const Core::TweenData& preset);
     void SetBandHeight(float height);
     float BandHeight() const;
     void Advance(const std::shared_ptr<Sequence>& sequence);

@@ -6,6 +6,7 @@
 #include "core/GameScheduler.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
@@ -138,6 +139,7 @@ void UILoading::Show(LoadingShowMode mode, int levelNumber, std::function<void()
         title->Content = Upper(GameName);
     }
     if (Engine::GameObject* ui = UI.Get()) ui->SetActive(true);
+    Engine::Log::Info("loading screen shown for level {}", levelNumber + 1);
     if (mode == LoadingShowMode::ShowImmidiately) {
         SetBandHeight(BackgroundMaxYSize);
         onComplete();
@@ -168,6 +170,7 @@ void UILoading::Hide(std::function<void()> onComplete) {
         if (self)
             if (Engine::GameObject* ui = self->UI.Get()) ui->SetActive(false);
         isHided = true;
+        Engine::Log::Info("loading screen hidden");
         onComplete();
     });
 }

@@ -23,6 +23,7 @@ using namespace Classes::Impl::Gameplay;
 class ProgressPrinter {
 public:
     ProgressPrinter() {
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);  // lines appear as they happen, between log lines
         Events::MapWasLoaded.Add(this, [] {
             Maps::Map* map = Maps::Map::Loaded();
             if (map) std::printf("[%6d] level %d loaded: %s\n", Engine::Time::frameCount(), map->LevelNumber() + 1,

@@ -9,7 +9,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/MapProvider.h"
-#include "gameplay/PlaybackController.h"
+#include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/Player.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
@@ -159,7 +159,7 @@ void Game::OnPlayerDeath() {
 void Game::OnEnemyKill(Enemy* enemy) {
     if (!enemy || !enemy->IsHostage || Enemy::PlayerCanKillHostage().Value()) return;
     if (Player* player = Player::Instance())
-        if (PlaybackController* playback = player->GetPlaybackController()) playback->IsPaused = true;
+        if (PlayerPlaybackController* playback = player->PlaybackController()) playback->PausePlaying();
     Enemy::EveryoneDance();
 }
 
@@ -187,7 +187,7 @@ void Game::HostageRevived(Enemy* hostage) {
         1.4f,
         [] {
             if (Player* player = Player::Instance())
-                if (PlaybackController* playback = player->GetPlaybackController()) playback->IsPaused = false;
+                if (PlayerPlaybackController* playback = player->PlaybackController()) playback->ResumePlaying();
         },
         true);
     auto enemies = Enemy::Instances();

@@ -8,7 +8,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/Loader.h"
 #include "gameplay/MapProvider.h"
-#include "gameplay/PlaybackController.h"
+#include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/Player.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
@@ -28,7 +28,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<Loader>());
     TypeRegistry::Register(TypeInfoOf<ContentPreloader>());
     TypeRegistry::Register(TypeInfoOf<Player>());
-    TypeRegistry::Register(TypeInfoOf<PlaybackController>());
+    TypeRegistry::Register(TypeInfoOf<PlayerPlaybackController>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
     TypeRegistry::Register(TypeInfoOf<Enemy>());
     TypeRegistry::Register(TypeInfoOf<Door>());

@@ -1,7 +1,7 @@
 #include "gameplay/Player.h"
 
 #include "engine/GameObject.h"
-#include "gameplay/PlaybackController.h"
+#include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/Weapon.h"
 
 namespace Classes::Impl::Gameplay {
@@ -19,8 +19,8 @@ Weapon* Player::GetWeapon() const { return weapon.Get(); }
 
 void Player::SetWeapon(Weapon* value) { weapon = value; }
 
-PlaybackController* Player::GetPlaybackController() const {
-    return gameObject().GetComponentInChildren<PlaybackController>(true);
+PlayerPlaybackController* Player::PlaybackController() const {
+    return gameObject().GetComponentInChildren<PlayerPlaybackController>(true);
 }
 
 }  // namespace Classes::Impl::Gameplay

@@ -8,7 +8,7 @@
 
 namespace Classes::Impl::Gameplay {
 
-class PlaybackController;
+class PlayerPlaybackController;
 class Weapon;
 
 class Player final : public Core::SingletonBehaviour<Player>, public Maps::IMapObject {
@@ -21,7 +21,7 @@ public:
     void OnMapLoaded(Maps::MapLoadMode loadMode) override;
 
     /// The playback controller on the character, or null.
-    PlaybackController* GetPlaybackController() const;
+    PlayerPlaybackController* PlaybackController() const;
     Weapon* GetWeapon() const;
     void SetWeapon(Weapon* value);
     /// The killing bullet has hit the player.

@@ -7,7 +7,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/GameFixture.h"
 #include "gameplay/MapProvider.h"
-#include "gameplay/PlaybackController.h"
+#include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/Player.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
@@ -38,7 +38,7 @@ protected:
         for (auto name : {"map01", "map02"})
             WriteResource(std::string("BuildMaps/") + name,
                           R"({"object": {"components": [{"type": "Map"}], "children": [
-                              {"name": "Player", "components": [{"type": "Player"}, {"type": "PlaybackController"}]},
+                              {"name": "Player", "components": [{"type": "Player"}, {"type": "PlayerPlaybackController"}]},
                               {"name": "Hostage", "components": [{"type": "Enemy", "fields": {"IsHostage": true}}]},
                               {"name": "Gunman", "components": [{"type": "Enemy"}]},
                               {"name": "Exit", "components": [{"type": "Door", "fields": {"IsFinalDoor": true}}]},
@@ -59,7 +59,7 @@ protected:
     T* Find(const char* name) {
         return Maps::Map::Loaded()->gameObject().FindChild(name)->GetComponent<T>();
     }
-    PlaybackController* Playback() { return Player::Instance()->GetPlaybackController(); }
+    PlayerPlaybackController* Playback() { return Player::Instance()->PlaybackController(); }
 
     Game* game = nullptr;
     std::vector<std::string> events;
@@ -118,7 +118,7 @@ TEST_F(GameTest, KillingAHostagePausesTheRunAndMakesEveryoneDanceButDoesNotFailY
     game->PlayMap();
     Events::OnPlaybackStarted();
     Find<Enemy>("Hostage")->Die();
-    EXPECT_TRUE(Playback()->IsPaused);
+    EXPECT_TRUE(Playback()->IsPaused());
     EXPECT_TRUE(Find<Enemy>("Gunman")->IsDancing());
     EXPECT_EQ(game->State(), GameState::Playing);
     Events::OnHostageCameraStarted(Find<Enemy>("Hostage"));
@@ -130,7 +130,7 @@ TEST_F(GameTest, WhenThePlayerMayKillHostagesTheRunGoesOn) {
     Enemy::PlayerCanKillHostage().SetValue(true);
     game->PlayMap();
     Find<Enemy>("Hostage")->Die();
-    EXPECT_FALSE(Playback()->IsPaused);
+    EXPECT_FALSE(Playback()->IsPaused());
     EXPECT_FALSE(Find<Enemy>("Gunman")->IsDancing());
 }
 
@@ -149,9 +149,9 @@ TEST_F(GameTest, AnAcceptedHostageReviveResumesLaterAndKillsTheActiveEnemies) {
     EXPECT_TRUE(Find<Enemy>("Gunman")->IsDead());
     EXPECT_EQ(game->State(), GameState::Playing);
     StepSeconds(1.3f);
-    EXPECT_TRUE(Playback()->IsPaused);
+    EXPECT_TRUE(Playback()->IsPaused());
     StepSeconds(0.2f);
-    EXPECT_FALSE(Playback()->IsPaused);
+    EXPECT_FALSE(Playback()->IsPaused());
 }
 
 TEST_F(GameTest, ADeclinedHostageReviveFailsAndRetriesThroughABlink) {

@@ -3,6 +3,7 @@
 #include "engine/Prefab.h"
 #include "engine/Transform.h"
 #include "engine/anim/AnimationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace Engine {
@@ -12,6 +13,7 @@ void RegisterEngineTypes() {
     TypeRegistry::Register(TypeInfoOf<Prefab>());
     RegisterUiTypes();
     RegisterAnimationTypes();
+    RegisterPhysicsTypes();
 }
 
 }  // namespace Engine

@@ -5,6 +5,19 @@
 #include "engine/Scene.h"
 
 namespace Engine {
+namespace {
+
+struct LayerListenerEntry {
+    GameObject::LayerListener listener;
+    void* context;
+};
+
+std::vector<LayerListenerEntry>& LayerListeners() {
+    static std::vector<LayerListenerEntry> listeners;
+    return listeners;
+}
+
+}  // namespace
 
 GameObject::GameObject(std::string name_) : Object(std::move(name_)) {
     auto t = std::make_unique<Transform>();
@@ -24,7 +37,19 @@ void GameObject::SetLayer(int value) {
         Log::Warning("GameObject '{}': layer {} is outside 0..31", name, value);
         return;
     }
+    if (layer == value) return;
     layer = value;
+    auto listeners = LayerListeners();  // a listener may remove itself
+    for (auto& l : listeners) l.listener(*this, l.context);
+}
+
+void GameObject::AddLayerListener(LayerListener listener, void* context) {
+    LayerListeners().push_back({listener, context});
+}
+
+void GameObject::RemoveLayerListener(LayerListener listener, void* context) {
+    auto& list = LayerListeners();
+    std::erase_if(list, [&](const LayerListenerEntry& l) { return l.listener == listener && l.context == context; });
 }
 
 void GameObject::SetActive(bool value) {

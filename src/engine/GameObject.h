@@ -28,6 +28,10 @@ public:
     bool CompareTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
     void SetLayer(int value);
+    /// Called after any object's layer changed (the physics world refreshes its filters).
+    using LayerListener = void (*)(GameObject& object, void* context);
+    static void AddLayerListener(LayerListener listener, void* context);
+    static void RemoveLayerListener(LayerListener listener, void* context);
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself, all its parents active, and in a loaded scene.

@@ -1,0 +1,238 @@
+// Trigger and collision callbacks, and per-pair ignores.
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine {
+
+using namespace PhysicsDetail;
+
+namespace {
+
+struct ContactSample {
+    Vector3 point;
+    Vector3 normal;  // toward the pair's first collider
+    float separation;
+    float impulse;
+};
+
+struct CurrentPair {
+    PhysicsWorld::Impl::ColliderEntry* first = nullptr;
+    PhysicsWorld::Impl::ColliderEntry* second = nullptr;
+    bool penetrating = false;
+    std::vector<ContactSample> samples;
+};
+
+/// Calls `f` on every enabled component of the collider's object and, when the collider
+/// belongs to a body on another object, of the body's object.
+template <typename F>
+void SendToSide(Collider& self, F&& f) {
+    GameObject* objects[2] = {&self.gameObject(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    for (GameObject* o : objects) {
+        if (!o) continue;
+        std::vector<Ref<Component>> list;
+        list.reserve(o->Components().size());
+        for (auto& c : o->Components()) list.emplace_back(c.get());
+        for (auto& ref : list)
+            if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) f(*c);
+    }
+}
+
+void SendTrigger(const Ref<Collider>& a, const Ref<Collider>& b, bool enter) {
+    if (!a || !b) return;
+    SendToSide(*a, [&](Component& c) {
+        if (!b) return;
+        enter ? c.OnTriggerEnter(*b) : c.OnTriggerExit(*b);
+    });
+    if (!a || !b) return;
+    SendToSide(*b, [&](Component& c) {
+        if (!a) return;
+        enter ? c.OnTriggerEnter(*a) : c.OnTriggerExit(*a);
+    });
+}
+
+Vector3 VelocityAt(const btCollisionObject* object, Vector3 point) {
+    const btRigidBody* body = btRigidBody::upcast(object);
+    if (!body) return Vector3(0);
+    return FromBt(body->getVelocityInLocalPoint(ToBt(point) - body->getCenterOfMassPosition()));
+}
+
+Collision MakeCollision(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::ColliderEntry& self,
+                        PhysicsWorld::Impl::ColliderEntry& other, const std::vector<ContactSample>& samples,
+                        float sign) {
+    Collision c;
+    c.collider = other.collider;
+    c.rigidbody = other.collider->attachedRigidbody();
+    Vector3 total(0);
+    for (const ContactSample& s : samples) {
+        ContactPoint p;
+        p.point = s.point;
+        p.normal = s.normal * sign;
+        p.separation = s.separation;
+        p.thisCollider = self.collider;
+        p.otherCollider = other.collider;
+        c.contacts.push_back(p);
+        total += p.normal * s.impulse;
+    }
+    c.impulse = total;
+    if (!samples.empty()) {
+        Vector3 at = samples.front().point;
+        c.relativeVelocity = VelocityAt(impl.ObjectOf(other), at) - VelocityAt(impl.ObjectOf(self), at);
+    }
+    return c;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::ColliderEntry* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    auto* p = static_cast<Participant*>(object->getUserPointer());
+    if (!p) return nullptr;
+    if (!p->isBody) return static_cast<ColliderEntry*>(p);
+    auto* b = static_cast<BodyEntry*>(p);
+    if (b->children.empty()) return nullptr;
+    if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+    return b->children.front();
+}
+
+bool PhysicsWorld::Impl::IsIgnored(const Participant& a, const Participant& b) const {
+    if (ignoredPairs.empty()) return false;
+    auto sequences = [](const Participant& p) {
+        std::vector<uint64_t> out;
+        if (p.isBody)
+            for (const ColliderEntry* e : static_cast<const BodyEntry&>(p).children) out.push_back(e->sequence);
+        else
+            out.push_back(static_cast<const ColliderEntry&>(p).sequence);
+        return out;
+    };
+    std::vector<uint64_t> xs = sequences(a), ys = sequences(b);
+    if (xs.empty() || ys.empty()) return false;
+    for (uint64_t x : xs)
+        for (uint64_t y : ys)
+            if (!ignoredPairs.count(x < y ? PairKey{x, y} : PairKey{y, x})) return false;
+    return true;
+}
+
+void PhysicsWorld::Impl::CleanPair(btCollisionObject* a, btCollisionObject* b) {
+    if (!a || !b || !a->getBroadphaseHandle() || !b->getBroadphaseHandle()) return;
+    world->getPairCache()->removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(), dispatcher.get());
+}
+
+void PhysicsWorld::Impl::ScanContacts() {
+    std::map<PairKey, CurrentPair> current;
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderEntry* a = ColliderOf(m->getBody0(), pt.m_index0);
+            ColliderEntry* b = ColliderOf(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            const bool swap = a->sequence > b->sequence;
+            CurrentPair& pair = current[swap ? PairKey{b->sequence, a->sequence} : PairKey{a->sequence, b->sequence}];
+            pair.first = swap ? b : a;
+            pair.second = swap ? a : b;
+            pair.penetrating |= pt.getDistance() < 0;
+            Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);  // toward the first
+            Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            pair.samples.push_back({point, normal, pt.getDistance(), pt.getAppliedImpulse()});
+        }
+    }
+
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits, enters;
+    struct Hit {
+        Ref<Collider> a, b;
+        Collision forA, forB;
+    };
+    std::vector<Hit> hits;
+
+    for (auto it = touching.begin(); it != touching.end();) {
+        auto found = current.find(it->first);
+        bool ended = found == current.end() || (found->second.first->trigger || found->second.second->trigger) != it->second.trigger;
+        if (ended && found == current.end()) {
+            // Pairs of two sleeping (or static) objects are not tested again: they still touch.
+            ColliderEntry* a = it->second.a ? Entry(*it->second.a) : nullptr;
+            ColliderEntry* b = it->second.b ? Entry(*it->second.b) : nullptr;
+            btCollisionObject* oa = a ? ObjectOf(*a) : nullptr;
+            btCollisionObject* ob = b ? ObjectOf(*b) : nullptr;
+            if (oa && ob && !oa->isActive() && !ob->isActive() && oa->getBroadphaseHandle() && ob->getBroadphaseHandle() &&
+                world->getPairCache()->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle()))
+                ended = false;
+        }
+        if (!ended) {
+            ++it;
+            continue;
+        }
+        if (it->second.trigger) exits.emplace_back(it->second.a, it->second.b);
+        it = touching.erase(it);
+    }
+    for (auto& [key, pair] : current) {
+        if (touching.count(key) || !pair.penetrating) continue;
+        PairRecord record{pair.first->collider, pair.second->collider, pair.first->trigger || pair.second->trigger};
+        touching.emplace(key, record);
+        if (record.trigger) {
+            enters.emplace_back(record.a, record.b);
+        } else {
+            hits.push_back({record.a, record.b, MakeCollision(*this, *pair.first, *pair.second, pair.samples, 1.0f),
+                            MakeCollision(*this, *pair.second, *pair.first, pair.samples, -1.0f)});
+        }
+    }
+
+    for (auto& [a, b] : exits) SendTrigger(a, b, false);
+    for (auto& [a, b] : enters) SendTrigger(a, b, true);
+    for (Hit& h : hits) {
+        if (h.a && h.b) SendToSide(*h.a, [&](Component& c) { c.OnCollisionEnter(h.forA); });
+        if (h.a && h.b) SendToSide(*h.b, [&](Component& c) { c.OnCollisionEnter(h.forB); });
+    }
+}
+
+void PhysicsWorld::Impl::DropPairsOf(ColliderEntry& e, bool sendExits) {
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits;
+    for (auto it = touching.begin(); it != touching.end();) {
+        if (it->first.first != e.sequence && it->first.second != e.sequence) {
+            ++it;
+            continue;
+        }
+        if (it->second.trigger) exits.emplace_back(it->second.a, it->second.b);
+        it = touching.erase(it);
+    }
+    if (sendExits)
+        for (auto& [a, b] : exits) SendTrigger(a, b, false);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    impl->Flush();
+    Impl::ColliderEntry* ea = impl->Entry(a);
+    Impl::ColliderEntry* eb = impl->Entry(b);
+    if (!ea || !eb || ea == eb) {
+        Log::Warning("Physics.IgnoreCollision: both colliders must be enabled, active and different");
+        return;
+    }
+    Impl::PairKey key = ea->sequence < eb->sequence ? Impl::PairKey{ea->sequence, eb->sequence}
+                                                    : Impl::PairKey{eb->sequence, ea->sequence};
+    if (ignore ? !impl->ignoredPairs.insert(key).second : !impl->ignoredPairs.erase(key)) return;
+    btCollisionObject* oa = impl->ObjectOf(*ea);
+    btCollisionObject* ob = impl->ObjectOf(*eb);
+    if (ignore)
+        impl->CleanPair(oa, ob);
+    else if (oa && oa->getBroadphaseHandle())
+        impl->world->refreshBroadphaseProxy(oa);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    Impl::ColliderEntry* ea = impl->Entry(a);
+    Impl::ColliderEntry* eb = impl->Entry(b);
+    if (!ea || !eb) return false;
+    uint64_t x = ea->sequence, y = eb->sequence;
+    return impl->ignoredPairs.count(x < y ? Impl::PairKey{x, y} : Impl::PairKey{y, x}) > 0;
+}
+
+}  // namespace Engine

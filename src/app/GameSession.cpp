@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/physics/Physics.h"
 #include "gameplay/maps/Map.h"
 #include "services/RemoteConfig.h"
 
@@ -70,7 +71,7 @@ bool GameSession::Start() {
         }
     }
 
-    Impl::Gameplay::Maps::Map::CaptureDefaultGravity({0, -9.81f, 0});
+    Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(nullptr);
     return true;

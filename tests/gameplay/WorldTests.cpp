@@ -8,6 +8,7 @@
 #include "gameplay/maps/Map.h"
 #include "gameplay/maps/MapObject.h"
 #include "gameplay/maps/MapSessionObject.h"
+#include "engine/physics/Physics.h"
 
 using namespace Classes::Impl::Gameplay;
 using Maps::Map;
@@ -133,6 +134,23 @@ TEST_F(WorldTest, SessionObjectsEndWhenTheNextMapLoads) {
     world->LoadMapFromTemplate(Template("B"), Maps::MapSource::MainList, 1);
     Step();
     EXPECT_FALSE(effect);
+}
+
+TEST_F(WorldTest, EachMapSetsItsGravityAndBodiesRecordTheirStartPose) {
+    Map::CaptureDefaultGravity({0, -9.81f, 0});
+    WriteResource("BuildMaps/Moon", R"({"object": {"components": [{"type": "Map", "fields": {
+        "HasCustomGravity": true, "CustomGravity": [0, -1.6, 0]}}],
+        "children": [{"name": "Crate", "position": [0, 3, 0], "components": [{"type": "Probe"},
+                      {"type": "Engine.BoxCollider"}, {"type": "Engine.Rigidbody", "fields": {"isKinematic": true}}]}]}})");
+    world->LoadMapFromTemplate(Template("Moon"), Maps::MapSource::MainList, 0);
+    EXPECT_TRUE(Engine::Vec::Equal(Engine::Physics::gravity(), {0, -1.6f, 0}));
+    auto* crate = Map::Loaded()->gameObject().FindChild("Crate")->GetComponent<Probe>();
+    EXPECT_TRUE(crate->StartBodyPose().recorded);
+    EXPECT_TRUE(crate->StartBodyPose().isKinematic);
+    EXPECT_TRUE(Engine::Vec::Equal(crate->StartBodyPose().position, {0, 3, 0}));
+    world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+    EXPECT_TRUE(Engine::Vec::Equal(Engine::Physics::gravity(), {0, -9.81f, 0}));
+    EXPECT_FALSE(Map::Loaded()->gameObject().GetComponentInChildren<Probe>()->StartBodyPose().recorded);
 }
 
 TEST_F(WorldTest, TheNextLevelPreviewFollowsTheRemoteValue) {

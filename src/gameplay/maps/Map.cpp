@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "gameplay/DifficultyBalancing.h"
@@ -79,8 +80,7 @@ void Map::Setup(MapLoadMode m, int mapLevelNumber, Map* templateMap_, MapSource 
     source = source_;
 
     TimeScale *= DifficultyBalancing::Instance()->CurrentTier().TimeScaleMlp;
-    appliedGravity = HasCustomGravity ? CustomGravity : DefaultGravity();
-    if (GravityChanged) GravityChanged(appliedGravity);
+    Engine::Physics::SetGravity(HasCustomGravity ? CustomGravity : DefaultGravity());
 
     std::vector<IMapObject*> objects;
     gameObject().GetComponentsInChildren<IMapObject>(objects, false);

@@ -73,10 +73,6 @@ public:
     void OnTransformChildrenChanged() override;
     void OnDestroy() override;
 
-    /// The gravity the loaded map asks for; the physics world follows it (GravityChanged).
-    Engine::Vector3 AppliedGravity() const { return appliedGravity; }
-    static inline std::function<void(Engine::Vector3)> GravityChanged;
-
 private:
     void AssignId(MapObject& o);
     void AddBounds();
@@ -87,7 +83,6 @@ private:
     Engine::Ref<Map> templateMap;
     MapSource source = MapSource::SceneObject;
     bool previewRuleApplied = false;
-    Engine::Vector3 appliedGravity{0, -9.81f, 0};
 };
 
 }  // namespace Classes::Impl::Gameplay::Maps

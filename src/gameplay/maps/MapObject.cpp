@@ -1,6 +1,7 @@
 #include "gameplay/maps/MapObject.h"
 
 #include "engine/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "gameplay/maps/Map.h"
 
 namespace Classes::Impl::Gameplay::Maps {
@@ -11,10 +12,12 @@ void MapObject::OnMapLoaded(MapLoadMode loadMode) {
 }
 
 void MapObject::SetupRigidbodyIfNeeded(MapLoadMode loadMode) {
-    if (loadMode != MapLoadMode::Instantiated) return;
+    Engine::Rigidbody* body = gameObject().GetComponent<Engine::Rigidbody>();
+    if (!body || loadMode != MapLoadMode::Instantiated) return;
     startPose.recorded = true;
-    startPose.position = transform().position();
-    startPose.rotation = transform().rotation();
+    startPose.position = body->position();
+    startPose.rotation = body->rotation();
+    startPose.isKinematic = body->isKinematic();
 }
 
 void MapObject::OnValidate() {

@@ -27,7 +27,8 @@ public:
 
     void Visit(Engine::FieldVisitor& v) override { v("guid", guid); }
 
-    /// The pose of the physics body when the map was set up.
+    /// The pose of the physics body when the map was set up (the moving-platform state joins
+    /// it once platforms exist).
     struct StartPose {
         bool recorded = false;
         Engine::Vector3 position{0, 0, 0};

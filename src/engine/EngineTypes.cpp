@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace Engine {
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     RegisterUiTypes();
     RegisterAnimationTypes();
     RegisterPhysicsTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace Engine

@@ -1,0 +1,13 @@
+#pragma once
+// A half-line in world space: screen rays, physics queries.
+#include "engine/Math.h"
+
+namespace Engine {
+
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};  // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+#pragma once
+// OpenGL objects with RAII, for the renderer's own files only (this header pulls in GL).
+// Every object needs the renderer's context to be current when made and destroyed.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+
+namespace Engine::GL {
+
+/// A linked vertex + fragment program. Sources are written for GLSL ES 3.0 and desktop GLSL
+/// 3.30 alike; the version line and `defines` are prepended here.
+class Program {
+public:
+    Program() = default;
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    /// False after one error line naming `label` and the compiler's message.
+    bool Build(std::string_view label, std::string_view vertex, std::string_view fragment,
+               std::string_view defines = {});
+    bool IsValid() const { return id != 0; }
+    void Use() const { glUseProgram(id); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
+    GLuint Id() const { return id; }
+
+private:
+    GLuint id = 0;
+};
+
+/// Vertex layout of every mesh: 0 position, 1 normal, 2 uv, 3..6 instance model matrix,
+/// 7 instance colour, 8 bone indices, 9 bone weights.
+enum Attribute : GLuint { Position = 0, Normal = 1, TexCoord = 2, InstanceModel = 3, InstanceColor = 7, Bones = 8, Weights = 9 };
+
+struct InstanceData {
+    float model[16];
+    float color[4];
+};
+
+class MeshBuffers {
+public:
+    explicit MeshBuffers(const Mesh& mesh, GLuint instanceBuffer);
+    ~MeshBuffers();
+    MeshBuffers(const MeshBuffers&) = delete;
+    MeshBuffers& operator=(const MeshBuffers&) = delete;
+    void Bind() const { glBindVertexArray(vao); }
+    GLsizei IndexCount() const { return indexCount; }
+    uint64_t version;
+
+private:
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+class Texture2D {
+public:
+    Texture2D(int width, int height, const unsigned char* rgba, bool mipmaps, bool smooth = true);
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+    GLuint Id() const { return id; }
+    int width, height;
+
+private:
+    GLuint id = 0;
+};
+
+/// A colour texture with a depth buffer to draw into.
+class Framebuffer {
+public:
+    Framebuffer(int width, int height);
+    ~Framebuffer();
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
+    bool IsComplete() const { return complete; }
+    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo); }
+    GLuint ColorTexture() const { return color; }
+    int width, height;
+
+private:
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool complete = false;
+};
+
+}  // namespace Engine::GL

@@ -1,0 +1,37 @@
+#pragma once
+// How a surface looks: base colour, an optional texture (a file under the content folder),
+// emission, lit or unlit, transparent (alpha-blended, drawn after opaque surfaces, back to front).
+// Renderers that share a material are drawn together in one batch.
+#include <string>
+
+#include "engine/Asset.h"
+#include "engine/Math.h"
+
+namespace Engine {
+
+class Material final : public Asset {
+    RAILSHOT_TYPE(Material, "Engine.Material")
+
+public:
+    Color BaseColor = Color::White();
+    std::string Texture;  // path relative to the content folder, empty for none
+    Color Emission = Color::Clear();
+    bool Lit = true;
+    bool Transparent = false;
+    /// Draw both faces (leaves, cards, particles).
+    bool DoubleSided = false;
+
+    void Visit(FieldVisitor& v) override {
+        v("Color", BaseColor);
+        v("Texture", Texture);
+        v("Emission", Emission);
+        v("Lit", Lit);
+        v("Transparent", Transparent);
+        v("DoubleSided", DoubleSided);
+    }
+
+    /// The shared material drawn where a material or its texture cannot be loaded.
+    static std::shared_ptr<Material> Fallback();
+};
+
+}  // namespace Engine

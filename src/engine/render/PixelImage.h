@@ -1,0 +1,25 @@
+#pragma once
+// Pictures on the CPU: RGBA8 pixels, rows bottom to top (OpenGL's order). Reads PNG, JPEG,
+// TGA and BMP files; writes PNG.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4, first row at the bottom
+
+    /// The picture in `file`, or none after one error line naming the file.
+    static std::optional<PixelImage> Load(const std::filesystem::path& file);
+    /// Writes a PNG; false (and `error` set) when the file cannot be written.
+    bool SavePng(const std::filesystem::path& file, std::string& error) const;
+    /// RGBA of pixel (x, y), origin at the bottom left.
+    const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * 4]; }
+};
+
+}  // namespace Engine

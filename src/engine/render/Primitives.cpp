@@ -1,0 +1,136 @@
+#include "engine/render/Primitives.h"
+
+#include <array>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+class Builder {
+public:
+    explicit Builder(Mesh& m) : mesh(m) {}
+
+    uint32_t Vertex(Vector3 p, Vector3 n, Vector2 uv) {
+        mesh.positions.push_back(p);
+        mesh.normals.push_back(n);
+        mesh.uvs.push_back(uv);
+        return uint32_t(mesh.positions.size() - 1);
+    }
+    /// Adds a triangle facing along its vertices' normals (clockwise from the front).
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        Vector3 pa = mesh.positions[a], pb = mesh.positions[b], pc = mesh.positions[c];
+        Vector3 n = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
+        Vector3 face = glm::cross(pb - pa, pc - pa);
+        if (glm::dot(face, face) < 1e-14f) return;  // degenerate (a pole)
+        if (glm::dot(face, n) < 0) std::swap(b, c);
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    /// A flat rectangle centred at `center` spanned by `u` and `v` (full lengths), facing `n`.
+    void Face(Vector3 center, Vector3 u, Vector3 v, Vector3 n, int divisions = 1) {
+        uint32_t base = uint32_t(mesh.positions.size());
+        for (int j = 0; j <= divisions; ++j)
+            for (int i = 0; i <= divisions; ++i) {
+                float s = float(i) / divisions, t = float(j) / divisions;
+                Vertex(center + u * (s - 0.5f) + v * (t - 0.5f), n, {s, t});
+            }
+        for (int j = 0; j < divisions; ++j)
+            for (int i = 0; i < divisions; ++i) {
+                uint32_t a = base + j * (divisions + 1) + i;
+                Quad(a, a + 1, a + divisions + 2, a + divisions + 1);
+            }
+    }
+    /// A latitude-longitude sphere of `radius`; rings above the equator move up by `halfBody`,
+    /// rings below move down (a capsule when halfBody > 0).
+    void RoundBody(float radius, float halfBody, int slices, int stacks) {
+        uint32_t base = uint32_t(mesh.positions.size());
+        int rings = 0;
+        for (int j = 0; j <= stacks; ++j) {
+            float phi = Mathf::PI * float(j) / stacks;  // 0 at the top
+            // The equator ring appears twice on a capsule, once for each half.
+            int copies = (halfBody > 0 && j == stacks / 2) ? 2 : 1;
+            for (int c = 0; c < copies; ++c) {
+                float shift = (phi < Mathf::PI * 0.5f || (copies == 2 && c == 0)) ? halfBody : -halfBody;
+                if (std::abs(phi - Mathf::PI * 0.5f) < 1e-6f && copies == 1) shift = 0;
+                for (int i = 0; i <= slices; ++i) {
+                    float theta = 2 * Mathf::PI * float(i) / slices;
+                    Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+                    Vector3 p = n * radius + Vector3(0, shift, 0);
+                    float totalHeight = 2 * radius + 2 * halfBody;
+                    Vertex(p, n, {float(i) / slices, (p.y + radius + halfBody) / totalHeight});
+                }
+                ++rings;
+            }
+        }
+        for (int r = 0; r + 1 < rings; ++r)
+            for (int i = 0; i < slices; ++i) {
+                uint32_t a = base + r * (slices + 1) + i, b = a + slices + 1;
+                Quad(a, a + 1, b + 1, b);
+            }
+    }
+
+private:
+    Mesh& mesh;
+};
+
+void BuildCube(Builder& b) {
+    const Vector3 axes[3] = {Vec3::Right, Vec3::Up, Vec3::Forward};
+    for (int a = 0; a < 3; ++a)
+        for (float sign : {1.0f, -1.0f}) {
+            Vector3 n = axes[a] * sign;
+            b.Face(n * 0.5f, axes[(a + 1) % 3], axes[(a + 2) % 3], n);
+        }
+}
+
+void BuildCylinder(Builder& b) {
+    const int slices = 24;
+    for (int i = 0; i < slices; ++i) {
+        float t0 = 2 * Mathf::PI * i / slices, t1 = 2 * Mathf::PI * (i + 1) / slices;
+        Vector3 n0(std::cos(t0), 0, std::sin(t0)), n1(std::cos(t1), 0, std::sin(t1));
+        float u0 = float(i) / slices, u1 = float(i + 1) / slices;
+        uint32_t a = b.Vertex(n0 * 0.5f + Vector3(0, -1, 0), n0, {u0, 0});
+        uint32_t c = b.Vertex(n1 * 0.5f + Vector3(0, -1, 0), n1, {u1, 0});
+        uint32_t d = b.Vertex(n1 * 0.5f + Vector3(0, 1, 0), n1, {u1, 1});
+        uint32_t e = b.Vertex(n0 * 0.5f + Vector3(0, 1, 0), n0, {u0, 1});
+        b.Quad(a, c, d, e);
+        for (float y : {1.0f, -1.0f}) {
+            Vector3 n(0, y, 0);
+            uint32_t centre = b.Vertex({0, y, 0}, n, {0.5f, 0.5f});
+            uint32_t p0 = b.Vertex(n0 * 0.5f + n, n, {0.5f + n0.x * 0.5f, 0.5f + n0.z * 0.5f});
+            uint32_t p1 = b.Vertex(n1 * 0.5f + n, n, {0.5f + n1.x * 0.5f, 0.5f + n1.z * 0.5f});
+            b.Triangle(centre, p0, p1);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Mesh> Primitives::Build(PrimitiveType type) {
+    auto mesh = std::make_unique<Mesh>();
+    mesh->name = std::string(EnumName(type));
+    Builder b(*mesh);
+    switch (type) {
+        case PrimitiveType::None: return nullptr;
+        case PrimitiveType::Cube: BuildCube(b); break;
+        case PrimitiveType::Sphere: b.RoundBody(0.5f, 0, 24, 16); break;
+        case PrimitiveType::Capsule: b.RoundBody(0.5f, 0.5f, 24, 16); break;
+        case PrimitiveType::Cylinder: BuildCylinder(b); break;
+        case PrimitiveType::Plane: b.Face({0, 0, 0}, {10, 0, 0}, {0, 0, 10}, Vec3::Up, 10); break;
+        case PrimitiveType::Quad: b.Face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Vec3::Back); break;
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> Primitives::Get(PrimitiveType type) {
+    static std::array<std::shared_ptr<const Mesh>, 7> built;
+    auto index = static_cast<size_t>(type);
+    if (type == PrimitiveType::None || index >= built.size()) return nullptr;
+    if (!built[index]) built[index] = Build(type);
+    return built[index];
+}
+
+}  // namespace Engine

@@ -1,0 +1,24 @@
+#pragma once
+// The built-in meshes, sized as game engines size them: a unit cube, a sphere of diameter 1,
+// a capsule and a cylinder 2 high and 1 wide, a 10 x 10 plane facing up and a unit quad
+// facing -z (its visible side looks at a camera on -z).
+#include <memory>
+#include <string_view>
+
+#include "engine/EnumNames.h"
+#include "engine/render/Mesh.h"
+
+namespace Engine {
+
+enum class PrimitiveType { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+class Primitives {
+public:
+    /// The shared mesh of a primitive (built once); null for None.
+    static std::shared_ptr<const Mesh> Get(PrimitiveType type);
+    static std::unique_ptr<Mesh> Build(PrimitiveType type);
+};
+
+}  // namespace Engine
+
+RAILSHOT_ENUM_NAMES(Engine::PrimitiveType, "None", "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad");

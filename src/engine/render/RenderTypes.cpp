@@ -1,0 +1,22 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/TypeInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+
+namespace Engine {
+
+void RegisterRenderTypes() {
+    TypeRegistry::Register(TypeInfoOf<Camera>());
+    TypeRegistry::Register(TypeInfoOf<Light>());
+    TypeRegistry::Register(TypeInfoOf<Material>());
+    TypeRegistry::Register(TypeInfoOf<MeshRenderer>());
+    TypeRegistry::Register(TypeInfoOf<RenderSettings>());
+    TypeRegistry::Register(TypeInfoOf<RenderTexture>());
+}
+
+}  // namespace Engine

@@ -1,0 +1,97 @@
+#pragma once
+// The renderer's internals, shared by its source files (this header pulls in GL).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GLObjects.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+class Runtime;
+class RenderSettings;
+
+/// Scene-wide lighting of one frame.
+struct FrameLighting {
+    Vector3 lightDirection{0, -1, 0};
+    Vector3 lightColor{1, 1, 1};
+    Vector3 ambient{0.35f, 0.37f, 0.42f};
+    bool fog = false;
+    Vector3 fogColor{0.5f, 0.5f, 0.5f};
+    float fogDensity = 0;
+};
+
+/// One camera's view while it draws.
+struct View {
+    Matrix4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+    Vector3 position{0, 0, 0};
+    Vector3 forward{0, 0, 1};
+    Vector2 size{1, 1};
+    int cullingMask = -1;
+};
+
+/// A surface to draw this frame.
+struct DrawItem {
+    std::shared_ptr<const Mesh> mesh;
+    const Material* material;
+    Matrix4 model;
+    Color color;
+    float distance;
+    const std::vector<Matrix4>* bones;  // skinned meshes
+    float outlineWidth = 0;
+    Color outlineColor = Color::Clear();
+    Color glow = Color::Clear();  // inner glow, a = strength
+    bool outlineThroughWalls = false;
+};
+
+struct Renderer::Impl {
+    explicit Impl(Runtime& runtime);
+    ~Impl();
+
+    bool ready = false;
+    Runtime& runtime;
+    GL::Program surface, skinned, sky, overlay;
+    GLuint instanceBuffer = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, emptyVao = 0;
+    std::unique_ptr<GL::Texture2D> white;
+
+    struct CachedMesh {
+        std::weak_ptr<const Mesh> mesh;
+        std::unique_ptr<GL::MeshBuffers> buffers;
+    };
+    std::map<const Mesh*, CachedMesh> meshes;
+    std::map<std::string, std::unique_ptr<GL::Texture2D>> textures;  // null: failed to load
+    struct Target {
+        std::unique_ptr<GL::Framebuffer> framebuffer;
+        int frame = -1;
+    };
+    std::map<uint64_t, Target> targets;  // by render texture instance id
+
+    RenderStats* stats = nullptr;
+
+    GL::MeshBuffers* Buffers(const std::shared_ptr<const Mesh>& mesh);
+    /// The material's texture, the white texture when it has none, or null when it fails.
+    const GL::Texture2D* MaterialTexture(const Material& material);
+    GL::Framebuffer* TargetFor(RenderTexture& texture);
+    void PruneCaches();
+
+    FrameLighting Lighting() const;
+    void DrawSky(const View& view, const Camera& camera);
+    void Clear(const View& view, const Camera& camera);
+    void DrawScene(const View& view, const FrameLighting& lighting);
+    void DrawBatch(const std::vector<const DrawItem*>& items, const View& view, const FrameLighting& lighting);
+    void DrawOutlines(const std::vector<DrawItem>& items, const View& view);
+    void SetSurfaceUniforms(const GL::Program& program, const View& view, const FrameLighting& lighting);
+    void SetMaterialUniforms(const GL::Program& program, const Material& material);
+
+    std::vector<DrawItem> Collect(const View& view);
+    std::vector<GL::InstanceData> instances;
+};
+
+}  // namespace Engine

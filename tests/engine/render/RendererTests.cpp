@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderFixture.h"
+
+namespace Railshot::Testing {
+namespace {
+
+using Engine::Color;
+using Engine::PrimitiveType;
+using Engine::Vector3;
+
+class RendererTest : public RenderFixture {};
+
+TEST_F(RendererTest, SolidBackgroundAndUnlitColour) {
+    camera->BackgroundColor = Color(1, 0, 0, 1);
+    AddShape(PrimitiveType::Cube, {0, 0, 5}, Unlit(Color(0, 1, 0, 1)));
+    Engine::PixelImage image = Draw();
+    EXPECT_TRUE(Near(Pixel(image, Width / 2, Height / 2), {0, 255, 0}));
+    EXPECT_TRUE(Near(Pixel(image, 2, 2), {255, 0, 0}));
+}
+
+// Left-handed scene: +x is to the right, +y up on the screen of a camera looking along +z;
+// where the camera says a point lands is where it is drawn.
+TEST_F(RendererTest, WorldToScreenPointMatchesThePicture) {
+    struct Case {
+        Vector3 position;
+        bool right, up;
+    } cases[] = {{{1.5f, 1, 6}, true, true}, {{-1.5f, 1, 6}, false, true}, {{1.5f, -1, 6}, true, false}};
+    for (auto& c : cases) {
+        auto* r = AddShape(PrimitiveType::Sphere, c.position, Unlit(Color(1, 1, 1, 1)), 0.4f);
+        Vector3 screen = camera->WorldToScreenPoint(c.position);
+        EXPECT_EQ(screen.x > Width / 2.0f, c.right);
+        EXPECT_EQ(screen.y > Height / 2.0f, c.up);
+        Engine::PixelImage image = Draw();
+        EXPECT_TRUE(Near(Pixel(image, int(screen.x), int(screen.y)), {255, 255, 255}))
+            << c.position.x << "," << c.position.y;
+        Engine::DestroyImmediate(&r->gameObject());
+    }
+}
+
+TEST_F(RendererTest, CullsByLayerMaskAndFrustum) {
+    auto* hidden = AddShape(PrimitiveType::Cube, {0, 0, 5}, Unlit(Color(0, 0, 1, 1)));
+    hidden->gameObject().SetLayer(3);
+    camera->CullingMask = ~(1 << 3);
+    AddShape(PrimitiveType::Cube, {0, 0, -5}, Unlit(Color(0, 0, 1, 1)));  // behind the camera
+    Engine::PixelImage image = Draw();
+    EXPECT_TRUE(Near(Pixel(image, Width / 2, Height / 2), {0, 0, 0}));
+    EXPECT_EQ(window->GetRenderer().Stats().objectsDrawn, 0);
+    EXPECT_EQ(window->GetRenderer().Stats().objectsCulled, 1);
+    camera->CullingMask = -1;
+    Draw();
+    EXPECT_EQ(window->GetRenderer().Stats().objectsDrawn, 1);
+}
+
+TEST_F(RendererTest, SharedMaterialAndMeshDrawInOneBatch) {
+    auto material = Unlit(Color(1, 1, 0, 1));
+    for (int i = 0; i < 50; ++i) AddShape(PrimitiveType::Cube, {float(i % 10) - 5, float(i / 10) - 2, 12}, material, 0.5f);
+    AddShape(PrimitiveType::Sphere, {0, 0, 12}, material, 0.5f);
+    Draw();
+    EXPECT_EQ(window->GetRenderer().Stats().objectsDrawn, 51);
+    EXPECT_EQ(window->GetRenderer().Stats().drawCalls, 2);
+}
+
+TEST_F(RendererTest, DirectionalLightShadesFacesAndAmbientFillsTheRest) {
+    Engine::GameObject* sun = Create("Sun");
+    sun->AddComponent<Engine::Light>()->Intensity = 1;
+    sun->transform().SetRotation(Engine::Rotation::Euler(0, 90, 0));  // shines along +x
+    auto* settings = Create("Settings")->AddComponent<Engine::RenderSettings>();
+    settings->AmbientColor = Color(0.2f, 0.2f, 0.2f, 1);
+    auto lit = std::make_shared<Engine::Material>();
+    auto* cube = AddShape(PrimitiveType::Cube, {0, 0, 4}, lit, 1.5f);
+    cube->transform().SetRotation(Engine::Rotation::Euler(0, 45, 0));  // one face lit, one dark
+    Engine::PixelImage image = Draw();
+    Vector3 left = Pixel(image, Width / 2 - 12, Height / 2), right = Pixel(image, Width / 2 + 12, Height / 2);
+    // The face turned towards -x meets the light; the other sees only ambient light.
+    EXPECT_GT(left.x, right.x + 60);
+    EXPECT_TRUE(Near(right, {51, 51, 51}, 10)) << right.x << " " << right.y << " " << right.z;
+}
+
+TEST_F(RendererTest, FogFadesDistantSurfacesToTheFogColour) {
+    auto* settings = Create("Settings")->AddComponent<Engine::RenderSettings>();
+    settings->Fog = true;
+    settings->FogColor = Color(0, 0, 1, 1);
+    settings->FogDensity = 0.05f;
+    AddShape(PrimitiveType::Cube, {-1.2f, 0, 3}, Unlit(Color(1, 0, 0, 1)));
+    AddShape(PrimitiveType::Cube, {30, 0, 60}, Unlit(Color(1, 0, 0, 1)), 10);
+    Engine::PixelImage image = Draw();
+    Vector3 nearPixel = Pixel(image, int(camera->WorldToScreenPoint({-1.2f, 0, 3}).x), Height / 2);
+    Vector3 farPixel = Pixel(image, int(camera->WorldToScreenPoint({30, 0, 60}).x), Height / 2);
+    EXPECT_GT(nearPixel.x, 200);  // exp(-(0.05 * 2.8)^2) ~ 0.98
+    EXPECT_LT(farPixel.x, 30);    // exp(-(0.05 * 62)^2) ~ 0.0
+    EXPECT_GT(farPixel.z, 220);
+    settings->Fog = false;
+    EXPECT_GT(Pixel(Draw(), int(camera->WorldToScreenPoint({30, 0, 60}).x), Height / 2).x, 240);
+}
+
+TEST_F(RendererTest, GradientSkyRunsFromTopToBottomColour) {
+    camera->ClearFlags = Engine::CameraClearFlags::Skybox;
+    camera->FieldOfView = 90;
+    auto* settings = Create("Settings")->AddComponent<Engine::RenderSettings>();
+    settings->SkyTopColor = Color(0, 0, 1, 1);
+    settings->SkyHorizonColor = Color(1, 1, 1, 1);
+    settings->SkyBottomColor = Color(1, 0, 0, 1);
+    Engine::PixelImage image = Draw();
+    EXPECT_TRUE(Near(Pixel(image, Width / 2, Height / 2), {255, 255, 255}, 40));
+    Vector3 top = Pixel(image, Width / 2, Height - 1), bottom = Pixel(image, Width / 2, 0);
+    EXPECT_GT(top.z, top.x + 100);
+    EXPECT_GT(bottom.x, bottom.z + 100);
+}
+
+TEST_F(RendererTest, MissingMeshAndTextureFilesShowMagentaWithOneErrorEach) {
+    auto* r = AddShape(PrimitiveType::None, {-1, 0, 4}, Unlit(Color(0, 1, 0, 1)));
+    r->MeshFile = "Meshes/does-not-exist.obj";
+    auto textured = Unlit(Color(1, 1, 1, 1));
+    textured->Texture = "Textures/missing.png";
+    AddShape(PrimitiveType::Cube, {1, 0, 4}, textured);
+    Engine::PixelImage image = Draw();
+    Draw();
+    EXPECT_TRUE(Near(Pixel(image, int(camera->WorldToScreenPoint({-1, 0, 4}).x), Height / 2), {255, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(image, int(camera->WorldToScreenPoint({1, 0, 4}).x), Height / 2), {255, 0, 255}));
+    EXPECT_EQ(log().Count(Engine::LogLevel::Error, "does-not-exist.obj"), 1);
+    EXPECT_EQ(log().Count(Engine::LogLevel::Error, "missing.png"), 1);
+}
+
+TEST_F(RendererTest, CameraDrawsIntoRenderTexture) {
+    auto texture = std::make_shared<Engine::RenderTexture>(32, 16);
+    Engine::GameObject* go = Create("RT Camera");
+    go->transform().SetPosition({0, 0, -10});
+    auto* rtCamera = go->AddComponent<Engine::Camera>();
+    rtCamera->TargetTexture = texture;
+    rtCamera->ClearFlags = Engine::CameraClearFlags::SolidColor;
+    rtCamera->BackgroundColor = Color(0, 0, 1, 1);
+    AddShape(PrimitiveType::Cube, {0, 0, 0}, Unlit(Color(1, 1, 0, 1)), 3);
+    camera->transform().SetPosition({0, 0, 100});  // the main camera sees nothing
+    Draw();
+    Engine::PixelImage picture = window->GetRenderer().ReadTexture(*texture);
+    ASSERT_EQ(picture.width, 32);
+    EXPECT_TRUE(Near(Pixel(picture, 16, 8), {255, 255, 0}));
+    EXPECT_TRUE(Near(Pixel(picture, 0, 0), {0, 0, 255}));
+    EXPECT_EQ(texture->RenderedFrames, 1);
+}
+
+TEST_F(RendererTest, ScreenshotIsWrittenAsPng) {
+    camera->BackgroundColor = Color(0, 1, 0, 1);
+    auto file = std::filesystem::temp_directory_path() / "railshot-render-test.png";
+    std::filesystem::remove(file);
+    window->RequestScreenshot(file, 2);
+    Step(1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Step(1);
+    ASSERT_TRUE(window->ScreenshotSaved());
+    auto loaded = Engine::PixelImage::Load(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width, Width);
+    EXPECT_TRUE(Near(Pixel(*loaded, 5, 5), {0, 255, 0}));
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace Railshot::Testing

@@ -7,6 +7,7 @@
 #include "engine/Clock.h"
 #include "engine/EnumNames.h"
 #include "engine/Runtime.h"
+#include "engine/platform/DesktopWindow.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
 #include "gameplay/maps/Map.h"
@@ -53,17 +54,35 @@ int RunHeadless(const CommandLine& commandLine) {
     return 0;
 }
 
+/// The game in a window on the wall clock, until it is closed or --frames have run.
+int RunWindowed(const CommandLine& commandLine) {
+    GameSession session(commandLine);
+    std::string error;
+    Engine::DesktopWindow* window = nullptr;
+    if (!session.Start([&](Engine::Runtime& runtime) {
+            window = Engine::DesktopWindow::Open(runtime, {}, error);
+            return window != nullptr;
+        })) {
+        if (!error.empty())
+            std::fprintf(stderr, "railshot: %s (use --headless to play without a window)\n", error.c_str());
+        return 1;
+    }
+    int frames = commandLine.frames.value_or(-1);
+    if (!commandLine.screenshotFile.empty())
+        window->RequestScreenshot(commandLine.screenshotFile, frames > 0 ? frames : 1);
+    window->Run(frames);
+    session.Finish();
+    if (!commandLine.screenshotFile.empty() && !window->ScreenshotSaved()) return 1;
+    return 0;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
     int exitCode = 0;
     auto commandLine = ParseCommandLine(argc, argv, exitCode);
     if (!commandLine) return exitCode;
-    if (!commandLine->headless) {
-        std::fprintf(stderr, "railshot: the window is not part of this build yet; use --headless\n");
-        return 2;
-    }
-    return RunHeadless(*commandLine);
+    return commandLine->headless ? RunHeadless(*commandLine) : RunWindowed(*commandLine);
 }
 
 }  // namespace Classes::App

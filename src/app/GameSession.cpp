@@ -25,7 +25,7 @@ GameSession::~GameSession() {
     if (fileSink) Engine::Log::RemoveSink(fileSink);
 }
 
-bool GameSession::Start() {
+bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     started = std::chrono::steady_clock::now();
     RegisterAllTypes();
     terminalSink = std::make_shared<Engine::TerminalLogSink>(commandLine.verbose);
@@ -71,6 +71,7 @@ bool GameSession::Start() {
         }
     }
 
+    if (platform && !platform(*runtime)) return false;
     Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(nullptr);

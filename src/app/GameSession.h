@@ -2,6 +2,7 @@
 // One run of the game: the runtime with the start-up scene, services, scripted input and the
 // trace, driven frame by frame.
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -20,8 +21,10 @@ public:
     explicit GameSession(const CommandLine& commandLine);
     ~GameSession();
 
-    /// Sets everything up and loads the first scene; false after printing why.
-    bool Start();
+    /// Sets everything up and loads the first scene; false after printing why. `platform`
+    /// (a window) is opened on the runtime before the first scene loads; false from it stops
+    /// the start.
+    bool Start(const std::function<bool(Engine::Runtime&)>& platform = {});
     /// One frame; `unscaledDelta` < 0 uses the virtual frame time.
     void Frame(float unscaledDelta = -1.0f);
     /// Frames run so far.

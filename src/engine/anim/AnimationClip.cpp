@@ -83,50 +83,50 @@ unsigned AnimationClip::ChannelsOf(size_t curve) const {
            (c.scale.Empty() ? 0u : unsigned(ChannelScale));
 }
 
-size_t AnimationClip::Segment(const std::vector<float>& times, float t, float& blend) const {
+size_t AnimationClip::Segment(const std::vector<float>& times, float t, float& blend, bool smooth) {
     // Few keys per curve: a linear scan beats a binary search here.
     size_t i = 0;
     while (i + 2 < times.size() && times[i + 1] <= t) ++i;
     float span = times[i + 1] - times[i];
     blend = span > 0 ? Mathf::Clamp01((t - times[i]) / span) : 1.0f;
-    if (Smooth) blend = blend * blend * (3.0f - 2.0f * blend);
+    if (smooth) blend = blend * blend * (3.0f - 2.0f * blend);
     return i;
 }
 
-Vector3 AnimationClip::SampleVectors(const VectorTrack& track, float t, Vector3 fallback) const {
+Vector3 AnimationClip::SampleVectors(const VectorTrack& track, float t, Vector3 fallback, bool smooth) {
     if (track.Empty()) return fallback;
     if (track.times.size() == 1 || t <= track.times.front()) return track.values.front();
     if (t >= track.times.back()) return track.values.back();
     float blend;
-    size_t i = Segment(track.times, t, blend);
+    size_t i = Segment(track.times, t, blend, smooth);
     return track.values[i] + (track.values[i + 1] - track.values[i]) * blend;
 }
 
-Quaternion AnimationClip::SampleRotations(const RotationTrack& track, float t) const {
+Quaternion AnimationClip::SampleRotations(const RotationTrack& track, float t, bool smooth) {
     if (track.Empty()) return QuatIdentity();
     if (track.times.size() == 1 || t <= track.times.front()) return track.values.front();
     if (t >= track.times.back()) return track.values.back();
     float blend;
-    size_t i = Segment(track.times, t, blend);
+    size_t i = Segment(track.times, t, blend, smooth);
     return glm::normalize(track.values[i] * (1.0f - blend) + track.values[i + 1] * blend);
 }
 
 void AnimationClip::Sample(size_t curve, float t, BonePose& pose) const {
     Prepare();
     const Compiled& c = compiled[curve];
-    if (!c.position.Empty()) pose.position = SampleVectors(c.position, t, pose.position);
-    if (!c.rotation.Empty()) pose.rotation = SampleRotations(c.rotation, t);
-    if (!c.scale.Empty()) pose.scale = SampleVectors(c.scale, t, pose.scale);
+    if (!c.position.Empty()) pose.position = SampleVectors(c.position, t, pose.position, Smooth);
+    if (!c.rotation.Empty()) pose.rotation = SampleRotations(c.rotation, t, Smooth);
+    if (!c.scale.Empty()) pose.scale = SampleVectors(c.scale, t, pose.scale, Smooth);
 }
 
 Vector3 AnimationClip::RootPositionAt(float t) const {
     Prepare();
-    return SampleVectors(root.position, t, Vec3::Zero);
+    return SampleVectors(root.position, t, Vec3::Zero, false);
 }
 
 Quaternion AnimationClip::RootRotationAt(float t) const {
     Prepare();
-    return SampleRotations(root.rotation, t);
+    return SampleRotations(root.rotation, t, false);
 }
 
 const std::vector<AnimationEvent>& AnimationClip::SortedEvents() const {

@@ -5,7 +5,8 @@
 //
 // JSON keys are compact arrays: positions and scales [time, x, y, z], rotations
 // [time, x, y, z] in Euler degrees. Values between keys are interpolated linearly (rotations
-// along the shorter arc), or eased in and out at every key when `Smooth` is set.
+// along the shorter arc), or, for bone curves, eased in and out at every key when `Smooth` is
+// set; root motion stays linear so that steady keys give a steady speed.
 #include <string>
 #include <vector>
 
@@ -110,10 +111,10 @@ private:
     };
     static VectorTrack CompileVectors(const std::vector<Vector4>& keys);
     static RotationTrack CompileRotations(const std::vector<Vector4>& keys);
-    Vector3 SampleVectors(const VectorTrack& track, float t, Vector3 fallback) const;
-    Quaternion SampleRotations(const RotationTrack& track, float t) const;
+    static Vector3 SampleVectors(const VectorTrack& track, float t, Vector3 fallback, bool smooth);
+    static Quaternion SampleRotations(const RotationTrack& track, float t, bool smooth);
     /// The segment below `t` and the blend factor inside it.
-    size_t Segment(const std::vector<float>& times, float t, float& blend) const;
+    static size_t Segment(const std::vector<float>& times, float t, float& blend, bool smooth);
 
     mutable bool prepared = false;
     mutable float computedLength = 0;

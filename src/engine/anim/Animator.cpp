@@ -150,6 +150,7 @@ const std::vector<std::unique_ptr<StateMachineBehaviour>>& Animator::BehavioursO
 // ---- parameters ------------------------------------------------------------------------------
 
 const std::vector<AnimatorControllerParameter>& Animator::Parameters() const {
+    const_cast<Animator*>(this)->EnsureBound();
     static const std::vector<AnimatorControllerParameter> none;
     const AnimatorController* sm = StateMachine();
     return sm ? sm->Parameters : none;

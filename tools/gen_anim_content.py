@@ -1,0 +1,686 @@
+#!/usr/bin/env python3
+"""Writes the animated characters and first-person models under content/Resources:
+
+  Characters/ToySoldier/   the low-poly toy soldier: rig prefab (bones, primitive meshes,
+                           colliders and ragdoll bodies per body part, pistol), avatar, enemy
+                           controller with its state presets, execution-character controller,
+                           hostage override, clips
+  Weapons/<Type>/          the player's hands holding each weapon, its controller and fire clip
+  Weapons/Common/          clips, materials and the inspect-state preset shared by all weapons
+  Player/KickLeg/          the player's kicking leg, its controller and clips
+
+Run from anywhere: python3 tools/gen_anim_content.py. Only the standard library is used.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Resources")
+written = []
+
+
+def write(path, document):
+    file = os.path.join(ROOT, path + ".json")
+    os.makedirs(os.path.dirname(file), exist_ok=True)
+    with open(file, "w") as f:
+        json.dump(document, f, indent=1)
+        f.write("\n")
+    written.append(path)
+
+
+def asset(type_name, fields):
+    return {"asset": type_name, "fields": fields}
+
+
+def material(path, color, emission=None):
+    fields = {"Color": color}
+    if emission:
+        fields["Emission"] = emission
+    write(path, asset("Engine.Material", fields))
+    return path
+
+
+def mesh(name, primitive, mat, position=(0, 0, 0), scale=(1, 1, 1), rotation=None):
+    entry = {"name": name, "position": list(position), "scale": list(scale),
+             "components": [{"type": "Engine.MeshRenderer", "fields": {"Primitive": primitive, "Material": mat}}]}
+    if rotation is not None:
+        entry["rotation"] = list(rotation)
+    return entry
+
+
+def node(name, position=(0, 0, 0), children=None, components=None, id=None, rotation=None, active=None):
+    entry = {"name": name, "position": list(position)}
+    if id:
+        entry["id"] = id
+    if rotation is not None:
+        entry["rotation"] = list(rotation)
+    if active is not None:
+        entry["active"] = active
+    if components:
+        entry["components"] = components
+    if children:
+        entry["children"] = children
+    return entry
+
+
+def from_to(a, b):
+    """Quaternion [x, y, z, w] turning direction a onto direction b."""
+    def norm(v):
+        l = math.sqrt(sum(c * c for c in v))
+        return [c / l for c in v]
+    a, b = norm(a), norm(b)
+    cross = [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+    dot = sum(x * y for x, y in zip(a, b))
+    q = cross + [1 + dot]
+    l = math.sqrt(sum(c * c for c in q))
+    return [round(c / l, 5) for c in q]
+
+
+# ---- clips ---------------------------------------------------------------------------------
+
+
+def clip(path, name, length, loop, curves, events=(), root_motion=None, smooth=True):
+    """curves: {bone path: {"Position": [[t, x, y, z]...], "Rotation": [...], "Scale": [...]}}"""
+    fields = {"Name": name, "Length": length, "Loop": loop, "Smooth": smooth,
+              "Curves": [dict({"Path": p}, **c) for p, c in curves.items()]}
+    if root_motion:
+        fields["RootMotion"] = root_motion
+    if events:
+        fields["Events"] = [dict(e) for e in events]
+    write(path, asset("Engine.AnimationClip", fields))
+    return path
+
+
+def keys(*frames):
+    return [[round(float(v), 4) for v in f] for f in frames]
+
+
+def event(time, function, **extra):
+    e = {"Time": time, "Function": function}
+    e.update(extra)
+    return e
+
+
+# ---- controllers ---------------------------------------------------------------------------
+
+
+def parameter(name, type_name, **defaults):
+    p = {"Name": name, "Type": type_name}
+    p.update(defaults)
+    return p
+
+
+def transition(to, conditions=(), exit_time=None, duration=0.15, **extra):
+    t = {"To": to, "Duration": duration, "Conditions": [dict(c) for c in conditions]}
+    if exit_time is not None:
+        t["HasExitTime"] = True
+        t["ExitTime"] = exit_time
+    t.update(extra)
+    return t
+
+
+def trigger(name):
+    return {"Parameter": name, "Mode": "If"}
+
+
+def state(name, clip_path, transitions=(), behaviours=(), **extra):
+    s = {"Name": name, "Clip": clip_path, "Transitions": list(transitions)}
+    if behaviours:
+        s["Behaviours"] = list(behaviours)
+    s.update(extra)
+    return s
+
+
+def controller(path, parameters, layers):
+    write(path, asset("Engine.AnimatorController", {"Parameters": parameters, "Layers": layers}))
+    return path
+
+
+# ==== the toy soldier ========================================================================
+
+SOLDIER = "Characters/ToySoldier"
+P = "mixamorig:"
+
+# name, parent, local rest position (y up, z forward, the character's left is -x)
+BONES = [
+    ("Hips", None, (0, 0.95, 0)),
+    ("Spine", "Hips", (0, 0.1, 0)),
+    ("Spine1", "Spine", (0, 0.17, 0)),
+    ("Neck", "Spine1", (0, 0.25, 0)),
+    ("Head", "Neck", (0, 0.07, 0)),
+    ("LeftArm", "Spine1", (-0.21, 0.2, 0)),
+    ("LeftForeArm", "LeftArm", (0, -0.27, 0)),
+    ("LeftHand", "LeftForeArm", (0, -0.25, 0)),
+    ("RightArm", "Spine1", (0.21, 0.2, 0)),
+    ("RightForeArm", "RightArm", (0, -0.27, 0)),
+    ("RightHand", "RightForeArm", (0, -0.25, 0)),
+    ("LeftUpLeg", "Hips", (-0.1, -0.06, 0)),
+    ("LeftLeg", "LeftUpLeg", (0, -0.42, 0)),
+    ("LeftFoot", "LeftLeg", (0, -0.41, 0)),
+    ("LeftToeBase", "LeftFoot", (0, -0.04, 0.12)),
+    ("RightUpLeg", "Hips", (0.1, -0.06, 0)),
+    ("RightLeg", "RightUpLeg", (0, -0.42, 0)),
+    ("RightFoot", "RightLeg", (0, -0.41, 0)),
+    ("RightToeBase", "RightFoot", (0, -0.04, 0.12)),
+]
+PARENT = {b: p for b, p, _ in BONES}
+REST = {b: pos for b, _, pos in BONES}
+
+
+def bone_path(bone):
+    parts = []
+    while bone:
+        parts.append(P + bone)
+        bone = PARENT[bone]
+    return "/".join(reversed(parts))
+
+
+HUMAN = {  # avatar bone kind -> bone
+    "Hips": "Hips", "Spine": "Spine", "Chest": "Spine1", "Neck": "Neck", "Head": "Head",
+    "LeftUpperArm": "LeftArm", "LeftLowerArm": "LeftForeArm", "LeftHand": "LeftHand",
+    "RightUpperArm": "RightArm", "RightLowerArm": "RightForeArm", "RightHand": "RightHand",
+    "LeftUpperLeg": "LeftUpLeg", "LeftLowerLeg": "LeftLeg", "LeftFoot": "LeftFoot", "LeftToes": "LeftToeBase",
+    "RightUpperLeg": "RightUpLeg", "RightLowerLeg": "RightLeg", "RightFoot": "RightFoot", "RightToes": "RightToeBase",
+}
+
+# body part -> (collider, mass, joint limits (low twist, high twist, swing1, swing2) or None)
+RAGDOLL = {
+    "Hips": ({"type": "Engine.BoxCollider", "fields": {"center": [0, 0.02, 0], "size": [0.32, 0.2, 0.2]}}, 3.0, None),
+    "Spine1": ({"type": "Engine.BoxCollider", "fields": {"center": [0, 0.1, 0], "size": [0.38, 0.3, 0.24]}}, 3.0,
+               (-20, 20, 10, 10)),
+    "Head": ({"type": "Engine.SphereCollider", "fields": {"center": [0, 0.12, 0], "radius": 0.13}}, 1.0,
+             (-40, 25, 25, 0)),
+    "LeftArm": ({"type": "Engine.CapsuleCollider", "fields": {"center": [0, -0.13, 0], "radius": 0.055, "height": 0.32}},
+                1.0, (-70, 10, 50, 0)),
+    "LeftForeArm": ({"type": "Engine.CapsuleCollider",
+                     "fields": {"center": [0, -0.15, 0], "radius": 0.05, "height": 0.36}}, 0.7, (-90, 0, 0, 0)),
+    "RightArm": ({"type": "Engine.CapsuleCollider", "fields": {"center": [0, -0.13, 0], "radius": 0.055, "height": 0.32}},
+                 1.0, (-70, 10, 50, 0)),
+    "RightForeArm": ({"type": "Engine.CapsuleCollider",
+                      "fields": {"center": [0, -0.15, 0], "radius": 0.05, "height": 0.36}}, 0.7, (-90, 0, 0, 0)),
+    "LeftUpLeg": ({"type": "Engine.CapsuleCollider", "fields": {"center": [0, -0.21, 0], "radius": 0.075, "height": 0.46}},
+                  2.0, (-20, 70, 30, 0)),
+    "LeftLeg": ({"type": "Engine.CapsuleCollider", "fields": {"center": [0, -0.22, 0], "radius": 0.065, "height": 0.48}},
+                1.5, (-80, 0, 0, 0)),
+    "RightUpLeg": ({"type": "Engine.CapsuleCollider", "fields": {"center": [0, -0.21, 0], "radius": 0.075, "height": 0.46}},
+                   2.0, (-20, 70, 30, 0)),
+    "RightLeg": ({"type": "Engine.CapsuleCollider", "fields": {"center": [0, -0.22, 0], "radius": 0.065, "height": 0.48}},
+                 1.5, (-80, 0, 0, 0)),
+}
+
+
+def soldier_materials():
+    m = SOLDIER + "/Materials/"
+    return {
+        "plastic": material(m + "Plastic", "#55692c"),
+        "dark": material(m + "PlasticDark", "#3f4f20"),
+        "light": material(m + "PlasticLight", "#6b8238"),
+        "metal": material(m + "Gunmetal", "#2a2b2e"),
+    }
+
+
+def soldier_geometry(bone, mats):
+    g, d, l = mats["plastic"], mats["dark"], mats["light"]
+    table = {
+        "Hips": [mesh("Pelvis", "Cube", g, (0, 0, 0), (0.32, 0.17, 0.2)),
+                 mesh("Belt", "Cube", d, (0, 0.07, 0), (0.34, 0.05, 0.22)),
+                 mesh("Pouch", "Cube", d, (0.12, 0.05, 0.11), (0.08, 0.07, 0.05))],
+        "Spine": [mesh("Belly", "Cube", g, (0, 0.08, 0), (0.3, 0.17, 0.19))],
+        "Spine1": [mesh("Chest", "Cube", g, (0, 0.12, 0), (0.38, 0.28, 0.22)),
+                   mesh("Collar", "Cube", d, (0, 0.25, 0), (0.24, 0.04, 0.2)),
+                   mesh("Backpack", "Cube", d, (0, 0.12, -0.15), (0.28, 0.25, 0.1)),
+                   mesh("Strap", "Cube", d, (0.09, 0.12, 0.112), (0.05, 0.27, 0.01))],
+        "Neck": [mesh("NeckGeo", "Cylinder", l, (0, 0.03, 0), (0.1, 0.04, 0.1))],
+        "Head": [mesh("Face", "Sphere", l, (0, 0.11, 0), (0.21, 0.24, 0.22)),
+                 mesh("Nose", "Cube", l, (0, 0.1, 0.11), (0.03, 0.04, 0.03)),
+                 mesh("Helmet", "Sphere", d, (0, 0.17, -0.005), (0.26, 0.19, 0.27)),
+                 mesh("Brim", "Cylinder", d, (0, 0.145, 0), (0.29, 0.008, 0.3)),
+                 mesh("ChinStrap", "Cube", d, (0, 0.05, 0.075), (0.2, 0.015, 0.05))],
+        "Arm": [mesh("UpperArm", "Capsule", g, (0, -0.13, 0), (0.1, 0.16, 0.1)),
+                mesh("Shoulder", "Sphere", g, (0, -0.01, 0), (0.12, 0.12, 0.12))],
+        "ForeArm": [mesh("Forearm", "Capsule", g, (0, -0.13, 0), (0.09, 0.14, 0.09)),
+                    mesh("Cuff", "Cylinder", d, (0, -0.22, 0), (0.095, 0.02, 0.095))],
+        "Hand": [mesh("Fist", "Sphere", l, (0, -0.05, 0.005), (0.085, 0.1, 0.085))],
+        "UpLeg": [mesh("Thigh", "Capsule", g, (0, -0.2, 0), (0.14, 0.23, 0.14))],
+        "Leg": [mesh("Shin", "Capsule", g, (0, -0.2, 0), (0.12, 0.22, 0.12)),
+                mesh("Gaiter", "Cylinder", d, (0, -0.33, 0), (0.13, 0.05, 0.13))],
+        "Foot": [mesh("Boot", "Cube", d, (0, -0.01, 0.04), (0.12, 0.09, 0.25))],
+        "ToeBase": [],
+    }
+    key = bone
+    for part in ("ForeArm", "Arm", "Hand", "UpLeg", "Leg", "Foot", "ToeBase"):
+        if bone.endswith(part):
+            key = part
+            break
+    return table[key]
+
+
+def pistol(mats):
+    m = mats["metal"]
+    # The barrel points down the hand (the hand's -y), so it aims wherever the arm points.
+    return node("Pistol", (0, -0.07, 0.035), rotation=(90, 0, 0), children=[
+        mesh("Slide", "Cube", m, (0, 0.02, 0.05), (0.035, 0.04, 0.17)),
+        mesh("Grip", "Cube", m, (0, -0.04, -0.005), (0.032, 0.1, 0.045), rotation=(-15, 0, 0)),
+        node("Muzzle", (0, 0.02, 0.14)),
+    ])
+
+
+def soldier_prefab(mats):
+    children = {}
+    for bone, parent, pos in BONES:
+        comps = []
+        if bone in RAGDOLL:
+            collider, mass, limits = RAGDOLL[bone]
+            comps.append({"type": "Engine.Rigidbody", "fields": {"mass": mass, "isKinematic": True}})
+            comps.append(collider)
+            if limits:
+                body_parent = parent
+                while body_parent not in RAGDOLL:
+                    body_parent = PARENT[body_parent]
+                comps.append({"type": "Engine.CharacterJoint", "fields": {
+                    "connectedBody": {"ref": "body." + body_parent, "type": "Engine.Rigidbody"},
+                    "axis": [1, 0, 0], "swingAxis": [0, 0, 1],
+                    "lowTwistLimit": limits[0], "highTwistLimit": limits[1],
+                    "swing1Limit": limits[2], "swing2Limit": limits[3]}})
+        entry = node(P + bone, pos, children=soldier_geometry(bone, mats), components=comps or None,
+                     id="body." + bone)
+        children[bone] = entry
+    for bone, parent, _ in BONES:
+        if parent:
+            children[parent].setdefault("children", []).append(children[bone])
+    children["RightHand"]["children"].append(pistol(mats))
+    root = node("ToySoldier", components=[{"type": "Engine.Animator", "fields": {
+        "Controller": SOLDIER + "/Controller", "Avatar": SOLDIER + "/Avatar", "ApplyRootMotion": True}}],
+        children=[children["Hips"]])
+    write(SOLDIER + "/ToySoldier", {"object": root})
+
+
+def soldier_avatar():
+    write(SOLDIER + "/Avatar", asset("Engine.Avatar", {
+        "Bones": [{"Bone": kind, "Path": bone_path(bone)} for kind, bone in HUMAN.items()]}))
+
+
+def pose(t, **bones):
+    """A key of bone rotations (Euler degrees) at time t: {bone: (x, y, z)}."""
+    return t, bones
+
+
+def rotation_curves(frames, loop_close=False):
+    """frames: [(t, {bone: (x, y, z)})]; bones missing in a frame keep their previous value."""
+    bones = []
+    for _, f in frames:
+        for b in f:
+            if b not in bones:
+                bones.append(b)
+    curves = {}
+    for b in bones:
+        last = (0, 0, 0)
+        ks = []
+        for t, f in frames:
+            last = f.get(b, last)
+            ks.append([t] + list(last))
+        curves[bone_path(b)] = {"Rotation": keys(*ks)}
+    return curves
+
+
+def hips_positions(curves, *frames):
+    """Adds a hips position curve: frames (t, dx, dy, dz) relative to the rest position."""
+    rx, ry, rz = REST["Hips"]
+    curves.setdefault(bone_path("Hips"), {})["Position"] = keys(*[(t, rx + x, ry + y, rz + z) for t, x, y, z in frames])
+    return curves
+
+
+ARMS_DOWN = dict(LeftArm=(0, 0, -5), RightArm=(0, 0, 5), LeftForeArm=(-8, 0, 0), RightForeArm=(-8, 0, 0))
+AIM = dict(RightArm=(-88, -12, 0), RightForeArm=(0, 0, 0), RightHand=(0, 0, 0),
+           LeftArm=(-80, 16, 0), LeftForeArm=(-12, 0, 0), Spine1=(0, -4, 0), Head=(-2, 4, 0),
+           LeftUpLeg=(-8, 0, -3), RightUpLeg=(6, 0, 3), LeftLeg=(6, 0, 0), RightLeg=(4, 0, 0))
+
+
+def soldier_clips():
+    c = SOLDIER + "/Clips/"
+    clips = {}
+    clips["Standing"] = clip(c + "Standing", "Standing", 2.4, True, rotation_curves([
+        pose(0, Spine1=(0, 0, 0), Head=(0, 0, 0), **ARMS_DOWN),
+        pose(1.2, Spine1=(-2.5, 0, 0), Head=(2, 3, 0), LeftArm=(0, 0, -7), RightArm=(0, 0, 7)),
+        pose(2.4, Spine1=(0, 0, 0), Head=(0, 0, 0), **ARMS_DOWN)]))
+    clips["HandsUp"] = clip(c + "HandsUp", "HandsUp", 1.6, True, rotation_curves([
+        pose(0, LeftArm=(0, 0, -165), RightArm=(0, 0, 165), LeftForeArm=(0, 0, 10), RightForeArm=(0, 0, -10),
+             Head=(8, 0, 0), Spine1=(4, 0, 0)),
+        pose(0.8, LeftArm=(0, 0, -160), RightArm=(0, 0, 160), Head=(12, -6, 0)),
+        pose(1.6, LeftArm=(0, 0, -165), RightArm=(0, 0, 165), Head=(8, 0, 0))]))
+    crouch = dict(LeftUpLeg=(-85, 0, -6), RightUpLeg=(-40, 0, 6), LeftLeg=(95, 0, 0), RightLeg=(125, 0, 0),
+                  LeftFoot=(-10, 0, 0), RightFoot=(5, 0, 0), Spine=(18, 0, 0), Spine1=(6, 0, 0), Head=(-18, 0, 0),
+                  LeftArm=(-30, 0, -10), RightArm=(-35, 0, 10), LeftForeArm=(-50, 0, 0), RightForeArm=(-50, 0, 0))
+    clips["Crouch"] = clip(c + "Crouch", "Crouch", 2.0, True, hips_positions(rotation_curves([
+        pose(0, **crouch), pose(1.0, **dict(crouch, Spine1=(8, 0, 0))), pose(2.0, **crouch)]),
+        (0, 0, -0.38, -0.05), (1.0, 0, -0.39, -0.05), (2.0, 0, -0.38, -0.05)))
+    clips["Aim"] = clip(c + "Aim", "Aim", 1.6, True, rotation_curves([
+        pose(0, **AIM), pose(0.8, **dict(AIM, RightArm=(-89, -11, 0), Spine1=(-1.5, -4, 0))), pose(1.6, **AIM)]))
+    recoil = dict(AIM, RightArm=(-108, -12, 0), LeftArm=(-98, 16, 0), RightHand=(-12, 0, 0), Head=(-6, 4, 0),
+                  Spine1=(-4, -4, 0))
+    clips["Shoot"] = clip(c + "Shoot", "Shoot", 0.5, False, rotation_curves([
+        pose(0, **AIM), pose(0.05, **recoil), pose(0.35, **AIM), pose(0.5, **AIM)]))
+    d1 = dict(LeftArm=(0, 0, -140), RightArm=(0, 0, 110), LeftForeArm=(0, 0, -40), RightForeArm=(0, 0, 50),
+              Head=(0, 0, 12), Spine=(0, 15, 6), LeftUpLeg=(-25, 0, -5), LeftLeg=(45, 0, 0), RightUpLeg=(0, 0, 4),
+              RightLeg=(0, 0, 0))
+    d2 = dict(LeftArm=(0, 0, -110), RightArm=(0, 0, 140), LeftForeArm=(0, 0, -50), RightForeArm=(0, 0, 40),
+              Head=(0, 0, -12), Spine=(0, -15, -6), LeftUpLeg=(0, 0, -4), LeftLeg=(0, 0, 0), RightUpLeg=(-25, 0, 5),
+              RightLeg=(45, 0, 0))
+    clips["Dance"] = clip(c + "Dance", "Dance", 1.2, True, hips_positions(rotation_curves([
+        pose(0, **d1), pose(0.6, **d2), pose(1.2, **d1)]),
+        (0, 0, 0, 0), (0.3, 0, -0.07, 0), (0.6, 0, 0, 0), (0.9, 0, -0.07, 0), (1.2, 0, 0, 0)))
+    r1 = dict(LeftUpLeg=(-50, 0, 0), LeftLeg=(20, 0, 0), RightUpLeg=(35, 0, 0), RightLeg=(75, 0, 0),
+              LeftArm=(40, 0, -10), RightArm=(-45, 0, 10), LeftForeArm=(-70, 0, 0), RightForeArm=(-80, 0, 0),
+              Spine=(14, 0, 0), Spine1=(0, 8, 0), Head=(-12, -6, 0), LeftFoot=(15, 0, 0), RightFoot=(0, 0, 0))
+    r2 = dict(LeftUpLeg=(35, 0, 0), LeftLeg=(75, 0, 0), RightUpLeg=(-50, 0, 0), RightLeg=(20, 0, 0),
+              LeftArm=(-45, 0, -10), RightArm=(40, 0, 10), LeftForeArm=(-80, 0, 0), RightForeArm=(-70, 0, 0),
+              Spine=(14, 0, 0), Spine1=(0, -8, 0), Head=(-12, 6, 0), LeftFoot=(0, 0, 0), RightFoot=(15, 0, 0))
+    run_curves = hips_positions(rotation_curves([pose(0, **r1), pose(0.35, **r2), pose(0.7, **r1)]),
+                                (0, 0, -0.04, 0), (0.175, 0, 0.02, 0), (0.35, 0, -0.04, 0), (0.525, 0, 0.02, 0),
+                                (0.7, 0, -0.04, 0))
+    # Runs at the player: 3.5 m/s straight ahead.
+    clips["Run"] = clip(c + "Run", "Run", 0.7, True, run_curves,
+                        root_motion={"Position": keys((0, 0, 0, 0), (0.7, 0, 0, 2.45))})
+    stand = dict(LeftUpLeg=(0, 0, 0), LeftLeg=(0, 0, 0), LeftFoot=(0, 0, 0), Spine=(0, 0, 0), Spine1=(0, 0, 0),
+                 LeftArm=(0, 0, -5), RightArm=(0, 0, 5))
+    clips["Kick"] = clip(c + "Kick", "Kick", 1.0, False, rotation_curves([
+        pose(0, **stand),
+        pose(0.2, LeftUpLeg=(-60, 0, 0), LeftLeg=(95, 0, 0), Spine=(-6, 0, 0), LeftArm=(-20, 0, -35),
+             RightArm=(-10, 0, 40)),
+        pose(0.36, LeftUpLeg=(-95, 0, 0), LeftLeg=(0, 0, 0), LeftFoot=(-30, 0, 0), Spine=(-14, 0, 0),
+             Spine1=(-6, 0, 0), LeftArm=(20, 0, -45), RightArm=(25, 0, 45)),
+        pose(0.55, LeftUpLeg=(-70, 0, 0), LeftLeg=(60, 0, 0), LeftFoot=(0, 0, 0), Spine=(-6, 0, 0)),
+        pose(0.9, **stand), pose(1.0, **stand)]),
+        events=[event(0.36, "OnKickHit"), event(0.95, "OnKickCompleted")])
+    s1 = dict(LeftArm=(0, 0, -160), RightArm=(0, 0, 160), LeftForeArm=(0, 0, 15), RightForeArm=(0, 0, -15),
+              Head=(-15, 0, 0), Spine1=(-8, 0, 0))
+    s2 = dict(s1, LeftArm=(0, 0, -145), RightArm=(0, 0, 145), LeftForeArm=(0, 0, -25), RightForeArm=(0, 0, 25),
+              Head=(-8, 0, 0), Spine1=(-3, 0, 0))
+    clips["Save"] = clip(c + "Save", "Save", 1.0, True, hips_positions(rotation_curves([
+        pose(0, **s1), pose(0.5, **s2), pose(1.0, **s1)]),
+        (0, 0, 0, 0), (0.25, 0, 0.08, 0), (0.5, 0, 0, 0), (0.75, 0, 0.08, 0), (1.0, 0, 0, 0)))
+    upright = dict(Spine=(0, 0, 0), Spine1=(0, 0, 0), Head=(0, 0, 0), LeftUpLeg=(0, 0, 0), RightUpLeg=(0, 0, 0),
+                   LeftLeg=(0, 0, 0), RightLeg=(0, 0, 0), LeftFoot=(0, 0, 0), RightFoot=(0, 0, 0), **ARMS_DOWN)
+    flinch = dict(upright, Spine=(-12, 10, 0), Spine1=(-10, 0, 0), Head=(-25, 15, 0), LeftArm=(-20, 0, -40),
+                  RightArm=(-30, 0, 35), LeftForeArm=(-60, 0, 0), RightForeArm=(-60, 0, 0))
+    kneel = dict(upright, LeftUpLeg=(-10, 0, 0), RightUpLeg=(-85, 0, 0), LeftLeg=(100, 0, 0), RightLeg=(90, 0, 0),
+                 LeftFoot=(-20, 0, 0), Spine=(30, 0, 0), Spine1=(15, 0, 0), Head=(35, 0, 0), LeftArm=(0, 0, -10),
+                 RightArm=(0, 0, 10))
+    clips["Execution2_PlayerB"] = clip(c + "Execution2_PlayerB", "Execution2_PlayerB", 3.0, False, hips_positions(
+        rotation_curves([pose(0, **upright), pose(0.9, **upright), pose(1.05, **flinch), pose(1.7, **upright),
+                         pose(1.9, **flinch), pose(2.4, **kneel), pose(3.0, **kneel)]),
+        (0, 0, 0, 0), (1.7, 0, 0, -0.05), (1.9, 0, 0, -0.1), (2.4, 0, -0.44, -0.1), (3.0, 0, -0.45, -0.1)))
+    guard = dict(upright, RightArm=(-40, 0, 30), RightForeArm=(-90, 0, 0), LeftArm=(-30, 0, -20),
+                 LeftForeArm=(-70, 0, 0))
+    windup = dict(guard, RightArm=(-150, 0, 40), RightForeArm=(-40, 0, 0), Spine1=(0, 25, 0))
+    strike = dict(guard, RightArm=(-70, -35, 0), RightForeArm=(0, 0, 0), Spine1=(12, -25, 0), Spine=(10, 0, 0))
+    clips["Execution2_PlayerA"] = clip(c + "Execution2_PlayerA", "Execution2_PlayerA", 3.0, False, rotation_curves([
+        pose(0, **upright), pose(0.4, **guard), pose(0.75, **windup), pose(0.9, **strike), pose(1.3, **guard),
+        pose(1.65, **windup), pose(1.8, **strike), pose(2.4, **guard), pose(3.0, **upright)]),
+        events=[event(0.7, "OnExecutionSlowMoIn", Int=0), event(0.9, "OnExecutionHit", Int=0),
+                event(1.1, "OnExecutionPossibleFail", Int=0), event(1.6, "OnExecutionSlowMoIn", Int=1),
+                event(1.8, "OnExecutionHit", Int=1), event(2.0, "OnExecutionPossibleFail", Int=1),
+                event(2.3, "OnExecutionEnemyDie"), event(2.95, "OnExecutionFinished")])
+    return clips
+
+
+def enemy_state(name, **fields):
+    path = SOLDIER + "/States/" + name
+    write(path, asset("EnemyAnimatorState", fields))
+    return path
+
+
+def soldier_controllers(clips):
+    st = {
+        "idle": enemy_state("Idle", IsIdleState=True),
+        "aim": enemy_state("Aim", PistolVisible=True, CanShoot=True, LookAtPlayer=True),
+        "shoot": enemy_state("Shoot", PistolVisible=True, LookAtPlayer=True),
+        "charge": enemy_state("Charge", IsMovementState=True, TargetMoveDistance=3.0,
+                              MovementFinishTrigger="MoveFinished", LookAtPlayer=True),
+        "explosive": enemy_state("ExplosiveRun", IsExplosiveState=True, IsMovementState=True, LookAtPlayer=True),
+        "plain": enemy_state("Plain"),
+    }
+    mirror = {"MirrorParameter": "IsMirrored"}
+    to_aim = transition("Aim", [trigger("Action")], duration=0.3)
+    states = [
+        state("Standing ", clips["Standing"], [to_aim], [st["idle"]], **mirror),
+        state("Crouch", clips["Crouch"], [to_aim], [st["idle"]], **mirror),
+        state("Ready", clips["Standing"], [transition("Charge", [trigger("Action")], duration=0.2)], [st["idle"]],
+              **mirror),
+        state("Charge", clips["Run"], [transition("Aim", [trigger("MoveFinished")], duration=0.25)], [st["charge"]],
+              **mirror),
+        state("Aim", clips["Aim"], [transition("Shoot", [trigger("Shoot")], duration=0.05)], [st["aim"]], **mirror),
+        state("Shoot", clips["Shoot"], [transition("Aim", exit_time=1.0, duration=0.1)], [st["shoot"]], **mirror),
+        state("ExplosiveRun", clips["Run"], [], [st["explosive"]], SpeedParameter="ExplosiveSpeedMlp", **mirror),
+        state("Dance", clips["Dance"], [], [st["plain"]], **mirror),
+        state("Kick", clips["Kick"], [transition("Standing ", exit_time=1.0, duration=0.2)], [st["plain"]], **mirror),
+        state("Save", clips["Save"], [], [st["plain"]], **mirror),
+        state("Execution", clips["Execution2_PlayerB"], [], [st["plain"]]),
+    ]
+    any_state = [
+        transition("ExplosiveRun", [trigger("ExplosiveAction")], duration=0.25),
+        transition("Dance", [trigger("Dance")], duration=0.3),
+        transition("Save", [trigger("Save")], duration=0.3),
+        transition("Kick", [trigger("Kick")], duration=0.15),
+    ]
+    params = [parameter("Action", "Trigger"), parameter("ExplosiveAction", "Trigger"), parameter("Dance", "Trigger"),
+              parameter("MoveFinished", "Trigger"), parameter("Shoot", "Trigger"), parameter("Save", "Trigger"),
+              parameter("Kick", "Trigger"), parameter("IsMirrored", "Bool"),
+              parameter("ExplosiveSpeedMlp", "Float", DefaultFloat=1.0)]
+    controller(SOLDIER + "/Controller", params, [{"Name": "Base", "States": states, "AnyState": any_state}])
+    controller(SOLDIER + "/ExecutionController", [], [{"Name": "Base", "States": [
+        state("Idle", clips["Standing"]), state("Execution", clips["Execution2_PlayerA"])]}])
+    write(SOLDIER + "/HostageOverride", asset("Engine.AnimatorOverrideController", {
+        "Controller": SOLDIER + "/Controller", "Overrides": [{"Slot": "Standing", "Clip": clips["HandsUp"]}]}))
+
+
+# ==== first-person weapons ===================================================================
+
+WEAPONS = "Weapons"
+COMMON = WEAPONS + "/Common"
+
+
+def weapon_materials():
+    m = COMMON + "/Materials/"
+    return {
+        "glove": material(m + "Glove", "#2b2622"),
+        "sleeve": material(m + "Sleeve", "#4a5a33"),
+        "skin": material(m + "Skin", "#d9a07a"),
+        "metal": material(m + "Metal", "#34363a"),
+        "steel": material(m + "Steel", "#8c9096"),
+        "wood": material(m + "Wood", "#7a4a26"),
+        "olive": material(m + "Olive", "#58633a"),
+        "orange": material(m + "Orange", "#e06a1b", emission=[0.9, 0.3, 0.05, 1]),
+        "string": material(m + "String", "#d8d2c0"),
+    }
+
+
+def arm(name, hand, elbow, mats):
+    """A forearm from `elbow` to `hand` (points in the rig's space) with a glove at the hand."""
+    d = [e - h for e, h in zip(elbow, hand)]
+    length = math.sqrt(sum(c * c for c in d))
+    mid = [(h + e) / 2 for h, e in zip(hand, elbow)]
+    rot = from_to((0, 1, 0), d)
+    return node(name, hand, children=[
+        mesh("Glove", "Sphere", mats["glove"], (0, 0, 0), (0.075, 0.065, 0.1)),
+        mesh("Wrist", "Cylinder", mats["skin"], [0.08 * c / length for c in d], (0.055, 0.02, 0.055), rotation=rot),
+        mesh("Sleeve", "Capsule", mats["sleeve"], [m - h for m, h in zip(mid, hand)],
+             (0.085, length / 2, 0.085), rotation=rot),
+    ])
+
+
+def gun_parts(kind, m):
+    if kind == "Shotgun":
+        return [
+            mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.2), (0.035, 0.3, 0.035), rotation=(90, 0, 0)),
+            mesh("Tube", "Cylinder", m["metal"], (0, -0.015, 0.15), (0.03, 0.23, 0.03), rotation=(90, 0, 0)),
+            node("Pump", (0, -0.015, 0.2), children=[
+                mesh("Grip", "Cylinder", m["wood"], (0, 0, 0), (0.05, 0.08, 0.05), rotation=(90, 0, 0))]),
+            mesh("Receiver", "Cube", m["metal"], (0, 0.005, -0.08), (0.05, 0.07, 0.2)),
+            mesh("Stock", "Cube", m["wood"], (0, -0.03, -0.28), (0.045, 0.08, 0.25), rotation=(8, 0, 0)),
+        ], (0, 0.02, 0.51)
+    if kind == "AssaultRifle03":
+        return [
+            mesh("Receiver", "Cube", m["metal"], (0, 0, -0.02), (0.05, 0.08, 0.3)),
+            mesh("Handguard", "Cube", m["olive"], (0, 0.0, 0.2), (0.055, 0.06, 0.18)),
+            mesh("Barrel", "Cylinder", m["metal"], (0, 0.01, 0.34), (0.02, 0.1, 0.02), rotation=(90, 0, 0)),
+            mesh("Magazine", "Cube", m["metal"], (0, -0.1, 0.03), (0.035, 0.14, 0.06), rotation=(12, 0, 0)),
+            mesh("Sight", "Cube", m["metal"], (0, 0.055, -0.02), (0.02, 0.03, 0.08)),
+            mesh("Stock", "Cube", m["olive"], (0, -0.02, -0.25), (0.04, 0.09, 0.18)),
+        ], (0, 0.01, 0.45)
+    if kind == "Crossbow":
+        return [
+            mesh("Stock", "Cube", m["wood"], (0, -0.01, -0.05), (0.05, 0.06, 0.5)),
+            mesh("LimbLeft", "Cube", m["steel"], (-0.13, 0.0, 0.2), (0.26, 0.02, 0.03), rotation=(0, 18, 0)),
+            mesh("LimbRight", "Cube", m["steel"], (0.13, 0.0, 0.2), (0.26, 0.02, 0.03), rotation=(0, -18, 0)),
+            mesh("String", "Cube", m["string"], (0, 0.0, 0.14), (0.5, 0.006, 0.006)),
+            node("Bolt", (0, 0.035, 0.15), children=[
+                mesh("Shaft", "Cylinder", m["wood"], (0, 0, 0), (0.012, 0.2, 0.012), rotation=(90, 0, 0)),
+                mesh("Tip", "Cube", m["steel"], (0, 0, 0.21), (0.02, 0.02, 0.04), rotation=(0, 0, 45))]),
+        ], (0, 0.035, 0.42)
+    if kind == "FirePistol":
+        return [
+            mesh("Slide", "Cube", m["metal"], (0, 0.03, 0.06), (0.045, 0.05, 0.2)),
+            mesh("Tank", "Cylinder", m["orange"], (0, -0.015, 0.08), (0.04, 0.07, 0.04), rotation=(90, 0, 0)),
+            mesh("Nozzle", "Cylinder", m["orange"], (0, 0.03, 0.18), (0.025, 0.03, 0.025), rotation=(90, 0, 0)),
+            mesh("Grip", "Cube", m["metal"], (0, -0.06, -0.02), (0.04, 0.11, 0.05), rotation=(-15, 0, 0)),
+        ], (0, 0.03, 0.22)
+    return [  # GrenadeGun
+        mesh("Drum", "Cylinder", m["olive"], (0, -0.01, 0.05), (0.12, 0.06, 0.12), rotation=(90, 0, 0)),
+        mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.22), (0.06, 0.13, 0.06), rotation=(90, 0, 0)),
+        mesh("Frame", "Cube", m["metal"], (0, 0.03, -0.08), (0.05, 0.06, 0.22)),
+        mesh("Stock", "Cube", m["olive"], (0, -0.02, -0.24), (0.04, 0.1, 0.12)),
+    ], (0, 0.02, 0.36)
+
+
+GUN_ANCHOR = (0.13, -0.15, 0.34)  # the gun in the camera's space
+TWO_HANDED = {"Shotgun": (0.0, -0.03, 0.2), "AssaultRifle03": (0.0, -0.03, 0.19), "Crossbow": (0.0, -0.04, 0.08),
+              "GrenadeGun": (0.0, -0.05, 0.17), "FirePistol": (-0.03, -0.05, -0.01)}
+
+
+def weapon_prefab(kind, mats):
+    parts, muzzle = gun_parts(kind, mats)
+    gx, gy, gz = GUN_ANCHOR
+    right_hand = (gx + 0.0, gy - 0.06, gz - 0.03)
+    lx, ly, lz = TWO_HANDED[kind]
+    left_hand = (gx + lx, gy + ly, gz + lz)
+    rig = node("Rig", children=[
+        node("Model", GUN_ANCHOR, children=parts + [node("Muzzle", muzzle), node("Casing", (0.04, 0.03, -0.05))]),
+        node("Hands", children=[
+            arm("RightHand", right_hand, (right_hand[0] + 0.17, right_hand[1] - 0.28, right_hand[2] - 0.3), mats),
+            arm("LeftHand", left_hand, (left_hand[0] - 0.2, left_hand[1] - 0.3, left_hand[2] - 0.32), mats),
+        ]),
+    ])
+    root = node(kind, components=[{"type": "Engine.Animator", "fields": {"Controller": f"{WEAPONS}/{kind}/Controller"}}],
+                children=[rig])
+    write(f"{WEAPONS}/{kind}/{kind}", {"object": root})
+
+
+def weapon_clips():
+    c = COMMON + "/Clips/"
+    rest = (0, 0, 0)
+    idle = clip(c + "Idle", "Idle", 3.0, True, {"Rig": {
+        "Position": keys((0, 0, 0, 0), (1.5, 0.002, -0.006, 0), (3.0, 0, 0, 0)),
+        "Rotation": keys((0, 0, 0, 0), (1.5, 0.6, 0.3, 0), (3.0, 0, 0, 0))}})
+    hide = clip(c + "Hide", "Hide", 0.4, False, {"Rig": {
+        "Position": keys((0,) + rest, (0.4, 0.05, -0.5, -0.1)),
+        "Rotation": keys((0, 0, 0, 0), (0.4, 40, 0, -15))}})
+    show = clip(c + "Show", "Show", 0.4, False, {"Rig": {
+        "Position": keys((0, 0.05, -0.5, -0.1), (0.4,) + rest),
+        "Rotation": keys((0, 40, 0, -15), (0.4, 0, 0, 0))}})
+    inspect = clip(c + "Inspect", "Inspect", 2.4, False, {"Rig": {
+        "Position": keys((0, 0, 0, 0), (0.5, -0.08, 0.05, -0.05), (1.9, -0.08, 0.05, -0.05), (2.4, 0, 0, 0)),
+        "Rotation": keys((0, 0, 0, 0), (0.5, -8, -40, 30), (1.2, -14, -45, 20), (1.9, -8, -40, 30),
+                         (2.4, 0, 0, 0))}})
+    write(COMMON + "/States/Inspect", asset("WeaponInspectAnimatorState", {}))
+    return {"Idle": idle, "Hide": hide, "Show": show, "Inspect": inspect}
+
+
+def weapon_fire_clip(kind):
+    kick = {"Shotgun": (0.09, -12), "AssaultRifle03": (0.03, -3), "Crossbow": (0.04, -5), "FirePistol": (0.05, -9),
+            "GrenadeGun": (0.08, -10)}[kind]
+    length = {"AssaultRifle03": 0.12, "Shotgun": 0.8}.get(kind, 0.35)
+    back, pitch = kick
+    curves = {"Rig": {
+        "Position": keys((0, 0, 0, 0), (0.03, 0, 0.01, -back), (min(0.25, length * 0.8), 0, 0, 0), (length, 0, 0, 0)),
+        "Rotation": keys((0, 0, 0, 0), (0.03, pitch, 0, 0), (min(0.25, length * 0.8), 0, 0, 0), (length, 0, 0, 0))}}
+    if kind == "Shotgun":  # rack the pump
+        curves["Rig/Model/Pump"] = {"Position": keys((0, 0, -0.015, 0.2), (0.3, 0, -0.015, 0.2),
+                                                     (0.45, 0, -0.015, 0.09), (0.62, 0, -0.015, 0.2))}
+    if kind == "Crossbow":  # the bolt is gone after the shot, then loaded again
+        curves["Rig/Model/Bolt"] = {"Scale": keys((0, 1, 1, 1), (0.02, 0, 0, 0), (0.25, 0, 0, 0), (0.35, 1, 1, 1))}
+    return clip(f"{WEAPONS}/{kind}/Fire", "Fire", length, False, curves)
+
+
+def weapon_controller(kind, common):
+    fire = weapon_fire_clip(kind)
+    states = [
+        state("Idle", common["Idle"], [transition("Inspect", [trigger("Inspect")], duration=0.15)]),
+        state("Fire", fire, [transition("Idle", exit_time=1.0, duration=0.05)], SpeedParameter="FireSpeed"),
+        state("Show", common["Show"], [transition("Idle", exit_time=1.0, duration=0.05)], SpeedParameter="ShowSpeed"),
+        state("Hide", common["Hide"]),
+        state("Inspect", common["Inspect"], [transition("Idle", exit_time=1.0, duration=0.15)],
+              [COMMON + "/States/Inspect"]),
+    ]
+    any_state = [transition("Show", [trigger("Show")], duration=0), transition("Hide", [trigger("Hide")], duration=0)]
+    # The trigger parameters come first and in this order: inspect, show, hide.
+    params = [parameter("Inspect", "Trigger"), parameter("Show", "Trigger"), parameter("Hide", "Trigger"),
+              parameter("FireSpeed", "Float", DefaultFloat=1.0), parameter("ShowSpeed", "Float", DefaultFloat=1.0)]
+    controller(f"{WEAPONS}/{kind}/Controller", params,
+               [{"Name": "Base", "DefaultState": "Idle", "States": states, "AnyState": any_state}])
+
+
+# ==== the player's kicking leg ===============================================================
+
+LEG = "Player/KickLeg"
+
+
+def kick_leg():
+    m = LEG + "/Materials/"
+    trousers = material(m + "Trousers", "#3b3f46")
+    boot = material(m + "Boot", "#1f1b18")
+    sole = material(m + "Sole", "#5a4a3a")
+    leg = node("Leg", active=False, children=[
+        node("Hip", (0.16, -0.62, -0.15), children=[
+            mesh("Thigh", "Capsule", trousers, (0, -0.21, 0), (0.16, 0.24, 0.16)),
+            node("Knee", (0, -0.44, 0), children=[
+                mesh("Shin", "Capsule", trousers, (0, -0.2, 0), (0.13, 0.22, 0.13)),
+                node("Foot", (0, -0.42, 0), children=[
+                    mesh("Boot", "Cube", boot, (0, -0.02, 0.06), (0.13, 0.12, 0.3)),
+                    mesh("Sole", "Cube", sole, (0, -0.085, 0.06), (0.14, 0.025, 0.31)),
+                    mesh("Ankle", "Cylinder", boot, (0, 0.05, 0), (0.13, 0.06, 0.13))])])])])
+    root = node("KickLeg", components=[{"type": "Engine.Animator", "fields": {"Controller": LEG + "/Controller"}}],
+                children=[leg])
+    write(LEG + "/KickLeg", {"object": root})
+    c = LEG + "/Clips/"
+    idle = clip(c + "Idle", "Idle", 1.0, True, {"Leg/Hip": {"Rotation": keys((0, 0, 0, 0))},
+                                                  "Leg/Hip/Knee": {"Rotation": keys((0, 0, 0, 0))}})
+    kick = clip(c + "Kick", "Kick", 0.6, False, {
+        "Leg/Hip": {"Rotation": keys((0, 0, 0, 0), (0.08, 15, 0, 0), (0.18, -95, -8, 0), (0.3, -92, -8, 0),
+                                     (0.55, -10, 0, 0), (0.6, 0, 0, 0)),
+                    "Position": keys((0, 0.16, -0.62, -0.15), (0.18, 0.14, -0.5, 0.0), (0.3, 0.14, -0.5, 0.0),
+                                     (0.6, 0.16, -0.62, -0.15))},
+        "Leg/Hip/Knee": {"Rotation": keys((0, 0, 0, 0), (0.08, 100, 0, 0), (0.18, 0, 0, 0), (0.3, 5, 0, 0),
+                                          (0.45, 70, 0, 0), (0.6, 0, 0, 0))},
+        "Leg/Hip/Knee/Foot": {"Rotation": keys((0, 0, 0, 0), (0.18, -25, 0, 0), (0.3, -25, 0, 0), (0.6, 0, 0, 0))},
+    }, events=[event(0.18, "OnKickHit"), event(0.58, "OnKickCompleted")])
+    controller(LEG + "/Controller", [], [{"Name": "Base", "States": [
+        state("Idle", idle), state("Kick", kick, [transition("Idle", exit_time=1.0, duration=0.05)])]}])
+
+
+def main():
+    mats = soldier_materials()
+    soldier_prefab(mats)
+    soldier_avatar()
+    soldier_controllers(soldier_clips())
+    wmats = weapon_materials()
+    common = weapon_clips()
+    for kind in ("Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun"):
+        weapon_prefab(kind, wmats)
+        weapon_controller(kind, common)
+    kick_leg()
+    print(f"wrote {len(written)} files under {os.path.normpath(ROOT)}")
+
+
+if __name__ == "__main__":
+    main()

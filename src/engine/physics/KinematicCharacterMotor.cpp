@@ -201,6 +201,8 @@ bool KinematicCharacterMotor::TryStep(Vector3& position, Vector3 direction, floa
     if (moved < 1e-3f) return false;
     Vector3 across = raised + forward * moved;
     if (!Sweep(across, -up, climb + CollisionOffset, hit)) return false;
+    // The step's top must lie within reach of the character's feet, and be walkable.
+    if (glm::dot(hit.point - position, up) > MaxStepHeight + CollisionOffset) return false;
     if (!IsStableHit(hit.normal, hit.point, across)) return false;
     Vector3 landed = across - up * std::max(0.0f, hit.distance - CollisionOffset);
     if (glm::dot(landed - position, up) < CollisionOffset) return false;

@@ -15,7 +15,7 @@ class Player final : public Core::SingletonBehaviour<Player>, public Maps::IMapO
     RAILSHOT_TYPE(Player, "Classes.Impl.Gameplay.Player")
 
 public:
-    static constexpr const char* PlayerGuid = "player";
+    static constexpr const char* PlayerGuid = "DEA8EA97-07A2-4E9A-852C-951A95835580";
 
     const std::string& Guid() const override;
     void OnMapLoaded(Maps::MapLoadMode loadMode) override;

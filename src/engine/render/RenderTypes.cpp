@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextTypewriter.h"
 
 namespace Engine {
 
@@ -17,6 +18,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register(TypeInfoOf<MeshRenderer>());
     TypeRegistry::Register(TypeInfoOf<RenderSettings>());
     TypeRegistry::Register(TypeInfoOf<RenderTexture>());
+    TypeRegistry::Register(TypeInfoOf<TextTypewriter>());
 }
 
 }  // namespace Engine

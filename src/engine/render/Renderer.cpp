@@ -74,13 +74,16 @@ GL::MeshBuffers* Renderer::Impl::Buffers(const std::shared_ptr<const Mesh>& mesh
 }
 
 const GL::Texture2D* Renderer::Impl::MaterialTexture(const Material& material) {
-    if (material.Texture.empty()) return white.get();
-    auto it = textures.find(material.Texture);
+    return material.Texture.empty() ? white.get() : TextureFile(material.Texture);
+}
+
+const GL::Texture2D* Renderer::Impl::TextureFile(const std::string& path) {
+    auto it = textures.find(path);
     if (it == textures.end()) {
         std::unique_ptr<GL::Texture2D> texture;
-        if (auto image = PixelImage::Load(runtime.GetResources().ContentDirectory() / material.Texture))
+        if (auto image = PixelImage::Load(runtime.GetResources().ContentDirectory() / path))
             texture = std::make_unique<GL::Texture2D>(image->width, image->height, image->pixels.data(), true);
-        it = textures.emplace(material.Texture, std::move(texture)).first;
+        it = textures.emplace(path, std::move(texture)).first;
     }
     return it->second.get();
 }
@@ -371,6 +374,8 @@ void Renderer::RenderFrame(Vector2 size) {
             fb->Bind();
             targetSize = {float(fb->width), float(fb->height)};
             impl->targets[camera->TargetTexture->InstanceId()].frame = runtime.GetClock().frameCount();
+            if (!camera->TargetTexture->Path().empty())
+                impl->namedTargets[camera->TargetTexture->Path()] = camera->TargetTexture->InstanceId();
             ++camera->TargetTexture->RenderedFrames;
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -380,6 +385,7 @@ void Renderer::RenderFrame(Vector2 size) {
         View view = MakeView(*camera, targetSize);
         impl->Clear(view, *camera);
         impl->DrawScene(view, lighting);
+        impl->DrawWorldCanvases(view);
         ++stats.cameras;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -388,6 +394,7 @@ void Renderer::RenderFrame(Vector2 size) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+    impl->DrawScreenCanvases(size);
     if (runtime.GetClock().frameCount() % 300 == 0) impl->PruneCaches();
 }
 

@@ -11,11 +11,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UIDrawList.h"
 
 namespace Engine {
 
 class Runtime;
 class RenderSettings;
+class Font;
 
 /// Scene-wide lighting of one frame.
 struct FrameLighting {
@@ -91,6 +93,18 @@ struct Renderer::Impl {
     void SetMaterialUniforms(const GL::Program& program, const Material& material);
 
     std::vector<DrawItem> Collect(const View& view);
+
+    // Widgets (RendererUI.cpp).
+    std::map<const Font*, std::unique_ptr<GL::Texture2D>> fontAtlases;
+    std::map<std::string, uint64_t> namedTargets;  // render texture resource path -> instance id
+    UIDrawList uiList;
+    /// A texture file under the content folder (cached); null when it cannot be loaded.
+    const GL::Texture2D* TextureFile(const std::string& path);
+    uint32_t WidgetTexture(const std::string& name);
+    uint32_t FontTexture(const Font& font);
+    void DrawScreenCanvases(Vector2 size);
+    void DrawWorldCanvases(const View& view);
+    void DrawUIList(const Matrix4& transform, Vector2 screenSize);
     std::vector<GL::InstanceData> instances;
 };
 

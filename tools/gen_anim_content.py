@@ -512,13 +512,14 @@ def arm(name, hand, elbow, mats):
 def gun_parts(kind, m):
     if kind == "Shotgun":
         return [
-            mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.2), (0.035, 0.3, 0.035), rotation=(90, 0, 0)),
-            mesh("Tube", "Cylinder", m["metal"], (0, -0.015, 0.15), (0.03, 0.23, 0.03), rotation=(90, 0, 0)),
+            mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.24), (0.035, 0.3, 0.035), rotation=(90, 0, 0)),
+            mesh("Tube", "Cylinder", m["metal"], (0, -0.015, 0.19), (0.03, 0.23, 0.03), rotation=(90, 0, 0)),
             node("Pump", (0, -0.015, 0.2), children=[
                 mesh("Grip", "Cylinder", m["wood"], (0, 0, 0), (0.05, 0.08, 0.05), rotation=(90, 0, 0))]),
-            mesh("Receiver", "Cube", m["metal"], (0, 0.005, -0.08), (0.05, 0.07, 0.2)),
-            mesh("Stock", "Cube", m["wood"], (0, -0.03, -0.28), (0.045, 0.08, 0.25), rotation=(8, 0, 0)),
-        ], (0, 0.02, 0.51)
+            mesh("Receiver", "Cube", m["metal"], (0, 0.005, -0.04), (0.05, 0.07, 0.18)),
+            mesh("Trigger", "Cube", m["metal"], (0, -0.04, -0.05), (0.01, 0.03, 0.02)),
+            mesh("Stock", "Cube", m["wood"], (0, -0.03, -0.15), (0.045, 0.075, 0.1), rotation=(8, 0, 0)),
+        ], (0, 0.02, 0.55)
     if kind == "AssaultRifle03":
         return [
             mesh("Receiver", "Cube", m["metal"], (0, 0, -0.02), (0.05, 0.08, 0.3)),
@@ -526,11 +527,11 @@ def gun_parts(kind, m):
             mesh("Barrel", "Cylinder", m["metal"], (0, 0.01, 0.34), (0.02, 0.1, 0.02), rotation=(90, 0, 0)),
             mesh("Magazine", "Cube", m["metal"], (0, -0.1, 0.03), (0.035, 0.14, 0.06), rotation=(12, 0, 0)),
             mesh("Sight", "Cube", m["metal"], (0, 0.055, -0.02), (0.02, 0.03, 0.08)),
-            mesh("Stock", "Cube", m["olive"], (0, -0.02, -0.25), (0.04, 0.09, 0.18)),
+            mesh("Stock", "Cube", m["olive"], (0, -0.015, -0.19), (0.04, 0.085, 0.06)),
         ], (0, 0.01, 0.45)
     if kind == "Crossbow":
         return [
-            mesh("Stock", "Cube", m["wood"], (0, -0.01, -0.05), (0.05, 0.06, 0.5)),
+            mesh("Stock", "Cube", m["wood"], (0, -0.01, 0.0), (0.05, 0.06, 0.36)),
             mesh("LimbLeft", "Cube", m["steel"], (-0.13, 0.0, 0.2), (0.26, 0.02, 0.03), rotation=(0, 18, 0)),
             mesh("LimbRight", "Cube", m["steel"], (0.13, 0.0, 0.2), (0.26, 0.02, 0.03), rotation=(0, -18, 0)),
             mesh("String", "Cube", m["string"], (0, 0.0, 0.14), (0.5, 0.006, 0.006)),
@@ -549,26 +550,26 @@ def gun_parts(kind, m):
         mesh("Drum", "Cylinder", m["olive"], (0, -0.01, 0.05), (0.12, 0.06, 0.12), rotation=(90, 0, 0)),
         mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.22), (0.06, 0.13, 0.06), rotation=(90, 0, 0)),
         mesh("Frame", "Cube", m["metal"], (0, 0.03, -0.08), (0.05, 0.06, 0.22)),
-        mesh("Stock", "Cube", m["olive"], (0, -0.02, -0.24), (0.04, 0.1, 0.12)),
+        mesh("Stock", "Cube", m["olive"], (0, -0.02, -0.16), (0.04, 0.1, 0.08)),
     ], (0, 0.02, 0.36)
 
 
-GUN_ANCHOR = (0.13, -0.15, 0.34)  # the gun in the camera's space
-TWO_HANDED = {"Shotgun": (0.0, -0.03, 0.2), "AssaultRifle03": (0.0, -0.03, 0.19), "Crossbow": (0.0, -0.04, 0.08),
+# The gun sits here in the camera's space; the rig pivots about it, so nothing visible comes
+# nearer to the camera than an ordinary near clip plane (0.3).
+GUN_ANCHOR = (0.14, -0.16, 0.55)
+TWO_HANDED = {"Shotgun": (0.0, -0.045, 0.22), "AssaultRifle03": (0.0, -0.03, 0.19), "Crossbow": (0.0, -0.04, 0.08),
               "GrenadeGun": (0.0, -0.05, 0.17), "FirePistol": (-0.03, -0.05, -0.01)}
 
 
 def weapon_prefab(kind, mats):
     parts, muzzle = gun_parts(kind, mats)
-    gx, gy, gz = GUN_ANCHOR
-    right_hand = (gx + 0.0, gy - 0.06, gz - 0.03)
-    lx, ly, lz = TWO_HANDED[kind]
-    left_hand = (gx + lx, gy + ly, gz + lz)
-    rig = node("Rig", children=[
-        node("Model", GUN_ANCHOR, children=parts + [node("Muzzle", muzzle), node("Casing", (0.04, 0.03, -0.05))]),
+    right_hand = (0.0, -0.06, -0.05)
+    left_hand = TWO_HANDED[kind]
+    rig = node("Rig", GUN_ANCHOR, children=[
+        node("Model", children=parts + [node("Muzzle", muzzle), node("Casing", (0.04, 0.03, -0.05))]),
         node("Hands", children=[
-            arm("RightHand", right_hand, (right_hand[0] + 0.17, right_hand[1] - 0.28, right_hand[2] - 0.3), mats),
-            arm("LeftHand", left_hand, (left_hand[0] - 0.2, left_hand[1] - 0.3, left_hand[2] - 0.32), mats),
+            arm("RightHand", right_hand, (right_hand[0] + 0.12, right_hand[1] - 0.3, right_hand[2] - 0.3), mats),
+            arm("LeftHand", left_hand, (left_hand[0] - 0.18, left_hand[1] - 0.3, left_hand[2] - 0.3), mats),
         ]),
     ])
     root = node(kind, components=[{"type": "Engine.Animator", "fields": {"Controller": f"{WEAPONS}/{kind}/Controller"}}],
@@ -576,21 +577,27 @@ def weapon_prefab(kind, mats):
     write(f"{WEAPONS}/{kind}/{kind}", {"object": root})
 
 
+def rig_positions(*frames):
+    """Rig position keys from offsets (t, dx, dy, dz) to the gun's place."""
+    ax, ay, az = GUN_ANCHOR
+    return keys(*[(t, ax + x, ay + y, az + z) for t, x, y, z in frames])
+
+
 def weapon_clips():
     c = COMMON + "/Clips/"
     rest = (0, 0, 0)
     idle = clip(c + "Idle", "Idle", 3.0, True, {"Rig": {
-        "Position": keys((0, 0, 0, 0), (1.5, 0.002, -0.006, 0), (3.0, 0, 0, 0)),
+        "Position": rig_positions((0, 0, 0, 0), (1.5, 0.002, -0.006, 0), (3.0, 0, 0, 0)),
         "Rotation": keys((0, 0, 0, 0), (1.5, 0.6, 0.3, 0), (3.0, 0, 0, 0))}})
     hide = clip(c + "Hide", "Hide", 0.4, False, {"Rig": {
-        "Position": keys((0,) + rest, (0.4, 0.05, -0.5, -0.1)),
+        "Position": rig_positions((0,) + rest, (0.4, 0.05, -0.5, -0.1)),
         "Rotation": keys((0, 0, 0, 0), (0.4, 40, 0, -15))}})
     show = clip(c + "Show", "Show", 0.4, False, {"Rig": {
-        "Position": keys((0, 0.05, -0.5, -0.1), (0.4,) + rest),
+        "Position": rig_positions((0, 0.05, -0.5, -0.1), (0.4,) + rest),
         "Rotation": keys((0, 40, 0, -15), (0.4, 0, 0, 0))}})
     inspect = clip(c + "Inspect", "Inspect", 2.4, False, {"Rig": {
-        "Position": keys((0, 0, 0, 0), (0.5, -0.08, 0.05, -0.05), (1.9, -0.08, 0.05, -0.05), (2.4, 0, 0, 0)),
-        "Rotation": keys((0, 0, 0, 0), (0.5, -8, -40, 30), (1.2, -14, -45, 20), (1.9, -8, -40, 30),
+        "Position": rig_positions((0, 0, 0, 0), (0.5, -0.1, 0.06, 0.02), (1.9, -0.1, 0.06, 0.02), (2.4, 0, 0, 0)),
+        "Rotation": keys((0, 0, 0, 0), (0.5, -6, -32, 24), (1.2, -10, -38, 14), (1.9, -6, -32, 24),
                          (2.4, 0, 0, 0))}})
     write(COMMON + "/States/Inspect", asset("WeaponInspectAnimatorState", {}))
     return {"Idle": idle, "Hide": hide, "Show": show, "Inspect": inspect}
@@ -602,11 +609,14 @@ def weapon_fire_clip(kind):
     length = {"AssaultRifle03": 0.12, "Shotgun": 0.8}.get(kind, 0.35)
     back, pitch = kick
     curves = {"Rig": {
-        "Position": keys((0, 0, 0, 0), (0.03, 0, 0.01, -back), (min(0.25, length * 0.8), 0, 0, 0), (length, 0, 0, 0)),
+        "Position": rig_positions((0, 0, 0, 0), (0.03, 0, 0.01, -back), (min(0.25, length * 0.8), 0, 0, 0),
+                                  (length, 0, 0, 0)),
         "Rotation": keys((0, 0, 0, 0), (0.03, pitch, 0, 0), (min(0.25, length * 0.8), 0, 0, 0), (length, 0, 0, 0))}}
     if kind == "Shotgun":  # rack the pump
         curves["Rig/Model/Pump"] = {"Position": keys((0, 0, -0.015, 0.2), (0.3, 0, -0.015, 0.2),
-                                                     (0.45, 0, -0.015, 0.09), (0.62, 0, -0.015, 0.2))}
+                                                     (0.45, 0, -0.015, 0.1), (0.62, 0, -0.015, 0.2))}
+        curves["Rig/Hands/LeftHand"] = {"Position": keys((0, 0, -0.045, 0.22), (0.3, 0, -0.045, 0.22),
+                                                         (0.45, 0, -0.045, 0.12), (0.62, 0, -0.045, 0.22))}
     if kind == "Crossbow":  # the bolt is gone after the shot, then loaded again
         curves["Rig/Model/Bolt"] = {"Scale": keys((0, 1, 1, 1), (0.02, 0, 0, 0), (0.25, 0, 0, 0), (0.35, 1, 1, 1))}
     return clip(f"{WEAPONS}/{kind}/Fire", "Fire", length, False, curves)
@@ -641,13 +651,16 @@ def kick_leg():
     boot = material(m + "Boot", "#1f1b18")
     sole = material(m + "Sole", "#5a4a3a")
     leg = node("Leg", active=False, children=[
-        node("Hip", (0.16, -0.62, -0.15), children=[
+        node("Hip", (0.3, -0.62, -0.15), children=[
             mesh("Thigh", "Capsule", trousers, (0, -0.21, 0), (0.16, 0.24, 0.16)),
             node("Knee", (0, -0.44, 0), children=[
                 mesh("Shin", "Capsule", trousers, (0, -0.2, 0), (0.13, 0.22, 0.13)),
                 node("Foot", (0, -0.42, 0), children=[
                     mesh("Boot", "Cube", boot, (0, -0.02, 0.06), (0.13, 0.12, 0.3)),
                     mesh("Sole", "Cube", sole, (0, -0.085, 0.06), (0.14, 0.025, 0.31)),
+                    mesh("Heel", "Cube", sole, (0, -0.06, -0.08), (0.135, 0.06, 0.05)),
+                    mesh("Laces", "Cube", sole, (0, 0.045, 0.1), (0.06, 0.01, 0.12)),
+                    mesh("Toe", "Sphere", boot, (0, -0.025, 0.2), (0.13, 0.11, 0.12)),
                     mesh("Ankle", "Cylinder", boot, (0, 0.05, 0), (0.13, 0.06, 0.13))])])])])
     root = node("KickLeg", components=[{"type": "Engine.Animator", "fields": {"Controller": LEG + "/Controller"}}],
                 children=[leg])
@@ -656,10 +669,10 @@ def kick_leg():
     idle = clip(c + "Idle", "Idle", 1.0, True, {"Leg/Hip": {"Rotation": keys((0, 0, 0, 0))},
                                                   "Leg/Hip/Knee": {"Rotation": keys((0, 0, 0, 0))}})
     kick = clip(c + "Kick", "Kick", 0.6, False, {
-        "Leg/Hip": {"Rotation": keys((0, 0, 0, 0), (0.08, 15, 0, 0), (0.18, -95, -8, 0), (0.3, -92, -8, 0),
+        "Leg/Hip": {"Rotation": keys((0, 0, 0, 0), (0.08, 15, 0, 0), (0.18, -100, -28, 0), (0.3, -97, -28, 0),
                                      (0.55, -10, 0, 0), (0.6, 0, 0, 0)),
-                    "Position": keys((0, 0.16, -0.62, -0.15), (0.18, 0.14, -0.5, 0.0), (0.3, 0.14, -0.5, 0.0),
-                                     (0.6, 0.16, -0.62, -0.15))},
+                    "Position": keys((0, 0.3, -0.62, -0.15), (0.18, 0.34, -0.45, -0.1), (0.3, 0.34, -0.45, -0.1),
+                                     (0.6, 0.3, -0.62, -0.15))},
         "Leg/Hip/Knee": {"Rotation": keys((0, 0, 0, 0), (0.08, 100, 0, 0), (0.18, 0, 0, 0), (0.3, 5, 0, 0),
                                           (0.45, 70, 0, 0), (0.6, 0, 0, 0))},
         "Leg/Hip/Knee/Foot": {"Rotation": keys((0, 0, 0, 0), (0.18, -25, 0, 0), (0.3, -25, 0, 0), (0.6, 0, 0, 0))},

@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
     RegisterAnimationTypes();
     RegisterPhysicsTypes();
     RegisterRenderTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace Engine

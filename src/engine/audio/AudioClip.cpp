@@ -1,0 +1,66 @@
+#include "engine/audio/AudioClip.h"
+
+#include <sndfile.h>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+
+namespace Engine {
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(std::string file) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->File = std::move(file);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> interleaved, int channelCount, int rate) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->samples = std::move(interleaved);
+    clip->channels = std::max(1, channelCount);
+    clip->sampleRate = std::max(1, rate);
+    clip->state = AudioDataLoadState::Loaded;
+    ++clip->version;
+    return clip;
+}
+
+bool AudioClip::LoadAudioData() {
+    if (state == AudioDataLoadState::Loaded) return true;
+    if (state == AudioDataLoadState::Failed) return false;
+    state = AudioDataLoadState::Loading;
+    std::filesystem::path dir = Runtime::HasCurrent() ? Runtime::Current().GetResources().ContentDirectory()
+                                                      : Resources::DefaultContentDirectory();
+    std::string path = (dir / File).string();
+    SF_INFO info{};
+    SNDFILE* file = File.empty() ? nullptr : sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        Log::Error("{}: sound cannot be loaded ({})", path, File.empty() ? "no file named" : sf_strerror(nullptr));
+        state = AudioDataLoadState::Failed;
+        return false;
+    }
+    std::vector<float> data(size_t(info.frames) * size_t(info.channels));
+    sf_count_t read = sf_readf_float(file, data.data(), info.frames);
+    sf_close(file);
+    data.resize(size_t(std::max<sf_count_t>(read, 0)) * size_t(info.channels));
+    samples = std::move(data);
+    channels = info.channels;
+    sampleRate = info.samplerate;
+    state = AudioDataLoadState::Loaded;
+    ++version;
+    return true;
+}
+
+void AudioClip::UnloadAudioData() {
+    if (File.empty() || state != AudioDataLoadState::Loaded) return;
+    samples.clear();
+    samples.shrink_to_fit();
+    state = AudioDataLoadState::Unloaded;
+    ++version;
+}
+
+float AudioClip::Length() const {
+    if (state != AudioDataLoadState::Loaded || channels <= 0 || sampleRate <= 0) return 0;
+    return float(samples.size() / size_t(channels)) / float(sampleRate);
+}
+
+}  // namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 // A ball joint with limits, for ragdolls: twist about `axis` between the low and high twist
 // limits, swing about `swingAxis` within +-swing1Limit and about their common normal within
-// +-swing2Limit. Degrees; the anchor point itself does not move.
+// +-swing2Limit. Degrees (spans below 1 degree are taken as 1); the anchor point does not move.
 #include "engine/physics/Joint.h"
 
 namespace Engine {

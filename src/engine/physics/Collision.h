@@ -26,7 +26,8 @@ struct Collision {
     Ref<Rigidbody> rigidbody;  // the other collider's attached body, if any
     std::vector<ContactPoint> contacts;
     Vector3 impulse{0, 0, 0};
-    /// Velocity of the other side relative to this one, at the moment of contact.
+    /// Velocity of the other side relative to this one at the first contact point, before the
+    /// contact impulse (the impact velocity).
     Vector3 relativeVelocity{0, 0, 0};
 
     /// The other collider's object, or null when it is gone.

@@ -339,6 +339,9 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& b) {
     if (b.children.empty()) {
         if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
         shape = b.empty.get();
+    } else if (b.children.size() == 1 && locals[0].getBasis() == btMatrix3x3::getIdentity()) {
+        // One collider centred on the body: its own shape, without a compound around it.
+        shape = b.children[0]->shape.get();
     } else {
         b.compound = std::make_unique<btCompoundShape>(b.children.size() > 4);
         for (size_t i = 0; i < b.children.size(); ++i) {
@@ -373,10 +376,11 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& b) {
     info.m_angularSleepingThreshold = SleepAngular;
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(static_cast<Participant*>(&b));
-    if (kinematic) {
-        b.rigid->setCollisionFlags(b.rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.rigid->setActivationState(DISABLE_DEACTIVATION);
-    }
+    // Kinematic bodies sleep while they stand still; every push wakes them (and what they touch).
+    // (Mass 0 marks a body static; a kinematic one must not be, or it would never wake.)
+    if (kinematic)
+        b.rigid->setCollisionFlags((b.rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
     if (!rb.useGravity()) b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
 
     uint32_t group = 0, mask = 0;
@@ -470,7 +474,7 @@ void PhysicsWorld::Impl::PushTransforms() {
     for (auto& ep : colliders) {
         ColliderEntry* e = ep.get();
         if (!e || !e->object) continue;
-        Transform& t = e->collider->transform();
+        Transform& t = *e->transform;
         const Matrix4& m = t.localToWorldMatrix();
         if (m == e->syncedMatrix) continue;
         if (t.lossyScale() != e->builtScale) {
@@ -485,7 +489,7 @@ void PhysicsWorld::Impl::PushTransforms() {
     for (auto& bp : bodies) {
         BodyEntry* b = bp.get();
         if (!b || !b->rigid || !b->inWorld) continue;
-        Transform& t = b->rb->transform();
+        Transform& t = *b->transform;
         const Matrix4& m = t.localToWorldMatrix();
         if (m == b->writtenMatrix) continue;
         b->writtenMatrix = m;
@@ -500,6 +504,7 @@ void PhysicsWorld::Impl::PushTransforms() {
             b->havePreviousPose = false;
             b->rigid->activate(true);
         } else {
+            b->rigid->activate(true);
             // Bodies hanging on a moving kinematic body must not sleep through its motion.
             for (JointEntry* j : b->joints)
                 for (BodyEntry* other : {j->a, j->b})
@@ -523,7 +528,6 @@ void PhysicsWorld::Impl::WriteBack(bool final, float alpha) {
     std::sort(order.begin(), order.end(), [](const BodyEntry* x, const BodyEntry* y) {
         return x->depth != y->depth ? x->depth < y->depth : x->sequence < y->sequence;
     });
-    const btTransform comInverse = btTransform::getIdentity();
     for (BodyEntry* b : order) {
         btTransform pose;
         if (!final) {
@@ -531,7 +535,7 @@ void PhysicsWorld::Impl::WriteBack(bool final, float alpha) {
             b->previousPose = b->currentPose;
             b->havePreviousPose = true;
             b->currentPose = objectPose;
-            if (b->rigid->getActivationState() == ISLAND_SLEEPING && b->writtenMatrix == b->rb->transform().localToWorldMatrix())
+            if (b->rigid->getActivationState() == ISLAND_SLEEPING && b->writtenMatrix == b->transform->localToWorldMatrix())
                 continue;
             pose = objectPose;
         } else {
@@ -545,11 +549,10 @@ void PhysicsWorld::Impl::WriteBack(bool final, float alpha) {
                 pose.setOrigin(pose.getOrigin() + b->rigid->getLinearVelocity() * ahead);
             }
         }
-        b->rb->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
-    (void)comInverse;
     // Children were moved by their parents' writes: remember the final matrices afterwards.
-    for (BodyEntry* b : order) b->writtenMatrix = b->rb->transform().localToWorldMatrix();
+    for (BodyEntry* b : order) b->writtenMatrix = b->transform->localToWorldMatrix();
 }
 
 void PhysicsWorld::Impl::StepOnce(float dt) {
@@ -611,6 +614,8 @@ void PhysicsWorld::SyncTransforms() {
 
 uint64_t PhysicsWorld::StepCount() const { return impl->steps; }
 
+btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() { return *impl->world; }
+
 Vector3 PhysicsWorld::gravity() const { return FromBt(impl->world->getGravity()); }
 
 void PhysicsWorld::SetGravity(Vector3 value) {
@@ -633,6 +638,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     int slot = TakeSlot(impl->colliders, impl->freeColliders);
     ColliderEntry& e = *impl->colliders[slot];
     e.collider = &collider;
+    e.transform = &collider.transform();
     e.ref = &collider;
     e.sequence = impl->nextSequence++;
     collider.world = this;
@@ -668,6 +674,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     int slot = TakeSlot(impl->bodies, impl->freeBodies);
     BodyEntry& b = *impl->bodies[slot];
     b.rb = &body;
+    b.transform = &body.transform();
     b.sequence = impl->nextSequence++;
     b.rebuild = true;
     body.world = this;

@@ -15,6 +15,8 @@
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
+class btDiscreteDynamicsWorld;
+
 namespace Engine {
 
 class Collider;
@@ -117,6 +119,10 @@ public:
                         ForceMode mode);
     bool IsSleeping(const Rigidbody& body) const;
     void SetSleeping(Rigidbody& body, bool sleeping);
+
+    /// The Bullet world itself, for benchmarks that compare with direct calls. Call
+    /// SyncTransforms() first; never add or remove objects through it.
+    btDiscreteDynamicsWorld& BulletWorld();
 
     struct Impl;
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -297,14 +296,15 @@ void PhysicsWorld::Impl::BuildJoint(JointEntry& j) {
     if (joint.kind() == Joint::Kind::Fixed) {
         j.constraint = std::make_unique<btFixedConstraint>(*a->rigid, bodyB, inA, inB);
     } else {
+        // Twist about the frame's x axis, swing about y (swing 1) and z (swing 2). The twist
+        // range is centred by turning A's frame to its middle.
         auto& cj = static_cast<CharacterJoint&>(joint);
-        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a->rigid, bodyB, inA, inB, RO_XYZ);
-        c->setLinearLowerLimit(btVector3(0, 0, 0));
-        c->setLinearUpperLimit(btVector3(0, 0, 0));
-        constexpr float D = SIMD_RADS_PER_DEG;
-        float swing1 = std::min(cj.swing1Limit(), 89.0f) * D;
-        c->setAngularLowerLimit(btVector3(cj.lowTwistLimit() * D, -swing1, -cj.swing2Limit() * D));
-        c->setAngularUpperLimit(btVector3(cj.highTwistLimit() * D, swing1, cj.swing2Limit() * D));
+        constexpr float D = SIMD_RADS_PER_DEG, MinSpan = 1.0f;
+        float middle = 0.5f * (cj.lowTwistLimit() + cj.highTwistLimit()) * D;
+        float twist = std::max(MinSpan, 0.5f * (cj.highTwistLimit() - cj.lowTwistLimit())) * D;
+        inA = inA * btTransform(btQuaternion(btVector3(1, 0, 0), middle));
+        auto c = std::make_unique<btConeTwistConstraint>(*a->rigid, bodyB, inA, inB);
+        c->setLimit(std::max(MinSpan, cj.swing2Limit()) * D, std::max(MinSpan, cj.swing1Limit()) * D, twist);
         j.constraint = std::move(c);
     }
     world->addConstraint(j.constraint.get(), !joint.enableCollision());

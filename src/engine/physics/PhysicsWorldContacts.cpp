@@ -58,10 +58,12 @@ void SendTrigger(const Ref<Collider>& a, const Ref<Collider>& b, bool enter) {
     });
 }
 
-Vector3 VelocityAt(const btCollisionObject* object, Vector3 point) {
+/// The velocity at `point` before the step's contact impulse `impulse` acted on the object.
+Vector3 VelocityBefore(const btCollisionObject* object, Vector3 point, Vector3 impulse) {
     const btRigidBody* body = btRigidBody::upcast(object);
     if (!body) return Vector3(0);
-    return FromBt(body->getVelocityInLocalPoint(ToBt(point) - body->getCenterOfMassPosition()));
+    Vector3 after = FromBt(body->getVelocityInLocalPoint(ToBt(point) - body->getCenterOfMassPosition()));
+    return after - impulse * body->getInvMass();
 }
 
 Collision MakeCollision(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::ColliderEntry& self,
@@ -84,7 +86,7 @@ Collision MakeCollision(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::ColliderEn
     c.impulse = total;
     if (!samples.empty()) {
         Vector3 at = samples.front().point;
-        c.relativeVelocity = VelocityAt(impl.ObjectOf(other), at) - VelocityAt(impl.ObjectOf(self), at);
+        c.relativeVelocity = VelocityBefore(impl.ObjectOf(other), at, -total) - VelocityBefore(impl.ObjectOf(self), at, total);
     }
     return c;
 }
@@ -126,7 +128,9 @@ void PhysicsWorld::Impl::CleanPair(btCollisionObject* a, btCollisionObject* b) {
 }
 
 void PhysicsWorld::Impl::ScanContacts() {
-    std::map<PairKey, CurrentPair> current;
+    // Every contact point of the step, grouped by collider pair in pair order.
+    std::vector<ContactRef> points = std::move(contactScratch);
+    points.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -137,15 +141,32 @@ void PhysicsWorld::Impl::ScanContacts() {
             ColliderEntry* b = ColliderOf(m->getBody1(), pt.m_index1);
             if (!a || !b || a == b) continue;
             const bool swap = a->sequence > b->sequence;
-            CurrentPair& pair = current[swap ? PairKey{b->sequence, a->sequence} : PairKey{a->sequence, b->sequence}];
-            pair.first = swap ? b : a;
-            pair.second = swap ? a : b;
-            pair.penetrating |= pt.getDistance() < 0;
-            Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);  // toward the first
-            Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            pair.samples.push_back({point, normal, pt.getDistance(), pt.getAppliedImpulse()});
+            points.push_back({swap ? PairKey{b->sequence, a->sequence} : PairKey{a->sequence, b->sequence},
+                              swap ? b : a, swap ? a : b, &pt, swap});
         }
     }
+    std::stable_sort(points.begin(), points.end(), [](const ContactRef& x, const ContactRef& y) { return x.key < y.key; });
+    std::map<PairKey, CurrentPair> current;
+    for (size_t i = 0; i < points.size();) {
+        size_t end = i;
+        CurrentPair pair;
+        pair.first = points[i].first;
+        pair.second = points[i].second;
+        // Touching: overlapping, or pushed apart by the solver (which acts just before contact).
+        for (; end < points.size() && points[end].key == points[i].key; ++end)
+            pair.penetrating |= points[end].point->getDistance() < 0 || points[end].point->getAppliedImpulse() > 0;
+        const bool known = touching.count(points[i].key) > 0;
+        if (!known && pair.penetrating && !pair.first->trigger && !pair.second->trigger)
+            for (size_t k = i; k < end; ++k) {
+                const btManifoldPoint& pt = *points[k].point;
+                Vector3 normal = FromBt(pt.m_normalWorldOnB) * (points[k].swapped ? -1.0f : 1.0f);  // toward the first
+                Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                pair.samples.push_back({point, normal, pt.getDistance(), pt.getAppliedImpulse()});
+            }
+        current.emplace_hint(current.end(), points[i].key, std::move(pair));
+        i = end;
+    }
+    contactScratch = std::move(points);
 
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits, enters;
     struct Hit {

@@ -48,6 +48,7 @@ struct Participant {
 
 struct ColliderEntry : Participant {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, cached
     Ref<Collider> ref;
     uint64_t sequence = 0;  // registration order: callbacks and pair keys follow it
     int layer = 0;
@@ -78,6 +79,7 @@ struct JointEntry {
 
 struct BodyEntry : Participant {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // the body's, cached
     uint64_t sequence = 0;
     int depth = 0;
     bool rebuild = true;
@@ -93,6 +95,15 @@ struct BodyEntry : Participant {
     btTransform stepStartPose = btTransform::getIdentity();  // kinematic: before this step's push
     bool havePreviousPose = false;
     std::vector<JointEntry*> joints;
+};
+
+/// One contact point of a step, keyed by its collider pair (smaller sequence first).
+struct ContactRef {
+    std::pair<uint64_t, uint64_t> key;
+    ColliderEntry* first;
+    ColliderEntry* second;
+    const btManifoldPoint* point;
+    bool swapped;  // the manifold's first object is the pair's second collider
 };
 
 /// Callbacks are collected after a step and dispatched in pair order.
@@ -133,6 +144,7 @@ struct PhysicsWorld::Impl {
 
     std::set<PairKey> ignoredPairs;  // collider sequences, smaller first
     std::map<PairKey, PhysicsDetail::PairRecord> touching;
+    std::vector<PhysicsDetail::ContactRef> contactScratch;
 
     uint64_t nextSequence = 1;
     uint64_t matrixVersion = 0;

@@ -136,7 +136,7 @@ TEST_F(PhysicsCallbackTest, CollisionEnterReportsContactsNormalAndImpulse) {
     EXPECT_EQ(c.contacts[0].thisCollider.Get(), ball->gameObject().GetComponent<SphereCollider>());
     // Falling 1.5 m: about 5.4 m/s; the impulse that stops 2 kg points up.
     EXPECT_GT(c.impulse.y, 5);
-    EXPECT_LT(c.relativeVelocity.y, 0.5f);
+    EXPECT_GT(c.relativeVelocity.y, 4);  // the floor comes up at the ball at impact speed
     ASSERT_EQ(floorLog->collisions.size(), 1u);
     EXPECT_EQ(floorLog->collisions[0].rigidbody.Get(), ball);
     EXPECT_NEAR(floorLog->collisions[0].contacts[0].normal.y, -1, 1e-3f);

@@ -542,8 +542,9 @@ def gun_parts(kind, m):
     if kind == "FirePistol":
         return [
             mesh("Slide", "Cube", m["metal"], (0, 0.03, 0.06), (0.045, 0.05, 0.2)),
-            mesh("Tank", "Cylinder", m["orange"], (0, -0.015, 0.08), (0.04, 0.07, 0.04), rotation=(90, 0, 0)),
-            mesh("Nozzle", "Cylinder", m["orange"], (0, 0.03, 0.18), (0.025, 0.03, 0.025), rotation=(90, 0, 0)),
+            mesh("Tank", "Cylinder", m["orange"], (0, 0.075, 0.04), (0.035, 0.07, 0.035), rotation=(90, 0, 0)),
+            mesh("TankCap", "Sphere", m["metal"], (0, 0.075, -0.03), (0.036, 0.036, 0.036)),
+            mesh("Nozzle", "Cylinder", m["orange"], (0, 0.03, 0.18), (0.03, 0.03, 0.03), rotation=(90, 0, 0)),
             mesh("Grip", "Cube", m["metal"], (0, -0.06, -0.02), (0.04, 0.11, 0.05), rotation=(-15, 0, 0)),
         ], (0, 0.03, 0.22)
     return [  # GrenadeGun
@@ -561,12 +562,18 @@ TWO_HANDED = {"Shotgun": (0.0, -0.045, 0.22), "AssaultRifle03": (0.0, -0.03, 0.1
               "GrenadeGun": (0.0, -0.05, 0.17), "FirePistol": (-0.03, -0.05, -0.01)}
 
 
+# Where each model sits from the gun's place: the pistol nearer the middle of the view.
+MODEL_OFFSET = {"FirePistol": (-0.05, 0.04, -0.02)}
+
+
 def weapon_prefab(kind, mats):
     parts, muzzle = gun_parts(kind, mats)
-    right_hand = (0.0, -0.06, -0.05)
-    left_hand = TWO_HANDED[kind]
+    ox, oy, oz = MODEL_OFFSET.get(kind, (0, 0, 0))
+    right_hand = (ox, oy - 0.06, oz - 0.05)
+    lx, ly, lz = TWO_HANDED[kind]
+    left_hand = (ox + lx, oy + ly, oz + lz)
     rig = node("Rig", GUN_ANCHOR, children=[
-        node("Model", children=parts + [node("Muzzle", muzzle), node("Casing", (0.04, 0.03, -0.05))]),
+        node("Model", (ox, oy, oz), children=parts + [node("Muzzle", muzzle), node("Casing", (0.04, 0.03, -0.05))]),
         node("Hands", children=[
             arm("RightHand", right_hand, (right_hand[0] + 0.12, right_hand[1] - 0.3, right_hand[2] - 0.3), mats),
             arm("LeftHand", left_hand, (left_hand[0] - 0.18, left_hand[1] - 0.3, left_hand[2] - 0.3), mats),

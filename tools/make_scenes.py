@@ -50,10 +50,11 @@ def button(name, label, target, method, pos, size=(360, 110), color=(0.93, 0.42,
 
 
 def loader_scene():
+    # Below the main scene's overlays: once the main loading screen is up it covers the loader,
+    # and the loader's progress is what remains while that screen closes.
     canvas = {"name": "LoaderCanvas", "id": "loaderCanvas",
-              "components": [{"type": "Canvas", "fields": {"SortOrder": 200}}, {"type": "CanvasGroup"}],
+              "components": [{"type": "Canvas", "fields": {"SortOrder": 50}}, {"type": "CanvasGroup"}],
               "children": [
-                  {"name": "Background", "components": [stretch(), image((0.07, 0.08, 0.1, 1), raycast=True)]},
                   {"name": "Title", "components": [rect(pos=(0, 120), size=(900, 120)), text("RAILSHOT", 96)]},
                   {"name": "Progress", "id": "progress", "components": [rect(pos=(0, -40), size=(400, 60)),
                                                                          text("0%", 40)]},
@@ -134,7 +135,6 @@ def main_scene():
                        "LevelNumberFormat": "LEVEL {0}", "Title": {"ref": "loadingTitle"}}}],
                     "children": [{"name": "UI", "id": "loadingUI", "active": False, "components": [stretch()],
                                   "children": [
-                                      {"name": "Shade", "components": [stretch(), image((0.05, 0.05, 0.07, 1), True)]},
                                       {"name": "Band", "id": "band", "components": [
                                           rect((0, 0.5), (1, 0.5), (0, 0), (0, 600)), image((0.93, 0.42, 0.16, 1))]},
                                       {"name": "Title", "id": "loadingTitle",

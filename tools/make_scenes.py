@@ -55,7 +55,6 @@ def loader_scene():
     canvas = {"name": "LoaderCanvas", "id": "loaderCanvas",
               "components": [{"type": "Canvas", "fields": {"SortOrder": 50}}, {"type": "CanvasGroup"}],
               "children": [
-                  {"name": "Title", "components": [rect(pos=(0, 120), size=(900, 120)), text("RAILSHOT", 96)]},
                   {"name": "Progress", "id": "progress", "components": [rect(pos=(0, -40), size=(400, 60)),
                                                                          text("0%", 40)]},
                   {"name": "Bar", "id": "bar", "components": [rect(pos=(0, -110), size=(600, 16)),
@@ -131,7 +130,7 @@ def main_scene():
                    {"name": "Loading", "components": [stretch(), {"type": "UILoading", "fields": {
                        "UI": {"ref": "loadingUI"}, "Background": {"ref": "band"}, "BackgroundMaxYSize": 600,
                        "ShowTween": {"Ease": "OutQuad", "Time": 0.35}, "HideTween": {"Ease": "InQuad", "Time": 0.35},
-                       "GameName": "Railshot", "MinLoadingTime": 1.0, "LevelNumber": {"ref": "levelCaption"},
+                       "GameName": "Railshot", "MinLoadingTime": 1.5, "LevelNumber": {"ref": "levelCaption"},
                        "LevelNumberFormat": "LEVEL {0}", "Title": {"ref": "loadingTitle"}}}],
                     "children": [{"name": "UI", "id": "loadingUI", "active": False, "components": [stretch()],
                                   "children": [

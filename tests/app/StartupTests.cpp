@@ -63,11 +63,12 @@ TEST_F(StartupTest, TheFirstLevelLoadsBehindTheLoadingScreenAndTheLoaderLeaves) 
     ASSERT_NE(Impl::Gameplay::Maps::Map::Loaded(), nullptr);
     EXPECT_EQ(Impl::Gameplay::Maps::Map::LoadedId(), "map01");
     EXPECT_EQ(Game::Instance()->State(), GameState::BeforePlay);
-    // The loading screen was shown at once: it stays at least 2.3 s, and the loader with it.
-    RunUntil(2.2f);
+    // The loading screen was shown at once: it stays at least 2.3 x its minimum time (1.5 s),
+    // and the loader with it.
+    RunUntil(3.4f);
     EXPECT_FALSE(Impl::UI::UILoading::IsHided());
     EXPECT_NE(scenes.GetSceneByName("Loader"), nullptr);
-    RunUntil(4.0f);
+    RunUntil(5.0f);
     EXPECT_TRUE(Impl::UI::UILoading::IsHided());
     EXPECT_EQ(scenes.GetSceneByName("Loader"), nullptr);
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, ""), 0);

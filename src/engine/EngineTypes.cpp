@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterAudioTypes();
+    RegisterCameraTypes();
 }
 
 }  // namespace Engine

@@ -108,7 +108,7 @@ Quaternion AnimationClip::SampleRotations(const RotationTrack& track, float t, b
     if (t >= track.times.back()) return track.values.back();
     float blend;
     size_t i = Segment(track.times, t, blend, smooth);
-    return glm::normalize(track.values[i] * (1.0f - blend) + track.values[i + 1] * blend);
+    return glm::slerp(track.values[i], track.values[i + 1], blend);
 }
 
 void AnimationClip::Sample(size_t curve, float t, BonePose& pose) const {

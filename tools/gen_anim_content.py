@@ -470,6 +470,9 @@ def soldier_controllers(clips):
     controller(SOLDIER + "/Controller", params, [{"Name": "Base", "States": states, "AnyState": any_state}])
     controller(SOLDIER + "/ExecutionController", [], [{"Name": "Base", "States": [
         state("Idle", clips["Standing"]), state("Execution", clips["Execution2_PlayerA"])]}])
+    # The full-body copy of the player in executions: the same rig on the execution controller.
+    write(SOLDIER + "/ExecutionCharacter", {"object": {"prefab": SOLDIER + "/ToySoldier", "components": [
+        {"type": "Engine.Animator", "fields": {"Controller": SOLDIER + "/ExecutionController", "ApplyRootMotion": False}}]}})
     write(SOLDIER + "/HostageOverride", asset("Engine.AnimatorOverrideController", {
         "Controller": SOLDIER + "/Controller", "Overrides": [{"Slot": "Standing", "Clip": clips["HandsUp"]}]}))
 

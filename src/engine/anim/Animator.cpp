@@ -53,6 +53,11 @@ std::string ControllerName(const RuntimeAnimatorController* c) {
     return c && !c->Path().empty() ? c->Path() : std::string("(made in code)");
 }
 
+/// Tells controllers apart in warning keys, also those made in code.
+std::string ControllerKey(const RuntimeAnimatorController* c) {
+    return c && !c->Path().empty() ? c->Path() : fmt::format("{}", static_cast<const void*>(c));
+}
+
 }  // namespace
 
 Animator::Animator() = default;
@@ -166,7 +171,7 @@ int Animator::ParameterIndex(std::string_view name, AnimatorControllerParameterT
     if (index >= 0 && fits) return index;
     if (Runtime::HasCurrent())
         AnimationSystem::Current().WarnOnce(
-            fmt::format("parameter:{}:{}", ControllerName(boundController.get()), name),
+            fmt::format("parameter:{}:{}", ControllerKey(boundController.get()), name),
             fmt::format("animator on '{}': controller {} has no {} parameter '{}'", gameObject().Name(),
                         ControllerName(boundController.get()), EnumName(type), name));
     return -1;
@@ -304,7 +309,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     if (found < 0) {
         if (Runtime::HasCurrent())
             AnimationSystem::Current().WarnOnce(
-                fmt::format("play:{}:{}", ControllerName(boundController.get()), stateName),
+                fmt::format("play:{}:{}", ControllerKey(boundController.get()), stateName),
                 fmt::format("animator on '{}': Play of unknown state '{}' (controller {})", gameObject().Name(),
                             stateName, ControllerName(boundController.get())));
         return;

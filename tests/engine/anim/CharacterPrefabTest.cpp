@@ -1,5 +1,6 @@
-// The toy soldier's ragdoll: with the animator off and its bodies dynamic it falls and comes
-// to rest on the floor; while the animator runs, its kinematic bodies follow the animation.
+// The toy soldier's prefabs loaded whole: its ragdoll (with the animator off and its bodies
+// dynamic it falls and comes to rest on the floor; while the animator runs, its kinematic
+// bodies follow the animation) and the execution character made from it.
 #include <gtest/gtest.h>
 
 #include "engine/EngineTypes.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace Engine;
 
-class RagdollContentTest : public Railshot::Testing::RuntimeFixture {
+class CharacterPrefabTest : public Railshot::Testing::RuntimeFixture {
 protected:
     void SetUp() override {
         RegisterEngineTypes();
@@ -42,7 +43,7 @@ protected:
     std::vector<Rigidbody*> bodies;
 };
 
-TEST_F(RagdollContentTest, EveryBodyPartHasABodyAndACollider) {
+TEST_F(CharacterPrefabTest, EveryBodyPartHasABodyAndACollider) {
     EXPECT_EQ(bodies.size(), 11u);
     for (Rigidbody* b : bodies) {
         EXPECT_TRUE(b->isKinematic()) << b->gameObject().Name();
@@ -50,7 +51,7 @@ TEST_F(RagdollContentTest, EveryBodyPartHasABodyAndACollider) {
     }
 }
 
-TEST_F(RagdollContentTest, AnimatedWhileOffFallsWhenOn) {
+TEST_F(CharacterPrefabTest, AnimatedWhileOffFallsWhenOn) {
     animator->Play("Aim", 0, 0.0f);
     StepSeconds(0.5f);
     float standingHead = Bone(HumanBodyBones::Head).position().y;
@@ -65,6 +66,20 @@ TEST_F(RagdollContentTest, AnimatedWhileOffFallsWhenOn) {
     EXPECT_LT(hips, 0.5f);
     EXPECT_GT(hips, -0.05f);  // on the floor, not through it
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Aim");
+}
+
+TEST_F(CharacterPrefabTest, ExecutionCharacterIsTheRigOnTheExecutionController) {
+    auto prefab = runtime().GetResources().LoadPrefab("Characters/ToySoldier/ExecutionCharacter");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* character = Instantiate(*prefab->Root(), Vector3(2, 0, 0), QuatIdentity());
+    auto* a = character->GetComponent<Animator>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Controller->Path(), "Characters/ToySoldier/ExecutionController");
+    EXPECT_TRUE(a->IsHuman());
+    a->Speed = 0.5f;
+    a->Play("Execution", 0, 0.0f);
+    StepSeconds(1.0f);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f / 3.0f, 0.01f);
 }
 
 }  // namespace

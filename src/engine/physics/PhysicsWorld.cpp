@@ -26,6 +26,7 @@ namespace {
 constexpr int MaxStepsPerFrame = 20;
 constexpr float DefaultFriction = 0.6f;
 constexpr float SleepLinear = 0.1f, SleepAngular = 0.1f;
+constexpr int SolverIterations = 6;
 
 const Participant* ParticipantOf(const btBroadphaseProxy* proxy) {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -98,6 +99,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Runtime& runtime_) : owner(owner_
     world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     world->setGravity(btVector3(0, -9.81f, 0));
     world->setForceUpdateAllAabbs(false);
+    // Six solver iterations, the usual game-engine default (Bullet's is ten).
+    world->getSolverInfo().m_numIterations = SolverIterations;
     queryObject.setCollisionShape(&querySphere);
     matrixVersion = PhysicsLayers::MatrixVersion();
     GameObject::AddLayerListener(&LayerListener, this);
@@ -153,11 +156,13 @@ void PhysicsWorld::Impl::Flush() {
         if (e && e->attachDirty) ResolveAttachment(*e);
     for (auto& e : colliders)
         if (e && e->shapeDirty) BuildCollider(*e);
+    bool bodiesBuilt = false;
     for (auto& b : bodies)
-        if (b && b->rebuild) BuildBody(*b);
+        if (b && b->rebuild) BuildBody(*b), bodiesBuilt = true;
     retiredShapes.clear();
+    // Joints waiting for their bodies try again whenever bodies were built.
     for (auto& j : joints)
-        if (j && (j->dirty || !j->constraint)) BuildJoint(*j);
+        if (j && (j->dirty || (bodiesBuilt && !j->constraint))) BuildJoint(*j);
 }
 
 void PhysicsWorld::Impl::ResolveAttachment(ColliderEntry& e) {

@@ -281,6 +281,8 @@ void PhysicsWorld::Impl::BuildJoint(JointEntry& j) {
         return;
     }
     j.dirty = false;
+    // Between two unsimulated bodies a joint does nothing: it is built when one turns dynamic.
+    if (a->motion != Motion::Dynamic && (!b || b->motion != Motion::Dynamic)) return;
     if (!j.framesKnown) {
         Transform& ta = rbA->transform();
         btTransform frame(JointBasis(joint.axis(), Vector3(0, 1, 0)), ToBt(joint.anchor() * ta.lossyScale()));

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
@@ -154,7 +155,140 @@ btQuaternion AxisToY(const btVector3& axis) { return shortestArcQuat(btVector3(0
 
 }  // namespace
 
-// ---- rays ----------------------------------------------------------------------------------
+// ---- casts: the broadphase finds candidates, primitives are cast exactly, other shapes
+// (triangle meshes) go through Bullet's own single-object tests ------------------------------
+
+namespace {
+
+/// Calls f(shape, worldTransform, childIndex) for an object's shape or each child of its compound.
+template <typename F>
+void ForEachShape(const btCollisionObject* object, F&& f) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            f(compound->getChildShape(i), object->getWorldTransform() * compound->getChildTransform(i), i);
+    } else {
+        f(shape, object->getWorldTransform(), -1);
+    }
+}
+
+Box BoxOf(const btBoxShape& shape, const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    glm::mat3 axes(FromBt(m.getColumn(0)), FromBt(m.getColumn(1)), FromBt(m.getColumn(2)));
+    return {FromBt(t.getOrigin()), axes, FromBt(shape.getHalfExtentsWithMargin())};
+}
+
+void CapsuleEnds(const btCapsuleShape& shape, const btTransform& t, Vector3& a, Vector3& b) {
+    btVector3 axis(0, 0, 0);
+    axis[shape.getUpAxis()] = shape.getHalfHeight();
+    a = FromBt(t * -axis);
+    b = FromBt(t * axis);
+}
+
+enum class Primitive { Overlapping, Hit, Miss, Other };
+
+/// A cast (radius 0: a ray) against one primitive shape.
+Primitive CastPrimitive(const btCollisionShape* shape, const btTransform& t, Vector3 o, Vector3 d, float radius,
+                        float maxDistance, CastHit& hit) {
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            Vector3 c = FromBt(t.getOrigin());
+            if (SphereOverlapsSphere(c, r, o, radius)) return Primitive::Overlapping;
+            return CastSphere(c, r, o, d, radius, maxDistance, hit) ? Primitive::Hit : Primitive::Miss;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            Vector3 a, b;
+            CapsuleEnds(*capsule, t, a, b);
+            if (SphereOverlapsCapsule(a, b, capsule->getRadius(), o, radius)) return Primitive::Overlapping;
+            return CastCapsule(a, b, capsule->getRadius(), o, d, radius, maxDistance, hit) ? Primitive::Hit : Primitive::Miss;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            Box box = BoxOf(*static_cast<const btBoxShape*>(shape), t);
+            if (SphereOverlapsBox(box, o, radius)) return Primitive::Overlapping;
+            return CastBox(box, o, d, radius, maxDistance, hit) ? Primitive::Hit : Primitive::Miss;
+        }
+        case EMPTY_SHAPE_PROXYTYPE: return Primitive::Miss;
+        default: return Primitive::Other;
+    }
+}
+
+class CastCandidates final : public btBroadphaseRayCallback {
+public:
+    CastCandidates(const QueryFilter& filter_, HitCollector& out_, PhysicsWorld::Impl& impl_, Vector3 origin_,
+                   Vector3 direction_, float radius_, float maxDistance_)
+        : filter(filter_), out(out_), impl(impl_), origin(origin_), direction(direction_), radius(radius_),
+          maxDistance(maxDistance_) {
+        btVector3 dir = ToBt(direction);
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = maxDistance;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!filter.Broad(proxy)) return true;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        ForEachShape(object, [&](const btCollisionShape* shape, const btTransform& t, int child) {
+            ColliderEntry* e = filter.Accept(object, child);
+            if (!e) return;
+            CastHit hit;
+            switch (CastPrimitive(shape, t, origin, direction, radius, maxDistance, hit)) {
+                case Primitive::Overlapping:
+                    // A ray from inside a shape does not hit it; a sphere reports it at distance 0.
+                    if (radius > 0) out.Add(e, Vector3(0), -direction, 0);
+                    break;
+                case Primitive::Hit: out.Add(e, hit.point, hit.normal, hit.distance); break;
+                case Primitive::Miss: break;
+                case Primitive::Other: CastOther(object, shape, t); break;
+            }
+        });
+        return true;
+    }
+
+private:
+    void CastOther(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& t) {
+        auto* o = const_cast<btCollisionObject*>(object);
+        btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+        btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * maxDistance));
+        if (radius <= 0) {
+            RayHits ray(filter, out, from.getOrigin(), to.getOrigin(), maxDistance);
+            btCollisionWorld::rayTestSingle(from, to, o, shape, t, ray);
+            return;
+        }
+        impl.querySphere.setUnscaledRadius(radius);
+        impl.queryObject.setCollisionShape(&impl.querySphere);
+        impl.queryObject.setWorldTransform(from);
+        OverlapCollector overlaps(filter, impl.queryObject);
+        impl.world->contactPairTest(&impl.queryObject, o, overlaps);
+        for (ColliderEntry* e : overlaps.found) out.Add(e, Vector3(0), -direction, 0);
+        if (!overlaps.found.empty()) return;
+        btSphereShape sphere(radius);
+        SweepHits sweep(filter, out, maxDistance, 0);
+        btCollisionWorld::objectQuerySingle(&sphere, from, to, o, shape, t, sweep, 0);
+    }
+
+    const QueryFilter& filter;
+    HitCollector& out;
+    PhysicsWorld::Impl& impl;
+    Vector3 origin, direction;
+    float radius, maxDistance;
+};
+
+void CastInto(PhysicsWorld::Impl& impl, Vector3 origin, float radius, Vector3 direction, float maxDistance,
+              const QueryFilter& filter, HitCollector& out) {
+    CastCandidates candidates(filter, out, impl, origin, direction, radius, maxDistance);
+    btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
+    btVector3 grow(radius, radius, radius);
+    impl.broadphase->rayTest(from, to, candidates, -grow, grow);
+}
+
+bool PrepareSphere(float radius) { return std::isfinite(radius) && radius >= 0; }
+
+}  // namespace
 
 void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                               QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) {
@@ -163,9 +297,7 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
     impl->Flush();
     QueryFilter filter{*impl, static_cast<uint32_t>(layerMask), impl->HitsTriggers(triggers)};
     HitCollector out{hits, false, {}};
-    btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
-    RayHits callback(filter, out, from, to, maxDistance);
-    impl->world->rayTest(from, to, callback);
+    CastInto(*impl, origin, 0, direction, maxDistance, filter, out);
     out.Sort();
 }
 
@@ -177,40 +309,11 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     QueryFilter filter{*impl, static_cast<uint32_t>(layerMask), impl->HitsTriggers(triggers)};
     std::vector<RaycastHit> hits;
     HitCollector out{hits, true, {}};
-    btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
-    RayHits callback(filter, out, from, to, maxDistance);
-    impl->world->rayTest(from, to, callback);
+    CastInto(*impl, origin, 0, direction, maxDistance, filter, out);
     if (hits.empty()) return false;
     hit = hits[0];
     return true;
 }
-
-// ---- sphere casts --------------------------------------------------------------------------
-
-namespace {
-
-void SphereCastInto(PhysicsWorld::Impl& impl, Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                    const QueryFilter& filter, HitCollector& out) {
-    // Colliders the sphere already overlaps: distance 0, point zero, normal against the cast.
-    impl.querySphere.setUnscaledRadius(radius);
-    impl.queryObject.setCollisionShape(&impl.querySphere);
-    impl.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
-    OverlapCollector overlaps(filter, impl.queryObject);
-    impl.world->contactTest(&impl.queryObject, overlaps);
-    if (out.closestOnly && !overlaps.found.empty()) overlaps.found.resize(1);
-    for (ColliderEntry* e : overlaps.found) out.Add(e, Vector3(0), -direction, 0);
-    if (out.closestOnly && !overlaps.found.empty()) return;
-    if (maxDistance <= 0) return;
-    btSphereShape sphere(radius);
-    SweepHits sweep(filter, out, maxDistance, out.owners.size());
-    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * maxDistance));
-    impl.world->convexSweepTest(&sphere, from, to, sweep, 0);
-}
-
-bool PrepareSphere(float radius) { return std::isfinite(radius) && radius >= 0; }
-
-}  // namespace
 
 void PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask,
                                  QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) {
@@ -220,7 +323,7 @@ void PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction
     impl->Flush();
     QueryFilter filter{*impl, static_cast<uint32_t>(layerMask), impl->HitsTriggers(triggers)};
     HitCollector out{hits, false, {}};
-    SphereCastInto(*impl, origin, radius, direction, maxDistance, filter, out);
+    CastInto(*impl, origin, radius, direction, maxDistance, filter, out);
     out.Sort();
 }
 
@@ -233,7 +336,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     QueryFilter filter{*impl, static_cast<uint32_t>(layerMask), impl->HitsTriggers(triggers)};
     std::vector<RaycastHit> hits;
     HitCollector out{hits, true, {}};
-    SphereCastInto(*impl, origin, radius, direction, maxDistance, filter, out);
+    CastInto(*impl, origin, radius, direction, maxDistance, filter, out);
     if (hits.empty()) return false;
     hit = hits[0];
     return true;
@@ -241,17 +344,71 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
 
 // ---- overlaps ------------------------------------------------------------------------------
 
+namespace {
+
+class SphereOverlaps final : public btBroadphaseAabbCallback {
+public:
+    SphereOverlaps(const QueryFilter& filter_, PhysicsWorld::Impl& impl_, Vector3 center_, float radius_)
+        : filter(filter_), impl(impl_), center(center_), radius(radius_) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!filter.Broad(proxy)) return true;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        ForEachShape(object, [&](const btCollisionShape* shape, const btTransform& t, int child) {
+            ColliderEntry* e = filter.Accept(object, child);
+            if (!e || std::find(found.begin(), found.end(), e) != found.end()) return;
+            bool overlaps = false;
+            switch (shape->getShapeType()) {
+                case SPHERE_SHAPE_PROXYTYPE:
+                    overlaps = SphereOverlapsSphere(FromBt(t.getOrigin()), static_cast<const btSphereShape*>(shape)->getRadius(),
+                                                    center, radius);
+                    break;
+                case CAPSULE_SHAPE_PROXYTYPE: {
+                    auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                    Vector3 a, b;
+                    CapsuleEnds(*capsule, t, a, b);
+                    overlaps = SphereOverlapsCapsule(a, b, capsule->getRadius(), center, radius);
+                    break;
+                }
+                case BOX_SHAPE_PROXYTYPE:
+                    overlaps = SphereOverlapsBox(BoxOf(*static_cast<const btBoxShape*>(shape), t), center, radius);
+                    break;
+                case EMPTY_SHAPE_PROXYTYPE: break;
+                default: {
+                    OverlapCollector other(filter, impl.queryObject);
+                    impl.world->contactPairTest(&impl.queryObject, const_cast<btCollisionObject*>(object), other);
+                    for (ColliderEntry* o : other.found)
+                        if (std::find(found.begin(), found.end(), o) == found.end()) found.push_back(o);
+                    return;
+                }
+            }
+            if (overlaps) found.push_back(e);
+        });
+        return true;
+    }
+    std::vector<ColliderEntry*> found;
+
+private:
+    const QueryFilter& filter;
+    PhysicsWorld::Impl& impl;
+    Vector3 center;
+    float radius;
+};
+
+}  // namespace
+
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers,
                                  std::vector<Collider*>& colliders) {
     colliders.clear();
     if (!IsFinite(center) || !PrepareSphere(radius)) return;
     impl->Flush();
     QueryFilter filter{*impl, static_cast<uint32_t>(layerMask), impl->HitsTriggers(triggers)};
-    impl->querySphere.setUnscaledRadius(std::max(radius, 1e-5f));
+    const float r = std::max(radius, 1e-5f);
+    impl->querySphere.setUnscaledRadius(r);
     impl->queryObject.setCollisionShape(&impl->querySphere);
     impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCollector overlaps(filter, impl->queryObject);
-    impl->world->contactTest(&impl->queryObject, overlaps);
+    SphereOverlaps overlaps(filter, *impl, center, r);
+    btVector3 c = ToBt(center), grow(r, r, r);
+    impl->broadphase->aabbTest(c - grow, c + grow, overlaps);
     for (ColliderEntry* e : overlaps.found) colliders.push_back(e->collider);
 }
 

@@ -12,9 +12,12 @@
 #include "engine/Instantiate.h"
 #include "engine/Resources.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "support/RuntimeFixture.h"
@@ -160,6 +163,39 @@ TEST_F(AnimationPictureTest, WeaponsInThePlayersHands) {
         image = Draw(std::string("Weapon_") + kind + "_Hidden");
         EXPECT_FALSE(DrawnAt(image, model->transform().position()));
         DestroyImmediate(weapon);
+    }
+}
+
+TEST_F(AnimationPictureTest, ToySoldiersFallenAsRagdolls) {
+    camera->transform().SetPositionAndRotation({0, 2.2f, -3.6f}, Rotation::Euler(28, 0, 0));
+    GameObject* floor = Create("Floor");
+    auto* floorLook = floor->AddComponent<MeshRenderer>();
+    floorLook->Primitive = PrimitiveType::Plane;
+    floorLook->Tint = Color(0.45f, 0.42f, 0.38f, 1);
+    GameObject* ground = Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    std::vector<Animator*> soldiers;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* s = Spawn("Characters/ToySoldier/ToySoldier", {float(i - 1) * 1.1f, 0, 0}, 180.0f + 30.0f * float(i));
+        ASSERT_NE(s, nullptr);
+        Animator& a = Pose(*s, i == 1 ? "Aim" : "Standing ", 0.2f);
+        soldiers.push_back(&a);
+        // Shot: the animator gives way to the bodies, the chest takes the push.
+        a.SetEnabled(false);
+        std::vector<Rigidbody*> bodies;
+        s->GetComponentsInChildren(bodies, true);
+        for (Rigidbody* b : bodies) b->SetIsKinematic(false);
+        a.GetBoneTransform(HumanBodyBones::Chest)->GetComponent<Rigidbody>()->AddForce({0.5f * float(i - 1), 0, 4},
+                                                                                   ForceMode::VelocityChange);
+    }
+    StepSeconds(2.5f);
+    PixelImage image = Draw("ToySoldiersRagdolls");
+    for (Animator* a : soldiers) {
+        Vector3 hips = BoneAt(*a, HumanBodyBones::Hips);
+        EXPECT_LT(hips.y, 0.4f);
+        EXPECT_LT(BoneAt(*a, HumanBodyBones::Head).y, 0.5f);
+        EXPECT_TRUE(DrawnAt(image, hips));
     }
 }
 

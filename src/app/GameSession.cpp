@@ -6,6 +6,7 @@
 #include "core/UserSettings.h"
 #include "engine/DataDirectory.h"
 #include "engine/Haptics.h"
+#include "engine/console/DebugConsole.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -49,6 +50,8 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     options.headless = commandLine.headless;
     options.dataDirectory = dataDir;
     runtime = std::make_unique<Engine::Runtime>(options);
+    static Engine::DesktopHaptics haptics;
+    Engine::Haptics::SetCurrent(&haptics);
 
     Impl::SDK::RemoteConfig::Reset();
     if (!commandLine.remoteConfigFile.empty() && !Impl::SDK::RemoteConfig::LoadFile(commandLine.remoteConfigFile))
@@ -74,7 +77,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     if (platform && !platform(*runtime)) return false;
     Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
     if (!runtime->Scenes().LoadScene("Loader")) return false;
-    Core::UserSettings::Startup(nullptr);
+    Core::UserSettings::Startup(runtime->FindService<Engine::DebugConsole>());
     return true;
 }
 

@@ -1,9 +1,12 @@
 #include "app/GameTypes.h"
 
+#include "core/CVars.h"
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
+#include "gameplay/Game.h"
 #include "gameplay/GameplayTypes.h"
 #include "services/ServicesTypes.h"
+#include "ui/UIGameplay.h"
 #include "ui/UiTypes.h"
 
 namespace Classes::App {
@@ -17,6 +20,8 @@ void RegisterAllTypes() {
     Impl::Gameplay::RegisterGameplayTypes();
     Impl::UI::RegisterUiTypes();
     Impl::SDK::RegisterServicesTypes();
+    Core::CVars::RegisterContainer<Impl::Gameplay::Game>();
+    Core::CVars::RegisterContainer<Impl::UI::UIGameplay>();
 }
 
 }  // namespace Classes::App

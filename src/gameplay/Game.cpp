@@ -24,6 +24,11 @@ using Core::GameScheduler;
 
 void Game::Visit(Engine::FieldVisitor& v) { v("BuiltInMapProvider", BuiltInMapProvider); }
 
+void Game::DeclareTuning(Core::CVarDeclarations<Game>& d) {
+    d.Property("LevelNumber", &Game::LevelNumber, &Game::SetLevelNumber)
+        .Button("PlayMap", static_cast<void (Game::*)()>(&Game::PlayMap));
+}
+
 void Game::Awake() {
     if (Maps::Map* placed = Engine::FindObjectOfType<Maps::Map>()) {
         initiallySpawnedMap = placed;

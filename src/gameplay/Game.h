@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
 #include "gameplay/GameState.h"
 #include "gameplay/TransitionInfo.h"
@@ -38,6 +39,8 @@ public:
     bool IsCorrectSetup() const;
 
     void Visit(Engine::FieldVisitor& v) override;
+    /// Tuning: the level number and a button that plays it.
+    static void DeclareTuning(Core::CVarDeclarations<Game>& d);
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

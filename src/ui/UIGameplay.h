@@ -1,6 +1,7 @@
 #pragma once
 // Decides every frame which top-level screen groups show, from the game state; starts a
 // level from a screen.
+#include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
 #include "ui/UIBlinker.h"
 
@@ -27,6 +28,7 @@ public:
     static void SetInputEnabled(bool enabled);
 
     void Visit(Engine::FieldVisitor& v) override;
+    static void DeclareTuning(Core::CVarDeclarations<UIGameplay>& d) { d.Variable("HideTopUI", &UIGameplay::HideTopUI); }
     void Update() override;
     bool InvokeMethod(std::string_view method) override;
 };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
+#include "core/CVars.h"
 #include "core/CrossSession.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -139,6 +140,31 @@ TEST_F(StartupTest, ABadInputScriptStopsTheStartWithOneError) {
     App::GameSession bad(commandLine);
     EXPECT_FALSE(bad.Start());
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, "/events/0: tap: expected [x, y]"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheGameAndTheScreensPublishTheirTuningVariables) {
+    Start({});
+    RunUntil(0.2f);
+    auto* registry = Core::CVars::Instance();
+    const Core::CVarContainer* gameContainer = nullptr;
+    for (auto& c : registry->Containers)
+        if (c.Object.Get() == Game::Instance()) gameContainer = &c;
+    ASSERT_NE(gameContainer, nullptr);
+    ASSERT_EQ(gameContainer->CVars.size(), 1u);
+    auto option = gameContainer->CVars[0].CreateConsoleOptionDefinition("Game");
+    ASSERT_TRUE(option);
+    EXPECT_EQ(option->name, "LevelNumber");
+    EXPECT_EQ(option->ValueText(), "0");
+    EXPECT_TRUE(option->SetFromText("2"));
+    EXPECT_EQ(Game::Instance()->LevelNumber(), 2);
+    bool screens = false;
+    for (auto& c : registry->Containers)
+        screens = screens || (c.Object && c.Object->GetTypeInfo().shortName == "UIGameplay");
+    EXPECT_TRUE(screens);
 }
 
 }  // namespace

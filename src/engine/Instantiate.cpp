@@ -106,6 +106,12 @@ void CopyFields(const Component& source, Component& destination, const CloneMap&
     destination.Visit(copier);
 }
 
+void CopyVisitedFields(const void* source, void* destination, void (*visit)(void*, FieldVisitor&)) {
+    static const CloneMap noRemapping;
+    FieldCopier copier(source, destination, noRemapping);
+    visit(destination, copier);
+}
+
 std::unique_ptr<GameObject> CloneTree(const GameObject& source, CloneMap* mapOut) {
     CloneMap localMap;
     CloneMap& map = mapOut ? *mapOut : localMap;

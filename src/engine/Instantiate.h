@@ -30,5 +30,9 @@ GameObject* Instantiate(const GameObject& source, Vector3 position, Quaternion r
 /// references through `map`.
 class Component;
 void CopyFields(const Component& source, Component& destination, const CloneMap& map);
+/// The same for any object with a Visit (assets, authored records): `visit` visits
+/// `destination`; references are kept.
+class FieldVisitor;
+void CopyVisitedFields(const void* source, void* destination, void (*visit)(void* object, FieldVisitor&));
 
 }  // namespace Engine

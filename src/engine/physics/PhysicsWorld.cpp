@@ -298,12 +298,14 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyEntry& b) {
+    writeOrderDirty = true;
     if (b.rigid && b.inWorld) world->removeRigidBody(b.rigid.get());
     b.inWorld = false;
 }
 
 void PhysicsWorld::Impl::BuildBody(BodyEntry& b) {
     b.rebuild = false;
+    writeOrderDirty = true;
     RemoveJointsOf(b);
     Rigidbody& rb = *b.rb;
     btVector3 linear = ToBt(rb.pendingVelocity), angular = ToBt(rb.pendingAngularVelocity);
@@ -386,7 +388,8 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& b) {
     if (kinematic)
         b.rigid->setCollisionFlags((b.rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                    btCollisionObject::CF_KINEMATIC_OBJECT);
-    if (!rb.useGravity()) b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // No gyroscopic forces (as in game engines); gravity unless switched off.
+    b.rigid->setFlags(rb.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
 
     uint32_t group = 0, mask = 0;
     for (ColliderEntry* c : b.children) {
@@ -527,12 +530,16 @@ void PhysicsWorld::Impl::RunMotors(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBack(bool final, float alpha) {
-    std::vector<BodyEntry*> order;
-    for (auto& b : bodies)
-        if (b && b->rigid && b->inWorld && b->motion == Motion::Dynamic) order.push_back(b.get());
-    std::sort(order.begin(), order.end(), [](const BodyEntry* x, const BodyEntry* y) {
-        return x->depth != y->depth ? x->depth < y->depth : x->sequence < y->sequence;
-    });
+    if (writeOrderDirty) {
+        writeOrderDirty = false;
+        writeOrder.clear();
+        for (auto& b : bodies)
+            if (b && b->rigid && b->inWorld && b->motion == Motion::Dynamic) writeOrder.push_back(b.get());
+        std::sort(writeOrder.begin(), writeOrder.end(), [](const BodyEntry* x, const BodyEntry* y) {
+            return x->depth != y->depth ? x->depth < y->depth : x->sequence < y->sequence;
+        });
+    }
+    const std::vector<BodyEntry*>& order = writeOrder;
     for (BodyEntry* b : order) {
         btTransform pose;
         if (!final) {

@@ -23,6 +23,7 @@ struct ContactSample {
 };
 
 struct CurrentPair {
+    std::pair<uint64_t, uint64_t> key;
     PhysicsWorld::Impl::ColliderEntry* first = nullptr;
     PhysicsWorld::Impl::ColliderEntry* second = nullptr;
     bool penetrating = false;
@@ -128,45 +129,59 @@ void PhysicsWorld::Impl::CleanPair(btCollisionObject* a, btCollisionObject* b) {
 }
 
 void PhysicsWorld::Impl::ScanContacts() {
-    // Every contact point of the step, grouped by collider pair in pair order.
-    std::vector<ContactRef> points = std::move(contactScratch);
-    points.clear();
+    // The contacts of the step, grouped by collider pair in pair order.
+    std::vector<ContactRef> refs = std::move(contactScratch);
+    refs.clear();
+    auto add = [&](ColliderEntry* a, ColliderEntry* b, const btPersistentManifold* m, int point, bool touches) {
+        if (!a || !b || a == b) return;
+        const bool swap = a->sequence > b->sequence;
+        refs.push_back({swap ? PairKey{b->sequence, a->sequence} : PairKey{a->sequence, b->sequence}, swap ? b : a,
+                        swap ? a : b, m, point, swap, touches});
+    };
+    // Touching: overlapping, or pushed apart by the solver (which acts just before contact).
+    auto touches = [](const btManifoldPoint& pt) { return pt.getDistance() < 0 || pt.getAppliedImpulse() > 0; };
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
+        if (n == 0) continue;
+        const bool compound = m->getBody0()->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ||
+                              m->getBody1()->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+        if (!compound) {
+            bool any = false;
+            for (int j = 0; j < n && !any; ++j) any = touches(m->getContactPoint(j));
+            add(ColliderOf(m->getBody0(), -1), ColliderOf(m->getBody1(), -1), m, -1, any);
+            continue;
+        }
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            ColliderEntry* a = ColliderOf(m->getBody0(), pt.m_index0);
-            ColliderEntry* b = ColliderOf(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b) continue;
-            const bool swap = a->sequence > b->sequence;
-            points.push_back({swap ? PairKey{b->sequence, a->sequence} : PairKey{a->sequence, b->sequence},
-                              swap ? b : a, swap ? a : b, &pt, swap});
+            add(ColliderOf(m->getBody0(), pt.m_index0), ColliderOf(m->getBody1(), pt.m_index1), m, j, touches(pt));
         }
     }
-    std::stable_sort(points.begin(), points.end(), [](const ContactRef& x, const ContactRef& y) { return x.key < y.key; });
-    std::map<PairKey, CurrentPair> current;
-    for (size_t i = 0; i < points.size();) {
+    std::stable_sort(refs.begin(), refs.end(), [](const ContactRef& x, const ContactRef& y) { return x.key < y.key; });
+    std::vector<CurrentPair> current;  // sorted by key
+    for (size_t i = 0; i < refs.size();) {
         size_t end = i;
         CurrentPair pair;
-        pair.first = points[i].first;
-        pair.second = points[i].second;
-        // Touching: overlapping, or pushed apart by the solver (which acts just before contact).
-        for (; end < points.size() && points[end].key == points[i].key; ++end)
-            pair.penetrating |= points[end].point->getDistance() < 0 || points[end].point->getAppliedImpulse() > 0;
-        const bool known = touching.count(points[i].key) > 0;
-        if (!known && pair.penetrating && !pair.first->trigger && !pair.second->trigger)
-            for (size_t k = i; k < end; ++k) {
-                const btManifoldPoint& pt = *points[k].point;
-                Vector3 normal = FromBt(pt.m_normalWorldOnB) * (points[k].swapped ? -1.0f : 1.0f);  // toward the first
+        pair.key = refs[i].key;
+        pair.first = refs[i].first;
+        pair.second = refs[i].second;
+        for (; end < refs.size() && refs[end].key == refs[i].key; ++end) pair.penetrating |= refs[end].touching;
+        const bool wanted = pair.penetrating && !pair.first->trigger && !pair.second->trigger && !touching.count(refs[i].key);
+        for (size_t k = i; wanted && k < end; ++k) {
+            const ContactRef& r = refs[k];
+            int from = r.point < 0 ? 0 : r.point, to = r.point < 0 ? r.manifold->getNumContacts() : r.point + 1;
+            for (int j = from; j < to; ++j) {
+                const btManifoldPoint& pt = r.manifold->getContactPoint(j);
+                Vector3 normal = FromBt(pt.m_normalWorldOnB) * (r.swapped ? -1.0f : 1.0f);  // toward the first
                 Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                 pair.samples.push_back({point, normal, pt.getDistance(), pt.getAppliedImpulse()});
             }
-        current.emplace_hint(current.end(), points[i].key, std::move(pair));
+        }
+        current.push_back(std::move(pair));
         i = end;
     }
-    contactScratch = std::move(points);
+    contactScratch = std::move(refs);
 
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits, enters;
     struct Hit {
@@ -175,10 +190,15 @@ void PhysicsWorld::Impl::ScanContacts() {
     };
     std::vector<Hit> hits;
 
+    auto find = [&current](const PairKey& key) {
+        auto it = std::lower_bound(current.begin(), current.end(), key,
+                                   [](const CurrentPair& p, const PairKey& k) { return p.key < k; });
+        return it != current.end() && it->key == key ? &*it : nullptr;
+    };
     for (auto it = touching.begin(); it != touching.end();) {
-        auto found = current.find(it->first);
-        bool ended = found == current.end() || (found->second.first->trigger || found->second.second->trigger) != it->second.trigger;
-        if (ended && found == current.end()) {
+        const CurrentPair* found = find(it->first);
+        bool ended = !found || (found->first->trigger || found->second->trigger) != it->second.trigger;
+        if (ended && !found) {
             // Pairs of two sleeping (or static) objects are not tested again: they still touch.
             ColliderEntry* a = it->second.a ? Entry(*it->second.a) : nullptr;
             ColliderEntry* b = it->second.b ? Entry(*it->second.b) : nullptr;
@@ -195,10 +215,10 @@ void PhysicsWorld::Impl::ScanContacts() {
         if (it->second.trigger) exits.emplace_back(it->second.a, it->second.b);
         it = touching.erase(it);
     }
-    for (auto& [key, pair] : current) {
-        if (touching.count(key) || !pair.penetrating) continue;
+    for (const CurrentPair& pair : current) {
+        if (!pair.penetrating || touching.count(pair.key)) continue;
         PairRecord record{pair.first->collider, pair.second->collider, pair.first->trigger || pair.second->trigger};
-        touching.emplace(key, record);
+        touching.emplace(pair.key, record);
         if (record.trigger) {
             enters.emplace_back(record.a, record.b);
         } else {

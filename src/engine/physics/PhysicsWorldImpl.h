@@ -97,13 +97,16 @@ struct BodyEntry : Participant {
     std::vector<JointEntry*> joints;
 };
 
-/// One contact point of a step, keyed by its collider pair (smaller sequence first).
+/// Contact points of a step between one collider pair (smaller sequence first): one point of
+/// a manifold, or all of them (point -1) when neither side is a compound.
 struct ContactRef {
     std::pair<uint64_t, uint64_t> key;
     ColliderEntry* first;
     ColliderEntry* second;
-    const btManifoldPoint* point;
+    const btPersistentManifold* manifold;
+    int point;
     bool swapped;  // the manifold's first object is the pair's second collider
+    bool touching;
 };
 
 /// Callbacks are collected after a step and dispatched in pair order.
@@ -145,6 +148,8 @@ struct PhysicsWorld::Impl {
     std::set<PairKey> ignoredPairs;  // collider sequences, smaller first
     std::map<PairKey, PhysicsDetail::PairRecord> touching;
     std::vector<PhysicsDetail::ContactRef> contactScratch;
+    std::vector<BodyEntry*> writeOrder;  // dynamic bodies, parents first
+    bool writeOrderDirty = true;
 
     uint64_t nextSequence = 1;
     uint64_t matrixVersion = 0;

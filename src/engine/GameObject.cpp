@@ -39,8 +39,8 @@ void GameObject::SetLayer(int value) {
     }
     if (layer == value) return;
     layer = value;
-    auto listeners = LayerListeners();  // a listener may remove itself
-    for (auto& l : listeners) l.listener(*this, l.context);
+    auto& listeners = LayerListeners();
+    for (size_t i = 0; i < listeners.size(); ++i) listeners[i].listener(*this, listeners[i].context);
 }
 
 void GameObject::AddLayerListener(LayerListener listener, void* context) {

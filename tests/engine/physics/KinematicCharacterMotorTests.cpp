@@ -177,6 +177,29 @@ TEST_F(MotorTest, TeleportsAndResolvesOverlaps) {
                     .size() <= 1);  // only the character's own capsule
 }
 
+TEST_F(MotorTest, FramesShowInterpolatedPosesUnlessTeleported) {
+    CreateFloor();
+    CreateCharacter({0, 0.01f, 0});
+    Step(6);
+    controller->walk = {3, 0, 0};
+    float last = motor->transform().position().x;
+    int between = 0;
+    for (int i = 0; i < 30; ++i) {
+        Step(1);
+        float x = motor->transform().position().x;
+        if (x < Position().x - 1e-3f) ++between;
+        EXPECT_GE(x, last);  // never jumps back
+        EXPECT_LE(x, Position().x + 1e-5f);  // at most where the motor is
+        EXPECT_LT(x - last, 3 * 0.02f + 1e-3f);  // at most one step of motion per frame
+        last = x;
+    }
+    EXPECT_GT(last, 1.0f);
+    EXPECT_GT(between, 10);  // most frames fall between two steps
+    motor->SetPositionAndRotation({20, 0.01f, 0}, Quaternion(1, 0, 0, 0));
+    Step(1);
+    EXPECT_GT(motor->transform().position().x, 19.99f);
+}
+
 TEST_F(MotorTest, ControllerDecidesWhichCollidersBlock) {
     CreateFloor();
     BoxCollider* door = CreateBox("Door", {2, 1, 0}, {0.2f, 2, 4});

@@ -5,8 +5,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextTypewriter.h"
 
 namespace Engine {
@@ -16,8 +19,11 @@ void RegisterRenderTypes() {
     TypeRegistry::Register(TypeInfoOf<Light>());
     TypeRegistry::Register(TypeInfoOf<Material>());
     TypeRegistry::Register(TypeInfoOf<MeshRenderer>());
+    TypeRegistry::Register(TypeInfoOf<Outline>());
+    TypeRegistry::Register(TypeInfoOf<ParticleSystem>());
     TypeRegistry::Register(TypeInfoOf<RenderSettings>());
     TypeRegistry::Register(TypeInfoOf<RenderTexture>());
+    TypeRegistry::Register(TypeInfoOf<SkinnedMeshRenderer>());
     TypeRegistry::Register(TypeInfoOf<TextTypewriter>());
 }
 

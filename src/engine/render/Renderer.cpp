@@ -10,6 +10,9 @@
 #include "engine/Resources.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererImpl.h"
@@ -173,25 +176,99 @@ void Renderer::Impl::Clear(const View& view, const Camera& camera) {
     }
 }
 
+namespace {
+
+bool InMask(const View& view, const GameObject& object) {
+    int layer = object.Layer();
+    return layer >= 0 && layer < 32 && ((view.cullingMask >> layer) & 1);
+}
+
+/// The outline over each outlined object (the nearest one above it).
+std::map<const GameObject*, const Outline*> OutlinedObjects() {
+    std::map<const GameObject*, const Outline*> out;
+    for (Outline* outline : RenderList<Outline>::Items())
+        outline->gameObject().ForEachInHierarchy([&](GameObject& o) { out.emplace(&o, outline); }, false);
+    return out;
+}
+
+void ApplyOutline(DrawItem& item, const Outline* outline) {
+    if (!outline) return;
+    item.outlineWidth = outline->OutlineWidth;
+    item.outlineColor = outline->OutlineColor;
+    item.glow = outline->GlowColor;
+    item.outlineThroughWalls = outline->VisibleThroughWalls;
+}
+
+}  // namespace
+
 std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
     std::vector<DrawItem> items;
     Frustum frustum(view.viewProjection);
+    auto outlined = OutlinedObjects();
+    auto outlineOf = [&](const GameObject& o) -> const Outline* {
+        if (outlined.empty()) return nullptr;
+        auto it = outlined.find(&o);
+        return it == outlined.end() ? nullptr : it->second;
+    };
+    auto visible = [&](const Bounds& bounds) {
+        if (frustum.Intersects(bounds)) return true;
+        ++stats->objectsCulled;
+        return false;
+    };
+    auto usable = [&](const Material* material) {
+        return MaterialTexture(*material) ? material : Material::Fallback().get();
+    };
     for (MeshRenderer* r : RenderList<MeshRenderer>::Items()) {
-        int layer = r->gameObject().Layer();
-        if (layer < 0 || layer > 31 || !((view.cullingMask >> layer) & 1)) continue;
+        if (!InMask(view, r->gameObject())) continue;
         auto mesh = r->GetMesh();
         if (!mesh) continue;
         Bounds bounds = r->WorldBounds();
-        if (!frustum.Intersects(bounds)) {
-            ++stats->objectsCulled;
-            continue;
-        }
-        const Material* material = r->GetMaterial().get();
-        if (!MaterialTexture(*material)) material = Material::Fallback().get();
-        items.push_back({mesh, material, r->transform().localToWorldMatrix(), r->Tint,
+        if (!visible(bounds)) continue;
+        items.push_back({mesh, usable(r->GetMaterial().get()), r->transform().localToWorldMatrix(), r->Tint,
                          glm::dot(bounds.center - view.position, view.forward), nullptr});
+        ApplyOutline(items.back(), outlineOf(r->gameObject()));
+    }
+    static const std::shared_ptr<Material> plain = std::make_shared<Material>();
+    for (SkinnedMeshRenderer* r : RenderList<SkinnedMeshRenderer>::Items()) {
+        if (!InMask(view, r->gameObject()) || !r->SharedMesh) continue;
+        Bounds bounds = r->WorldBounds();
+        if (!visible(bounds)) continue;
+        const std::vector<Matrix4>& bones = r->BoneMatrices();
+        bool skinned = !bones.empty();
+        const Material* material = usable(r->SharedMaterial ? r->SharedMaterial.get() : plain.get());
+        items.push_back({r->SharedMesh, material, skinned ? Matrix4(1.0f) : r->transform().localToWorldMatrix(),
+                         r->Tint, glm::dot(bounds.center - view.position, view.forward), skinned ? &bones : nullptr});
+        ApplyOutline(items.back(), outlineOf(r->gameObject()));
     }
     return items;
+}
+
+void Renderer::Impl::DrawParticles(const View& view, const FrameLighting& lighting) {
+    static const std::shared_ptr<Material> defaultMaterial = [] {
+        auto m = std::make_shared<Material>();
+        m->Lit = false;
+        m->Transparent = true;
+        m->DoubleSided = true;
+        return m;
+    }();
+    auto quad = Primitives::Get(PrimitiveType::Quad);
+    Quaternion facing = glm::quat_cast(glm::inverse(Matrix4(glm::mat3(view.view))) *
+                                       glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)));
+    std::vector<DrawItem> items;
+    std::vector<const DrawItem*> batch;
+    for (ParticleSystem* system : RenderList<ParticleSystem>::Items()) {
+        if (!InMask(view, system->gameObject()) || system->particleCount() == 0) continue;
+        const Material* material = system->SharedMaterial ? system->SharedMaterial.get() : defaultMaterial.get();
+        items.clear();
+        for (const auto& p : system->Particles()) {
+            Color c = p.color;
+            c.a *= 1 - Mathf::Clamp01(p.age / std::max(p.lifetime, 1e-4f));  // fades out
+            items.push_back({quad, material, TRS(p.position, facing, Vector3(p.size)), c, 0, nullptr});
+        }
+        batch.clear();
+        for (auto& item : items) batch.push_back(&item);
+        DrawBatch(batch, view, lighting);
+    }
 }
 
 void Renderer::Impl::SetSurfaceUniforms(const GL::Program& p, const View& view, const FrameLighting& l) {
@@ -332,6 +409,7 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting) 
         batch.push_back(item);
         flush();
     }
+    DrawParticles(view, lighting);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

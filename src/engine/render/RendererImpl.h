@@ -93,6 +93,7 @@ struct Renderer::Impl {
     void SetMaterialUniforms(const GL::Program& program, const Material& material);
 
     std::vector<DrawItem> Collect(const View& view);
+    void DrawParticles(const View& view, const FrameLighting& lighting);
 
     // Widgets (RendererUI.cpp).
     std::map<const Font*, std::unique_ptr<GL::Texture2D>> fontAtlases;

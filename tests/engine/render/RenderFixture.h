@@ -19,7 +19,9 @@ class RenderFixture : public RuntimeFixture {
 protected:
     static constexpr int Width = 160, Height = 120;
 
-    void SetUp() override {
+    void SetUp() override { Open(Width, Height); }
+
+    void Open(int width, int height) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         // Keep the GL driver libraries mapped to the end, so leak reports can name them.
         static const bool pinned = [] {
@@ -31,8 +33,8 @@ protected:
         (void)pinned;
         std::string error;
         Engine::WindowOptions options;
-        options.width = Width;
-        options.height = Height;
+        options.width = width;
+        options.height = height;
         options.hidden = true;
         options.resizable = false;
         window = Engine::DesktopWindow::Open(runtime(), options, error);

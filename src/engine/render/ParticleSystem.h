@@ -1,0 +1,75 @@
+#pragma once
+// A simple particle system: particles leave its object in a cone around its forward axis at
+// StartSpeed, live StartLifetime seconds, fall with GravityModifier and fade out; emitted
+// continuously (RateOverTime per second) and in bursts at set times of each cycle. The
+// simulation runs on the scaled clock times SimulationSpeed. Drawn as camera-facing quads.
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Random.h"
+#include "engine/render/Material.h"
+
+namespace Engine {
+
+struct ParticleBurst {
+    float Time = 0;
+    int Count = 10;
+    void Visit(FieldVisitor& v) {
+        v("Time", Time);
+        v("Count", Count);
+    }
+};
+
+class ParticleSystem final : public Component {
+    RAILSHOT_TYPE(ParticleSystem, "Engine.ParticleSystem")
+
+public:
+    float Duration = 1;
+    bool Looping = false;
+    bool PlayOnAwake = true;
+    float StartLifetime = 1;
+    float StartSpeed = 5;
+    float StartSize = 0.2f;
+    Color StartColor = Color::White();
+    float GravityModifier = 0;
+    float SimulationSpeed = 1;
+    float RateOverTime = 0;
+    float ConeAngle = 25;  // degrees around forward
+    int MaxParticles = 1000;
+    std::vector<ParticleBurst> Bursts;
+    std::shared_ptr<Material> SharedMaterial;
+
+    void Visit(FieldVisitor& v) override;
+
+    struct Particle {
+        Vector3 position, velocity;
+        float age, lifetime, size;
+        Color color;
+    };
+
+    void Play();
+    void Stop();  // stops emitting; live particles finish
+    void Clear();
+    void Emit(int count);
+    bool isPlaying() const { return playing; }
+    /// Playing, or particles still alive.
+    bool IsAlive() const { return playing || !particles.empty(); }
+    size_t particleCount() const { return particles.size(); }
+    const std::vector<Particle>& Particles() const { return particles; }
+    /// Advances the simulation by `seconds` (already scaled by SimulationSpeed).
+    void Simulate(float seconds);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    std::vector<Particle> particles;
+    float cycleTime = 0;
+    float emitDebt = 0;
+    bool playing = false;
+    size_t nextBurst = 0;
+};
+
+}  // namespace Engine

@@ -5,6 +5,14 @@
 
 #include <chrono>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n"
+           "leak:libLLVM\nleak:libglapi.so\nleak:libX11.so\nleak:libdbus-1.so\n";
+}
+#endif
+
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -37,6 +45,19 @@ private:
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers keep allocations until the process ends and are unloaded before the leak
+// check runs, which then cannot name them. Sanitized builds keep them loaded and skip them.
+void PinDriverLibraries() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
+                            "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+}
+#else
+void PinDriverLibraries() {}
+#endif
+
 std::unique_ptr<DesktopWindow::Handles> CreateContext(const WindowOptions& options, bool es, std::string& error) {
     auto h = std::make_unique<DesktopWindow::Handles>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -67,6 +88,7 @@ std::unique_ptr<DesktopWindow::Handles> CreateContext(const WindowOptions& optio
 }  // namespace
 
 DesktopWindow* DesktopWindow::Open(Runtime& runtime, const WindowOptions& options, std::string& error) {
+    PinDriverLibraries();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

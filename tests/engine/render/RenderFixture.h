@@ -1,8 +1,6 @@
 #pragma once
 // A small hidden window (SDL's offscreen driver unless another is chosen) with a camera at
 // the origin looking along +z, for tests that read back what the renderer drew.
-#include <dlfcn.h>
-
 #include <cstdlib>
 
 #include "engine/platform/DesktopWindow.h"
@@ -23,14 +21,6 @@ protected:
 
     void Open(int width, int height) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // Keep the GL driver libraries mapped to the end, so leak reports can name them.
-        static const bool pinned = [] {
-            for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0",
-                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-                dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-            return true;
-        }();
-        (void)pinned;
         std::string error;
         Engine::WindowOptions options;
         options.width = width;

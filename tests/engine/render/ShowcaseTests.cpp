@@ -35,7 +35,7 @@ TEST_F(ShowcaseTest, ShowsPrimitivesFogSkyOutlineAndASkinnedCharacter) {
     EXPECT_GE(yellow, 4);
     // Far columns are mostly fog.
     Vector3 nearColumn = Pixel(image, int(main->WorldToScreenPoint({-4, 1, 8}).x), int(main->WorldToScreenPoint({-4, 1, 8}).y));
-    Vector3 farColumn = Pixel(image, int(main->WorldToScreenPoint({4, 1, 48}).x), int(main->WorldToScreenPoint({4, 1, 48}).y));
+    Vector3 farColumn = Pixel(image, int(main->WorldToScreenPoint({-4, 1, 48}).x), int(main->WorldToScreenPoint({-4, 1, 48}).y));
     EXPECT_TRUE(Near(farColumn, {199, 209, 224}, 25));
     EXPECT_FALSE(Near(nearColumn, {199, 209, 224}, 25));
 }

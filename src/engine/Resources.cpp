@@ -8,6 +8,33 @@
 #include "engine/TemplateLoader.h"
 
 namespace Engine {
+namespace {
+
+std::vector<AssetFileFormat>& FileFormats() {
+    static std::vector<AssetFileFormat> formats;
+    return formats;
+}
+
+}  // namespace
+
+void Resources::RegisterFileFormat(AssetFileFormat format) {
+    auto& formats = FileFormats();
+    for (auto& f : formats) {
+        if (f.name == format.name) {
+            f = std::move(format);
+            return;
+        }
+    }
+    formats.push_back(std::move(format));
+}
+
+std::pair<std::filesystem::path, const AssetFileFormat*> Resources::FindFile(std::string_view path) const {
+    for (const auto& format : FileFormats()) {
+        auto file = format.locate(contentDirectory / "Resources", path);
+        if (!file.empty()) return {std::move(file), &format};
+    }
+    return {ResourceFile(path), nullptr};
+}
 
 Resources::Resources(std::filesystem::path contentDirectory_) : contentDirectory(std::move(contentDirectory_)) {}
 
@@ -24,7 +51,7 @@ std::filesystem::path Resources::ResourceFile(std::string_view path) const {
 
 bool Resources::Exists(std::string_view path) const {
     std::error_code ec;
-    return IsCached(path) || std::filesystem::is_regular_file(ResourceFile(path), ec);
+    return IsCached(path) || std::filesystem::is_regular_file(FindFile(path).first, ec);
 }
 
 std::shared_ptr<Asset> Resources::Load(std::string_view path, bool reportMissing) {
@@ -39,14 +66,14 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, bool reportMissing
         Log::Error("resource '{}' includes itself", path);
         return nullptr;
     }
-    auto file = ResourceFile(path);
+    auto [file, format] = FindFile(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         if (reportMissing) Log::Error("{}: resource '{}' not found", file.string(), path);
         return nullptr;
     }
     loading.emplace_back(path);
-    auto asset = TemplateLoader::LoadAssetFile(*this, file);
+    auto asset = format ? format->load(*this, file) : TemplateLoader::LoadAssetFile(*this, file);
     loading.pop_back();
     if (!asset) return nullptr;
     asset->path = std::string(path);

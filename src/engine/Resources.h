@@ -1,8 +1,10 @@
 #pragma once
 // Resources by path ("BuildMaps/map01", "EnemyHealthManager", "Skins/Custom/...") from
-// content/Resources/<path>.json: template trees (prefabs) and data assets. Loaded once and
+// content/Resources/<path>.json: template trees (prefabs) and data assets. Assets of a file
+// format of their own (registered AssetFileFormats) are looked for first. Loaded once and
 // cached; UnloadUnusedAssets drops what nothing holds any more.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,8 +15,24 @@
 
 namespace Engine {
 
+class Resources;
+
+/// Assets stored in a file format of their own instead of a template file.
+struct AssetFileFormat {
+    std::string name;
+    /// The file holding resource `path` below `resourcesFolder` in this format, or empty when
+    /// there is none.
+    std::function<std::filesystem::path(const std::filesystem::path& resourcesFolder, std::string_view path)> locate;
+    /// The asset in `file`, or null after one error line that names the file.
+    std::function<std::shared_ptr<Asset>(Resources& resources, const std::filesystem::path& file)> load;
+};
+
 class Resources {
 public:
+    /// For every Resources: formats are tried in registration order, before <path>.json. A
+    /// format of the same name is replaced.
+    static void RegisterFileFormat(AssetFileFormat format);
+
     explicit Resources(std::filesystem::path contentDirectory);
     ~Resources();
 
@@ -41,6 +59,9 @@ private:
     std::filesystem::path contentDirectory;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
     std::vector<std::string> loading;  // paths being loaded, to catch nesting cycles
+
+    /// The file holding `path` and the format that reads it (null: a template file).
+    std::pair<std::filesystem::path, const AssetFileFormat*> FindFile(std::string_view path) const;
 };
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "gameplay/Loader.h"
 #include "gameplay/MapProvider.h"
 #include "gameplay/PlayerPlaybackController.h"
+#include "gameplay/RecordAssetFiles.h"
 #include "gameplay/Player.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
@@ -35,6 +36,8 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<Maps::Map>());
     TypeRegistry::Register(TypeInfoOf<Maps::MapObject>());
     TypeRegistry::Register(TypeInfoOf<Maps::MapSessionObject>());
+    // Runs have a file format of their own (not a "fields" data asset).
+    RecordAssetFiles::Register();
 }
 
 }  // namespace Classes::Impl::Gameplay

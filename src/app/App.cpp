@@ -1,9 +1,12 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/RunLint.h"
+#include "app/RunPack.h"
 #include "engine/Clock.h"
 #include "engine/EnumNames.h"
 #include "engine/Runtime.h"
@@ -82,6 +85,8 @@ int Main(int argc, char** argv) {
     int exitCode = 0;
     auto commandLine = ParseCommandLine(argc, argv, exitCode);
     if (!commandLine) return exitCode;
+    if (commandLine->tool == "run-lint") return RunLint(commandLine->toolFiles, commandLine->toolMap, std::cout);
+    if (commandLine->tool == "run-pack") return RunPack(commandLine->toolFiles, std::cout);
     return commandLine->headless ? RunHeadless(*commandLine) : RunWindowed(*commandLine);
 }
 

@@ -21,12 +21,20 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--scenario", c.scenario, "the test lab's scenario number");
     app.add_option("--record", c.recordMap, "the authoring tool: live control and recording of a run on MAP");
     app.add_flag("-v,--verbose", c.verbose, "print information lines of the log too");
+    CLI::App* lint = app.add_subcommand("run-lint", "check recorded run files; exit code 1 when any problem is found");
+    lint->add_option("files", c.toolFiles, "run files (.run.json or .run)")->required();
+    lint->add_option("--map", c.toolMap, "also check that the run's guids name objects of map NAME");
+    CLI::App* pack = app.add_subcommand("run-pack", "write the packed FILE.run next to each FILE.run.json");
+    pack->add_option("files", c.toolFiles, "JSON run files")->required();
+    app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         exitCode = app.exit(e);
         return std::nullopt;
     }
+    if (lint->parsed()) c.tool = "run-lint";
+    if (pack->parsed()) c.tool = "run-pack";
     for (const auto& pair : remote) {
         auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {

@@ -21,6 +21,10 @@ struct CommandLine {
     std::optional<int> scenario;
     std::string recordMap;
     bool verbose = false;
+    /// A tool instead of the game: "run-lint" or "run-pack", with its files and options.
+    std::string tool;
+    std::vector<std::string> toolFiles;
+    std::string toolMap;
 };
 
 /// Parses the arguments; on a usage error or --help returns nullopt and sets `exitCode`.

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/KinematicCharacterMotor.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -91,6 +92,10 @@ void LayerListener(GameObject& object, void* context) { static_cast<PhysicsWorld
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Runtime& runtime_) : owner(owner_), runtime(runtime_) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    capsuleBox = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>(false);
+    boxCapsule = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>(true);
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxCapsule.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),

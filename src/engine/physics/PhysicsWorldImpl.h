@@ -130,6 +130,7 @@ struct PhysicsWorld::Impl {
     Runtime& runtime;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox, boxCapsule;  // outlive the dispatcher
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

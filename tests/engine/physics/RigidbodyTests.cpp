@@ -206,6 +206,33 @@ TEST_F(RigidbodyTest, ChildBodiesWriteTheirOwnPose) {
     EXPECT_NEAR(child->transform().position().x, 5, 0.03f);
 }
 
+TEST_F(RigidbodyTest, CapsulesAndBoxesRestOnEachOther) {
+    CreateFloor();
+    std::vector<Rigidbody*> lying;
+    for (int direction : {0, 2}) {
+        auto* c = CreateAt("Lying", {direction * 3.0f, 1, 0})->AddComponent<CapsuleCollider>();
+        c->SetRadius(0.3f);
+        c->SetHeight(1.6f);
+        c->SetDirection(direction);
+        lying.push_back(c->gameObject().AddComponent<Rigidbody>());
+    }
+    // Two static rails carry a box.
+    for (float z : {-0.6f, 0.6f}) {
+        auto* rail = CreateAt("Rail", {10, 0.3f, z})->AddComponent<CapsuleCollider>();
+        rail->SetRadius(0.3f);
+        rail->SetHeight(3);
+        rail->SetDirection(0);
+    }
+    Rigidbody* box = CreateBodyBox("Box", {10, 2, 0}, {1, 0.5f, 2});
+    SimulateSeconds(3);
+    for (Rigidbody* rb : lying) {
+        EXPECT_NEAR(rb->transform().position().y, 0.3f, 0.02f);
+        EXPECT_TRUE(rb->IsSleeping());
+    }
+    EXPECT_NEAR(box->transform().position().y, 0.6f + 0.25f, 0.02f);
+    EXPECT_NEAR(box->transform().position().z, 0, 0.02f);
+}
+
 TEST_F(RigidbodyTest, BadValuesAreRefused) {
     Rigidbody* rb = CreateBall("Ball", {0, 0, 0}, 0.5f);
     rb->SetMass(-1);

@@ -158,6 +158,7 @@ void PhysicsWorld::Impl::ScanContacts() {
             add(ColliderOf(m->getBody0(), pt.m_index0), ColliderOf(m->getBody1(), pt.m_index1), m, j, touches(pt));
         }
     }
+    // Stable within a pair: the manifolds' own order.
     std::stable_sort(refs.begin(), refs.end(), [](const ContactRef& x, const ContactRef& y) { return x.key < y.key; });
     std::vector<CurrentPair> current;  // sorted by key
     for (size_t i = 0; i < refs.size();) {
@@ -167,7 +168,7 @@ void PhysicsWorld::Impl::ScanContacts() {
         pair.first = refs[i].first;
         pair.second = refs[i].second;
         for (; end < refs.size() && refs[end].key == refs[i].key; ++end) pair.penetrating |= refs[end].touching;
-        const bool wanted = pair.penetrating && !pair.first->trigger && !pair.second->trigger && !touching.count(refs[i].key);
+        const bool wanted = pair.penetrating && !pair.first->trigger && !pair.second->trigger && !IsTouching(refs[i].key);
         for (size_t k = i; wanted && k < end; ++k) {
             const ContactRef& r = refs[k];
             int from = r.point < 0 ? 0 : r.point, to = r.point < 0 ? r.manifold->getNumContacts() : r.point + 1;
@@ -190,42 +191,55 @@ void PhysicsWorld::Impl::ScanContacts() {
     };
     std::vector<Hit> hits;
 
-    auto find = [&current](const PairKey& key) {
-        auto it = std::lower_bound(current.begin(), current.end(), key,
-                                   [](const CurrentPair& p, const PairKey& k) { return p.key < k; });
-        return it != current.end() && it->key == key ? &*it : nullptr;
+    // Pairs of two sleeping (or static) objects are not tested again: they still touch.
+    auto stillTouching = [this](const PairRecord& r) {
+        ColliderEntry* a = r.a ? Entry(*r.a) : nullptr;
+        ColliderEntry* b = r.b ? Entry(*r.b) : nullptr;
+        btCollisionObject* oa = a ? ObjectOf(*a) : nullptr;
+        btCollisionObject* ob = b ? ObjectOf(*b) : nullptr;
+        return oa && ob && !oa->isActive() && !ob->isActive() && oa->getBroadphaseHandle() && ob->getBroadphaseHandle() &&
+               world->getPairCache()->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle());
     };
-    for (auto it = touching.begin(); it != touching.end();) {
-        const CurrentPair* found = find(it->first);
-        bool ended = !found || (found->first->trigger || found->second->trigger) != it->second.trigger;
-        if (ended && !found) {
-            // Pairs of two sleeping (or static) objects are not tested again: they still touch.
-            ColliderEntry* a = it->second.a ? Entry(*it->second.a) : nullptr;
-            ColliderEntry* b = it->second.b ? Entry(*it->second.b) : nullptr;
-            btCollisionObject* oa = a ? ObjectOf(*a) : nullptr;
-            btCollisionObject* ob = b ? ObjectOf(*b) : nullptr;
-            if (oa && ob && !oa->isActive() && !ob->isActive() && oa->getBroadphaseHandle() && ob->getBroadphaseHandle() &&
-                world->getPairCache()->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle()))
-                ended = false;
-        }
-        if (!ended) {
-            ++it;
-            continue;
-        }
-        if (it->second.trigger) exits.emplace_back(it->second.a, it->second.b);
-        it = touching.erase(it);
-    }
-    for (const CurrentPair& pair : current) {
-        if (!pair.penetrating || touching.count(pair.key)) continue;
+    std::vector<std::pair<PairKey, PairRecord>> next;
+    next.reserve(touching.size() + 8);
+    auto begin = [&](const CurrentPair& pair) {
         PairRecord record{pair.first->collider, pair.second->collider, pair.first->trigger || pair.second->trigger};
-        touching.emplace(pair.key, record);
-        if (record.trigger) {
+        next.emplace_back(pair.key, record);
+        if (record.trigger)
             enters.emplace_back(record.a, record.b);
-        } else {
+        else
             hits.push_back({record.a, record.b, MakeCollision(*this, *pair.first, *pair.second, pair.samples, 1.0f),
                             MakeCollision(*this, *pair.second, *pair.first, pair.samples, -1.0f)});
+    };
+    // Merge last step's touching pairs with this step's contacts, both in key order.
+    size_t oi = 0, ci = 0;
+    while (oi < touching.size() || ci < current.size()) {
+        const bool oldOnly = ci == current.size() || (oi < touching.size() && touching[oi].first < current[ci].key);
+        const bool newOnly = !oldOnly && (oi == touching.size() || current[ci].key < touching[oi].first);
+        if (oldOnly) {
+            const auto& entry = touching[oi++];
+            if (stillTouching(entry.second))
+                next.push_back(entry);
+            else if (entry.second.trigger)
+                exits.emplace_back(entry.second.a, entry.second.b);
+            continue;
         }
+        if (newOnly) {
+            const CurrentPair& pair = current[ci++];
+            if (pair.penetrating) begin(pair);
+            continue;
+        }
+        const auto& entry = touching[oi++];
+        const CurrentPair& pair = current[ci++];
+        if ((pair.first->trigger || pair.second->trigger) == entry.second.trigger) {
+            next.push_back(entry);
+            continue;
+        }
+        // A collider switched between trigger and solid: the old kind of contact ends.
+        if (entry.second.trigger) exits.emplace_back(entry.second.a, entry.second.b);
+        if (pair.penetrating) begin(pair);
     }
+    touching = std::move(next);
 
     for (auto& [a, b] : exits) SendTrigger(a, b, false);
     for (auto& [a, b] : enters) SendTrigger(a, b, true);
@@ -237,14 +251,11 @@ void PhysicsWorld::Impl::ScanContacts() {
 
 void PhysicsWorld::Impl::DropPairsOf(ColliderEntry& e, bool sendExits) {
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits;
-    for (auto it = touching.begin(); it != touching.end();) {
-        if (it->first.first != e.sequence && it->first.second != e.sequence) {
-            ++it;
-            continue;
-        }
-        if (it->second.trigger) exits.emplace_back(it->second.a, it->second.b);
-        it = touching.erase(it);
-    }
+    std::erase_if(touching, [&](const auto& t) {
+        if (t.first.first != e.sequence && t.first.second != e.sequence) return false;
+        if (t.second.trigger) exits.emplace_back(t.second.a, t.second.b);
+        return true;
+    });
     if (sendExits)
         for (auto& [a, b] : exits) SendTrigger(a, b, false);
 }

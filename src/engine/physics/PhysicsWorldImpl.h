@@ -5,7 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -147,7 +147,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // kept until compounds are rebuilt
 
     std::set<PairKey> ignoredPairs;  // collider sequences, smaller first
-    std::map<PairKey, PhysicsDetail::PairRecord> touching;
+    std::vector<std::pair<PairKey, PhysicsDetail::PairRecord>> touching;  // sorted by key
+    bool IsTouching(const PairKey& key) const {
+        auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                                   [](const auto& t, const PairKey& k) { return t.first < k; });
+        return it != touching.end() && it->first == key;
+    }
     std::vector<PhysicsDetail::ContactRef> contactScratch;
     std::vector<BodyEntry*> writeOrder;  // dynamic bodies, parents first
     bool writeOrderDirty = true;

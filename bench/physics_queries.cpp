@@ -1,6 +1,8 @@
 // Physics queries on a level-sized scene: a sphere cast of radius 0.3 over 999 units with all
 // hits and an overlap sphere, through our wrapper and through Bullet directly (the same work:
-// start overlaps, the sweep, one hit per shape, sorted by distance).
+// start overlaps, the sweep, one hit per shape, sorted by distance). The long cast runs along
+// a row of boxes and characters (about 100 hits); the shot is a player's shot at one character
+// from the corridor next to it.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
@@ -29,6 +31,18 @@ void SphereCastAll(benchmark::State& state) {
     std::vector<Engine::RaycastHit> hits;
     for (auto _ : state) {
         level.World().SphereCastAll(Origin, Radius, Direction, Distance, -1, Engine::QueryTriggerInteraction::Ignore, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["hits"] = static_cast<double>(hits.size());
+}
+
+void SphereCastAllShot(benchmark::State& state) {
+    PhysicsLevel& level = Level();
+    const Engine::Vector3 from{PhysicsLevel::BoxX(8) + 2.0f, 1.6f, PhysicsLevel::RowZ(2) + 6};
+    const Engine::Vector3 target{PhysicsLevel::BoxX(8) + 4.0f, 1.3f, PhysicsLevel::RowZ(2)};
+    std::vector<Engine::RaycastHit> hits;
+    for (auto _ : state) {
+        level.World().SphereCastAll(from, Radius, target - from, Distance, -1, Engine::QueryTriggerInteraction::Ignore, hits);
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["hits"] = static_cast<double>(hits.size());
@@ -145,6 +159,7 @@ void OverlapSphereBulletDirect(benchmark::State& state) {
 
 BENCHMARK(SphereCastAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SphereCastAllBulletDirect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SphereCastAllShot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RaycastAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OverlapSphere)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OverlapSphereBulletDirect)->Unit(benchmark::kMicrosecond);

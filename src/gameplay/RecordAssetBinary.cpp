@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "gameplay/RecordAsset.h"
 
 namespace Classes::Impl::Gameplay {
@@ -124,9 +126,8 @@ public:
     void Fail(const std::string& problem) {
         if (!ok) return;
         ok = false;
-        std::string where = std::string(what);
-        if (whatIndex != SIZE_MAX) where += " " + std::to_string(whatIndex);
-        problems.push_back({"byte " + std::to_string(pos), where + ": " + problem});
+        std::string where = whatIndex == SIZE_MAX ? fmt::format("{}", what) : fmt::format("{} {}", what, whatIndex);
+        problems.push_back({fmt::format("byte {}", pos), fmt::format("{}: {}", where, problem)});
     }
     bool Need(size_t n) {
         if (ok && bytes.size() - pos < n) Fail("the file ends early");

@@ -184,6 +184,11 @@ TEST_F(PhysicsQueryTest, DisabledAndDestroyedCollidersAreNotReported) {
     EXPECT_EQ(hits[0].collider.Get(), far);
     near->SetEnabled(true);
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100).size(), 2u);
+    // A hit kept after its collider is destroyed no longer names it.
+    RaycastHit kept = hits[0];
+    Engine::DestroyImmediate(&far->gameObject());
+    EXPECT_FALSE(kept.collider);
+    EXPECT_EQ(kept.transform(), nullptr);
 }
 
 TEST_F(PhysicsQueryTest, BadInputGivesNoHits) {

@@ -1,16 +1,22 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/ABTestLevelOrder.h"
+#include "gameplay/CameraBobber.h"
 #include "gameplay/ContentPreloader.h"
 #include "gameplay/DifficultyBalancing.h"
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Game.h"
+#include "gameplay/HorizontalFOV.h"
 #include "gameplay/Loader.h"
 #include "gameplay/MapProvider.h"
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAssetFiles.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlayerKick.h"
+#include "gameplay/PlayerRealtimeController.h"
+#include "gameplay/Slowmotion.h"
+#include "gameplay/SyncFOV.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
@@ -30,6 +36,12 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<ContentPreloader>());
     TypeRegistry::Register(TypeInfoOf<Player>());
     TypeRegistry::Register(TypeInfoOf<PlayerPlaybackController>());
+    TypeRegistry::Register(TypeInfoOf<PlayerRealtimeController>());
+    TypeRegistry::Register(TypeInfoOf<PlayerKick>());
+    TypeRegistry::Register(TypeInfoOf<Slowmotion>());
+    TypeRegistry::Register(TypeInfoOf<CameraBobber>());
+    TypeRegistry::Register(TypeInfoOf<HorizontalFOV>());
+    TypeRegistry::Register(TypeInfoOf<SyncFOV>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
     TypeRegistry::Register(TypeInfoOf<Enemy>());
     TypeRegistry::Register(TypeInfoOf<Door>());

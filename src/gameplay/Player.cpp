@@ -1,26 +1,441 @@
 #include "gameplay/Player.h"
 
+#include <vector>
+
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/Transform.h"
+#include "engine/camera/CameraShaker.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/KinematicCharacterMotor.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/tween/TweenManager.h"
+#include "gameplay/CameraBobber.h"
+#include "gameplay/CameraNoiseParams.h"
+#include "gameplay/Door.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Events.h"
+#include "gameplay/Game.h"
+#include "gameplay/PlayerKick.h"
 #include "gameplay/PlayerPlaybackController.h"
+#include "gameplay/PlayerRealtimeController.h"
+#include "gameplay/RecordAsset.h"
+#include "gameplay/Slowmotion.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/World.h"
+#include "gameplay/maps/Map.h"
 
 namespace Classes::Impl::Gameplay {
 
-void Player::Visit(Engine::FieldVisitor& v) { v("Weapon", weapon); }
+void Player::Visit(Engine::FieldVisitor& v) {
+    v("WeaponLocalPosition", WeaponLocalPosition);
+    v("HasStartWeapon", HasStartWeapon);
+    v("SwitchWeaponInputEnabled", SwitchWeaponInputEnabled);
+    v("CameraPivot", CameraPivot);
+    v("CameraBobber", CameraBobber);
+    v("VirtualCamera", VirtualCamera);
+    v("WeaponAnchor", WeaponAnchor);
+    v("CanDeath", CanDeath);
+    v("DeathEnableFPSCamBulletDist", DeathEnableFPSCamBulletDist);
+    v("DeathFallTween", DeathFallTween);
+    v("DeathFallYGroundOffset", DeathFallYGroundOffset);
+    v("ReviveMinDelay", ReviveMinDelay);
+    v("ControllerType", ControllerType);
+    v("PissingFinishDelay", PissingFinishDelay);
+    v("IsScriptedPissing", IsScriptedPissing);
+    v("MotorLayers", MotorLayers);
+    v("Weapon", weapon);
+}
 
 const std::string& Player::Guid() const {
     static const std::string guid = PlayerGuid;
     return guid;
 }
 
-void Player::OnMapLoaded(Maps::MapLoadMode) { deathBulletHit = false; }
+// ---- creation ---------------------------------------------------------------------------------
 
-Weapon* Player::GetWeapon() const { return weapon.Get(); }
+void Player::Awake() {
+    if (Engine::Transform* pivot = CameraPivot.Get()) defaultCameraPivotPosition = pivot->localPosition();
+    SetupControllers();
+    if (Engine::KinematicCharacterMotor* motor = CharacterMotor()) motor->SetController(this);
+    InitWeapon();
+    Events::EnemyKill.Add(this, &Player::OnEnemyKill);
+    Events::Fire.Add(this, &Player::OnFire);
+    Events::MapWasLoaded.Add(this, &Player::OnMapWasLoaded);
+}
 
-void Player::SetWeapon(Weapon* value) { weapon = value; }
+void Player::OnDestroy() {
+    Events::EnemyKill.Remove(this, &Player::OnEnemyKill);
+    Events::Fire.Remove(this, &Player::OnFire);
+    Events::MapWasLoaded.Remove(this, &Player::OnMapWasLoaded);
+    Engine::Runtime::Current().Tweens().Kill(this);
+}
+
+void Player::SetupControllers() {
+    if (controllersSetUp) return;
+    controllersSetUp = true;
+    if (PlayerRealtimeController* r = RealtimeController()) r->SetupController(this);
+    if (PlayerPlaybackController* p = PlaybackController()) p->SetupController(this);
+}
+
+void Player::InitWeapon() {
+    if (!weapon) weapon = gameObject().GetComponentInChildren<Weapon>(true);
+    PlayerPlaybackController* playback = PlaybackController();
+    const RecordAsset* run = playback ? playback->RecordAsset.get() : nullptr;
+    HasStartWeapon = run ? run->Timeline.HasStartWeapon : true;
+    if (!HasStartWeapon) {
+        DestroyWeapon();
+        return;
+    }
+    Maps::Map* map = gameObject().GetComponentInParent<Maps::Map>();
+    Weapon* custom = map ? map->CustomWeapon.Get() : nullptr;
+    if (custom)
+        SetWeapon(custom, true);
+    else
+        SetWeapon(StoredWeaponType(), true);
+    Weapon* held = weapon.Get();
+    if (!held) return;
+    held->SetAsStoredWeaponOnStart = custom == nullptr;
+    if (map && (map->StartPissing || map->StartWithHidedWeapon)) held->HideImmidiately();
+}
+
+// ---- controllers --------------------------------------------------------------------------------
+
+PlayerController* Player::Controller() const {
+    if (ControllerType == PlayerControllerType::Playback) return PlaybackController();
+    return RealtimeController();
+}
 
 PlayerPlaybackController* Player::PlaybackController() const {
     return gameObject().GetComponentInChildren<PlayerPlaybackController>(true);
+}
+
+PlayerRealtimeController* Player::RealtimeController() const {
+    return gameObject().GetComponentInChildren<PlayerRealtimeController>(true);
+}
+
+Engine::KinematicCharacterMotor* Player::CharacterMotor() const {
+    return gameObject().GetComponent<Engine::KinematicCharacterMotor>();
+}
+
+// ---- every frame --------------------------------------------------------------------------------
+
+void Player::Update() {
+    UpdateMotor();
+    FetchFrame();
+    EnableActiveController();
+    UpdateWeaponOnFinish();
+}
+
+void Player::LateUpdate() {
+    const bool failed = Game::IsExist() && Game::Instance()->State() == GameState::Failed;
+    if (currentFrame && !deathStarted && !failed)
+        if (PlayerController* c = Controller()) c->ProcessFrame(*currentFrame);
+    if (PlayerController* c = Controller()) ProcessEvents(c->GetEvents());
+    UpdateCamera();
+}
+
+void Player::UpdateMotor() {
+    const bool simulate = ControllerType == PlayerControllerType::Realtime;
+    if (Engine::KinematicCharacterMotor* motor = CharacterMotor()) motor->SetEnabled(simulate);
+    if (auto* capsule = gameObject().GetComponent<Engine::CapsuleCollider>()) capsule->SetEnabled(simulate);
+}
+
+void Player::FetchFrame() {
+    if (deathStarted) {
+        currentFrame.reset();
+        return;
+    }
+    if (ControllerType == PlayerControllerType::Playback) {
+        PlayerPlaybackController* playback = PlaybackController();
+        const RecordFrame* next = playback ? playback->NextFrame() : nullptr;
+        if (next)
+            currentFrame = *next;
+        else
+            currentFrame.reset();
+        return;
+    }
+    if (IsExecuting()) return;
+    // Live frames are numbered only while recording, which the recording controller adds.
+    currentFrame = RecordFrame{};
+}
+
+void Player::EnableActiveController() {
+    const bool playback = ControllerType == PlayerControllerType::Playback;
+    if (PlayerPlaybackController* p = PlaybackController()) p->SetEnabled(playback);
+    if (PlayerRealtimeController* r = RealtimeController()) r->SetEnabled(!playback);
+}
+
+bool Player::FinishedAWhileAgo() const {
+    if (!Game::IsExist()) return false;
+    const Game* game = Game::Instance();
+    return game->State() == GameState::Finished &&
+           Engine::Time::realtimeSinceStartup() - game->StateChangeTime() > FinishedSettleTime;
+}
+
+void Player::UpdateWeaponOnFinish() {
+    Weapon* held = weapon.Get();
+    if (held && !held->IsHided() && FinishedAWhileAgo()) held->SetTrigger(WeaponTriggers::Hide);
+}
+
+// ---- events -------------------------------------------------------------------------------------
+
+void Player::ProcessEvents(std::span<const RecordEvent> events) {
+    if (events.empty() || deathStarted) return;
+    for (const RecordEvent& e : events) {
+        switch (e.Type) {
+            case RecordEventType::SlowMotionIn:
+                HandleSlowMotionIn(e);
+                break;
+            case RecordEventType::SlowMotionOut:
+                HandleSlowMotionOut();
+                break;
+            case RecordEventType::Kick:
+                HandleKick(e);
+                break;
+            case RecordEventType::WeaponTrigger:
+                if (Weapon* held = weapon.Get(); held && e.DataCount() == 1) held->SetTrigger(e.DataIntAt(0, 0));
+                break;
+            case RecordEventType::WeaponPickup:
+                // Pickups around the player are emptied by the pickups themselves once they exist.
+                SetWeapon(static_cast<WeaponType>(e.DataIntAt(0, 0)), true);
+                break;
+            case RecordEventType::UseObject:  // the map's usables join with the usable objects
+            case RecordEventType::None:
+            case RecordEventType::EnemyTrigger:
+            case RecordEventType::ImpulseAdded:
+            case RecordEventType::ImpulseGrounded:
+                break;
+        }
+    }
+}
+
+void Player::HandleSlowMotionIn(const RecordEvent& e) {
+    Slowmotion* slowmotion = Slowmotion::Instance();
+    if (slowmotion->IsInSlowmo()) return;
+    slowmotion->In(e.DataIntAt(0, -1), e.Payload(), false);
+    if (Weapon* held = weapon.Get()) {
+        if (held->IsHided()) held->SetTrigger(WeaponTriggers::Show);
+        return;
+    }
+    SetWeapon(StoredWeaponType(), false);
+    if (Weapon* given = weapon.Get()) given->SetTrigger(WeaponTriggers::Show);
+}
+
+void Player::HandleSlowMotionOut() {
+    if (!Slowmotion::IsExist()) return;
+    Slowmotion* slowmotion = Slowmotion::Instance();
+    if (slowmotion->IsInSlowmo() &&
+        (slowmotion->TargetKills() <= 0 || ControllerType == PlayerControllerType::Realtime))
+        slowmotion->Out(false);
+}
+
+void Player::HandleKick(const RecordEvent& e) {
+    const DoorBakedMotion* motion = nullptr;
+    PlayerPlaybackController* playback = PlaybackController();
+    if (ControllerType == PlayerControllerType::Playback && playback && playback->RecordAsset && !e.Payload().empty())
+        motion = playback->RecordAsset->Timeline.FindDoorMotion(e.Payload());
+    // The swipe prompt for kicks of the "ab_kick" variants comes with the kick screen; every
+    // kick lands at once until then.
+    if (PlayerKick* kick = gameObject().GetComponentInChildren<PlayerKick>(true)) kick->DoKick(motion);
+}
+
+// ---- weapons ------------------------------------------------------------------------------------
+
+Weapon* Player::GetWeapon() const { return weapon.Get(); }
+
+WeaponType Player::StoredWeaponType() { return Weapon::StoredWeaponType(); }
+
+void Player::SetWeapon(WeaponType type, bool playShowAnimation) {
+    Weapon* weaponTemplate = World::IsExist() ? World::Instance()->GetWeaponTemplate(type) : nullptr;
+    // Without templates the weapon the character was made with stays in its hands.
+    if (!weaponTemplate) {
+        if (Weapon* held = weapon.Get(); held && playShowAnimation) held->SetTrigger(WeaponTriggers::Show);
+        return;
+    }
+    SetWeapon(weaponTemplate, playShowAnimation);
+}
+
+void Player::SetWeapon(Weapon* weaponTemplate, bool playShowAnimation) {
+    if (!weaponTemplate) return;
+    DestroyWeapon();
+    Engine::Transform* parent = WeaponAnchor ? WeaponAnchor.Get() : &transform();
+    Engine::GameObject* copy = Engine::Instantiate(weaponTemplate->gameObject(), parent);
+    copy->SetActive(true);
+    weapon = copy->GetComponent<Weapon>();
+    copy->transform().SetLocalPositionAndRotation(WeaponLocalPosition, Engine::QuatIdentity());
+    copy->transform().SetLocalScale(Engine::Vec3::One);
+    if (playShowAnimation)
+        if (Weapon* held = weapon.Get()) held->SetTrigger(WeaponTriggers::Show);
+}
+
+void Player::NextWeapon() {
+    WeaponType next = WeaponType::Shotgun;
+    if (Weapon* held = weapon.Get(); held && World::IsExist()) {
+        const auto& templates = World::Instance()->WeaponTemplates;
+        for (size_t i = 0; i < templates.size(); ++i) {
+            if (!templates[i] || templates[i]->Type != held->Type) continue;
+            if (i + 1 < templates.size() && templates[i + 1]) next = templates[i + 1]->Type;
+            break;
+        }
+    }
+    SetWeapon(next, true);
+}
+
+void Player::DestroyWeapon() {
+    if (Weapon* held = weapon.Get()) Engine::Destroy(&held->gameObject());
+    weapon.Reset();
+}
+
+// ---- camera -------------------------------------------------------------------------------------
+
+CameraBobberParams Player::ResetBobberParams() {
+    CameraBobberParams reset;
+    reset.speed = 0;
+    reset.amount = {0, 0};
+    return reset;
+}
+
+void Player::UpdateCamera() {
+    if (!bobberParams) bobberParams = ResetBobberParams();
+    if (FinishedAWhileAgo())
+        bobberParams->SmoothDamp(ResetBobberParams());
+    else if (currentFrame)
+        bobberParams->SmoothDamp(currentFrame->BobberParams);
+    PlayerPlaybackController* playback = PlaybackController();
+    if (deathStarted || (playback && playback->IsPaused())) bobberParams = ResetBobberParams();
+    if (Gameplay::CameraBobber* bobber = CameraBobber.Get()) bobber->BobberParams = *bobberParams;
+    UpdateNoise();
+}
+
+void Player::UpdateNoise() {
+    Engine::VirtualCamera* camera = VirtualCamera.Get();
+    if (!camera) return;
+    const float dt = Engine::Time::deltaTime();
+    const float amp = Engine::Mathf::SmoothDamp(camera->Noise.AmplitudeGain, targetNoiseAmp, noiseAmpVelocity,
+                                                NoiseSmoothTime, dt);
+    const float freq = Engine::Mathf::SmoothDamp(camera->Noise.FrequencyGain, targetNoiseFreq, noiseFreqVelocity,
+                                                 NoiseSmoothTime, dt);
+    Engine::CameraShaker* shaker = camera->gameObject().GetComponent<Engine::CameraShaker>();
+    if (shaker && shaker->IsShaking()) return;
+    camera->Noise.AmplitudeGain = amp;
+    camera->Noise.FrequencyGain = freq;
+    if (shaker) {
+        shaker->IdleAmplitude = amp;
+        shaker->IdleFrequency = freq;
+    }
+}
+
+void Player::SetCameraNoiseParams(const CameraNoiseParams& noise) {
+    targetNoiseAmp = noise.AmplitudeGain;
+    targetNoiseFreq = noise.FrequencyGain;
+}
+
+Engine::RaycastHit Player::GroundRaycast(bool& hasHit) const {
+    static const int mask = Engine::LayerMask::GetMask({"Buildings", "Door"});
+    Engine::RaycastHit hit;
+    hasHit = Engine::Physics::SphereCast(transform().position() + Engine::Vector3(0, GroundProbeHeight, 0),
+                                         GroundProbeRadius, Engine::Vec3::Down, hit, GroundProbeDistance, mask);
+    return hit;
+}
+
+// ---- motor --------------------------------------------------------------------------------------
+
+void Player::UpdateRotation(Engine::Quaternion& rotation, float deltaTime) {
+    if (PlayerController* c = Controller()) c->UpdateRotation(rotation, deltaTime, currentFrame ? &*currentFrame : nullptr);
+}
+
+void Player::UpdateVelocity(Engine::Vector3& velocity, float deltaTime) {
+    if (PlayerController* c = Controller()) c->UpdateVelocity(velocity, deltaTime, currentFrame ? &*currentFrame : nullptr);
+}
+
+bool Player::IsColliderValidForCollisions(Engine::Collider& collider) {
+    if (ControllerType == PlayerControllerType::Realtime)
+        if (Door* door = collider.gameObject().GetComponentInParent<Door>(); door && door->IsKicked()) return false;
+    const int layer = collider.gameObject().Layer();
+    return layer >= 0 && layer < 32 && ((MotorLayers >> layer) & 1);
+}
+
+// ---- death --------------------------------------------------------------------------------------
+
+Enemy* Player::Killer() const { return killer.Get(); }
+
+void Player::Die(Enemy* killerEnemy) {
+    if (ControllerType == PlayerControllerType::Realtime) return;
+    killer = killerEnemy;
+    if (Engine::VirtualCamera* camera = VirtualCamera.Get()) camera->gameObject().SetActive(true);
+    deathStarted = true;
+    deathFPSCameraEnabled = true;
+    deathStartTime = Engine::Time::realtimeSinceStartup();
+    Events::OnPlayerWillDeath();
+    KillingHit();
+}
+
+void Player::KillingHit() {
+    bool hasHit = false;
+    const Engine::RaycastHit hit = GroundRaycast(hasHit);
+    const float floor = hasHit ? hit.point.y : transform().position().y;
+    deathBulletHit = true;
+    Engine::Time::SetTimeScale(1);
+    if (Slowmotion::IsExist()) Slowmotion::Instance()->Out(true);
+    Enemy::EveryoneDance();
+    DestroyWeapon();
+    if (Engine::Transform* pivot = CameraPivot.Get()) {
+        Engine::Ref<Engine::Transform> p(pivot);
+        const float goal = floor + DeathFallYGroundOffset;
+        Engine::Runtime::Current()
+            .Tweens()
+            .To([p] { return p ? p->position().y : 0.0f; },
+                [p](float y) {
+                    if (!p) return;
+                    Engine::Vector3 at = p->position();
+                    p->SetPosition({at.x, y, at.z});
+                },
+                goal, DeathFallTween.Time)
+            .SetEase(DeathFallTween.Ease)
+            .SetTarget(this);
+    }
+    Events::OnPlayerDeath();
+}
+
+void Player::ResetDeath() {
+    killer.Reset();
+    deathStarted = deathFPSCameraEnabled = deathBulletHit = false;
+    Engine::Runtime::Current().Tweens().Kill(this);
+    if (Engine::Transform* pivot = CameraPivot.Get()) pivot->SetLocalPosition(defaultCameraPivotPosition);
+    if (Engine::VirtualCamera* camera = VirtualCamera.Get())
+        camera->transform().SetLocalPositionAndRotation(Engine::Vec3::Zero, Engine::QuatIdentity());
+}
+
+// ---- map and statistics -------------------------------------------------------------------------
+
+void Player::OnMapLoaded(Maps::MapLoadMode loadMode) {
+    ResetDeath();
+    currentFrame.reset();
+    SetupControllers();
+    if (PlayerRealtimeController* r = RealtimeController()) r->OnMapLoaded(loadMode);
+    if (PlayerPlaybackController* p = PlaybackController()) p->OnMapLoaded(loadMode);
+    bobberParams = ResetBobberParams();
+}
+
+void Player::OnMapWasLoaded() {
+    headshotsCount = 0;
+    killCount = 0;
+}
+
+void Player::OnEnemyKill(Enemy* enemy) {
+    if (!enemy) return;
+    ++killCount;
+    if (enemy->IsHeadshotKill()) ++headshotsCount;
+}
+
+void Player::OnFire(Weapon*, const std::vector<IWeaponHitReceiver*>&) {
+    // Hits are counted once shots have receivers (enemies, barrels).
+    ++fireCount;
 }
 
 }  // namespace Classes::Impl::Gameplay

@@ -1,37 +1,166 @@
 #pragma once
-// The player character: a map object with a fixed identifier. Movement, weapons, death and
-// statistics extend this class.
+// The player character: a kinematic character motor, a camera pivot carrying the virtual
+// camera and the head bobber, the held weapon and the death. Every frame it takes a recorded
+// frame from the active controller (playback of a run, or the live recording controller), lets
+// the controller apply it after all updates and carries out the events that fell due. A map
+// object with a fixed identifier; each loaded map brings its own player.
+#include <optional>
+#include <span>
 #include <string>
 
 #include "core/SingletonBehaviour.h"
+#include "core/TweenData.h"
+#include "engine/physics/ICharacterController.h"
+#include "gameplay/CameraBobberParams.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/RecordFrame.h"
+#include "gameplay/WeaponType.h"
 #include "gameplay/maps/IMapObject.h"
+
+namespace Engine {
+class KinematicCharacterMotor;
+class VirtualCamera;
+class Transform;
+struct RaycastHit;
+}  // namespace Engine
 
 namespace Classes::Impl::Gameplay {
 
+class CameraBobber;
+class Enemy;
 class PlayerPlaybackController;
+class PlayerRealtimeController;
 class Weapon;
+class IWeaponHitReceiver;
+struct CameraNoiseParams;
 
-class Player final : public Core::SingletonBehaviour<Player>, public Maps::IMapObject {
+class Player final : public Core::SingletonBehaviour<Player>,
+                     public Maps::IMapObject,
+                     public Engine::ICharacterController {
     RAILSHOT_TYPE(Player, "Classes.Impl.Gameplay.Player")
 
 public:
     static constexpr const char* PlayerGuid = "DEA8EA97-07A2-4E9A-852C-951A95835580";
+    /// The physics layer that triggers recognise the player by.
+    static constexpr const char* LayerName = "Player";
+    /// Real seconds after the level finished before the weapon hides and the bobbing fades.
+    static constexpr float FinishedSettleTime = 0.5f;
+    static constexpr float NoiseSmoothTime = 0.2f;
+    static constexpr float GroundProbeRadius = 0.3f;
+    static constexpr float GroundProbeHeight = 0.7f;
+    static constexpr float GroundProbeDistance = 99;
+
+    // Authored.
+    Engine::Vector3 WeaponLocalPosition{0, 0, 0};
+    bool HasStartWeapon = true;
+    bool SwitchWeaponInputEnabled = false;
+    Engine::Ref<Engine::Transform> CameraPivot;
+    Engine::Ref<Gameplay::CameraBobber> CameraBobber;
+    Engine::Ref<Engine::VirtualCamera> VirtualCamera;
+    /// Where new weapons are placed (under the camera pivot, so they follow the look); the
+    /// player itself when not set.
+    Engine::Ref<Engine::Transform> WeaponAnchor;
+    bool CanDeath = true;
+    float DeathEnableFPSCamBulletDist = 1.3f;
+    Core::TweenData DeathFallTween{0.6f, Engine::Ease::OutBounce};
+    float DeathFallYGroundOffset = 0.3f;
+    float ReviveMinDelay = 0.2f;
+    PlayerControllerType ControllerType = PlayerControllerType::Playback;
+    float PissingFinishDelay = 0;
+    bool IsScriptedPissing = false;
+    /// Layers the motor collides with (bit per layer).
+    int MotorLayers = -1;
 
     const std::string& Guid() const override;
     void OnMapLoaded(Maps::MapLoadMode loadMode) override;
 
-    /// The playback controller on the character, or null.
+    PlayerController* Controller() const;
     PlayerPlaybackController* PlaybackController() const;
+    PlayerRealtimeController* RealtimeController() const;
+    Engine::KinematicCharacterMotor* CharacterMotor() const;
+
+    /// Takes this frame's recorded frame from the active controller.
+    void FetchFrame();
+    const std::optional<RecordFrame>& CurrentFrame() const { return currentFrame; }
+    /// Carries out recorded events in order (the player's part of each event).
+    void ProcessEvents(std::span<const RecordEvent> events);
+
     Weapon* GetWeapon() const;
-    void SetWeapon(Weapon* value);
+    /// Replaces the held weapon by the template of `type` from the world's weapon templates.
+    void SetWeapon(WeaponType type, bool playShowAnimation);
+    /// Replaces the held weapon by a new copy of `weaponTemplate`.
+    void SetWeapon(Weapon* weaponTemplate, bool playShowAnimation);
+    /// The next template of the world's list, or the shotgun.
+    void NextWeapon();
+    void DestroyWeapon();
+    static WeaponType StoredWeaponType();
+
+    void SetCameraNoiseParams(const CameraNoiseParams& noise);
+    float TargetNoiseAmp() const { return targetNoiseAmp; }
+    float TargetNoiseFreq() const { return targetNoiseFreq; }
+    const std::optional<CameraBobberParams>& BobberParams() const { return bobberParams; }
+    /// The sphere probe below the player (rooms and the fall after death).
+    Engine::RaycastHit GroundRaycast(bool& hasHit) const;
+
+    /// Immediate death (an explosion, a failed execution); ignored while recording.
+    void Die(Enemy* killer);
+    bool IsDeathStarted() const { return deathStarted; }
+    bool IsDeathFPSCameraEnabled() const { return deathFPSCameraEnabled; }
     /// The killing bullet has hit the player.
     bool IsDeathBulletHit() const { return deathBulletHit; }
+    float DeathStartTime() const { return deathStartTime; }
+    Enemy* Killer() const;
+    bool IsExecuting() const { return false; }
+
+    int HeadshotsCount() const { return headshotsCount; }
+    int KillCount() const { return killCount; }
+    int FireCount() const { return fireCount; }
+    int FireHitsCount() const { return fireHitsCount; }
+
+    // The motor's character controller.
+    void UpdateRotation(Engine::Quaternion& rotation, float deltaTime) override;
+    void UpdateVelocity(Engine::Vector3& velocity, float deltaTime) override;
+    bool IsColliderValidForCollisions(Engine::Collider& collider) override;
 
     void Visit(Engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
+    void SetupControllers();
+    void InitWeapon();
+    void UpdateMotor();
+    void EnableActiveController();
+    void UpdateWeaponOnFinish();
+    void UpdateCamera();
+    void UpdateNoise();
+    void ResetDeath();
+    void KillingHit();
+    void HandleSlowMotionIn(const RecordEvent& e);
+    void HandleSlowMotionOut();
+    void HandleKick(const RecordEvent& e);
+    bool FinishedAWhileAgo() const;
+    static CameraBobberParams ResetBobberParams();
+
+    void OnEnemyKill(Enemy* enemy);
+    void OnFire(Weapon* weapon, const std::vector<IWeaponHitReceiver*>& receivers);
+    void OnMapWasLoaded();
+
+    std::optional<RecordFrame> currentFrame;
+    std::optional<CameraBobberParams> bobberParams;
+    Engine::Vector3 defaultCameraPivotPosition{0, 0, 0};
+    float targetNoiseAmp = 0, targetNoiseFreq = 1;
+    float noiseAmpVelocity = 0, noiseFreqVelocity = 0;
+    bool controllersSetUp = false;
     Engine::Ref<Weapon> weapon;
+    bool deathStarted = false;
+    bool deathFPSCameraEnabled = false;
     bool deathBulletHit = false;
+    float deathStartTime = 0;
+    Engine::Ref<Enemy> killer;
+    int headshotsCount = 0, killCount = 0, fireCount = 0, fireHitsCount = 0;
 };
 
 }  // namespace Classes::Impl::Gameplay

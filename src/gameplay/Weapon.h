@@ -12,8 +12,30 @@ public:
     using WeaponTriggers = Gameplay::WeaponTriggers;
 
     WeaponType Type = WeaponType::Shotgun;
+    /// The player's stored choice of weapon becomes this weapon's type when it starts.
+    bool SetAsStoredWeaponOnStart = false;
 
-    void Visit(Engine::FieldVisitor& v) override { v("Type", Type); }
+    /// Fires the animation trigger named after `trigger` on the weapon's animator and announces it.
+    void SetTrigger(WeaponTriggers trigger);
+    /// A recorded trigger index; values outside the enumeration are ignored.
+    void SetTrigger(int trigger);
+    /// Puts the weapon into its hidden pose at once, without the hide animation.
+    void HideImmidiately();
+    /// Between a Hide trigger (or HideImmidiately) and the next Show.
+    bool IsHided() const { return isHided; }
+
+    /// The stored choice of weapon (kept across sessions).
+    static WeaponType StoredWeaponType();
+    static void SetStoredWeaponType(WeaponType type);
+
+    void Visit(Engine::FieldVisitor& v) override {
+        v("Type", Type);
+        v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
+    }
+    void Start() override;
+
+private:
+    bool isHided = false;
 };
 
 }  // namespace Classes::Impl::Gameplay

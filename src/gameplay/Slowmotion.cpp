@@ -1,0 +1,124 @@
+#include "gameplay/Slowmotion.h"
+
+#include <algorithm>
+
+#include "engine/Clock.h"
+#include "engine/tween/TweenManager.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Events.h"
+#include "gameplay/Player.h"
+#include "gameplay/maps/Map.h"
+
+namespace Classes::Impl::Gameplay {
+namespace {
+bool IsPlayback() { return Player::IsExist() && Player::Instance()->ControllerType == PlayerControllerType::Playback; }
+
+std::vector<std::string> SplitIds(const std::string& ids) {
+    std::vector<std::string> out;
+    if (ids.empty()) return out;
+    size_t start = 0;
+    for (size_t comma; (comma = ids.find(',', start)) != std::string::npos; start = comma + 1)
+        out.push_back(ids.substr(start, comma - start));
+    out.push_back(ids.substr(start));
+    return out;
+}
+}  // namespace
+
+void Slowmotion::Visit(Engine::FieldVisitor& v) {
+    v("SlowMotionTimeScale", SlowMotionTimeScale);
+    v("SlowMotionExecutionTimeScale", SlowMotionExecutionTimeScale);
+    v("InTimeScale", InTimeScale);
+    v("OutTimeScale", OutTimeScale);
+}
+
+void Slowmotion::Awake() {
+    startTimeScale = Engine::Time::timeScale();
+    Events::MapWillLoad.Add(this, [this](Maps::MapLoadMode) { OnMapWillLoad(); });
+    Events::MapWasLoaded.Add(this, &Slowmotion::OnMapWasLoaded);
+    Events::EnemyKill.Add(this, &Slowmotion::OnEnemyKill);
+}
+
+void Slowmotion::OnDestroy() {
+    Engine::Runtime::Current().Tweens().Kill(this);
+    Events::MapWillLoad.Remove(this);
+    Events::MapWasLoaded.Remove(this, &Slowmotion::OnMapWasLoaded);
+    Events::EnemyKill.Remove(this, &Slowmotion::OnEnemyKill);
+}
+
+void Slowmotion::In(int targetKills_, const std::string& enemiesIds_, bool isExecution_) {
+    if (!isExecution_) ++slowMoNumber;
+    isExecution = isExecution_;
+    targetKills = targetKills_;
+    currentKills = 0;
+    Maps::Map* map = Maps::Map::Loaded();
+    startTimeScale = IsPlayback() && map ? map->TimeScale : Engine::Time::timeScale();
+    isInSlowmo = true;
+    isLeavingSlowMo = false;
+    enemiesIds = SplitIds(enemiesIds_);
+    TweenTimeScale(SlowMotionCalculatedTimeScale(), InTimeScale, false);
+    Events::OnSlowMotionIn();
+    if (!IsPlayback() || isExecution) return;
+    currentKills = static_cast<int>(
+        std::count_if(nonSlowMoKilledEnemies.begin(), nonSlowMoKilledEnemies.end(), [this](const std::string& g) {
+            return std::find(enemiesIds.begin(), enemiesIds.end(), g) != enemiesIds.end();
+        }));
+    if (currentKills >= targetKills) Out(true);
+}
+
+void Slowmotion::Out(bool now) {
+    if (!isInSlowmo && !now) return;
+    isInSlowmo = false;
+    isLeavingSlowMo = true;
+    TweenTimeScale(startTimeScale, OutTimeScale, now);
+    Events::OnSlowMotionOut();
+}
+
+void Slowmotion::TweenTimeScale(float to, const Core::TweenData& tween, bool instant) {
+    auto& tweens = Engine::Runtime::Current().Tweens();
+    tweens.Kill(this);
+    const bool leaving = isLeavingSlowMo;
+    if (instant || tween.Time <= 0) {
+        Engine::Time::SetTimeScale(to);
+        if (leaving) isLeavingSlowMo = false;
+        return;
+    }
+    Engine::Ref<Slowmotion> self(this);
+    tweens.To([] { return Engine::Time::timeScale(); }, [](float s) { Engine::Time::SetTimeScale(s); }, to, tween.Time)
+        .SetEase(tween.Ease)
+        .SetUpdate(true)
+        .SetTarget(this)
+        .OnComplete([self, leaving] {
+            if (self && leaving) self->isLeavingSlowMo = false;
+        });
+}
+
+bool Slowmotion::Listed(const std::string& guid) const {
+    return std::find(enemiesIds.begin(), enemiesIds.end(), guid) != enemiesIds.end();
+}
+
+bool Slowmotion::ShouldKillEnemyInSlowmo(const Enemy& enemy) const { return enemiesIds.empty() || Listed(enemy.Guid()); }
+
+void Slowmotion::OnMapWillLoad() {
+    if (isInSlowmo) Out(true);
+    slowMoNumber = 0;
+    nonSlowMoKilledEnemies.clear();
+}
+
+void Slowmotion::OnMapWasLoaded() {
+    if (Maps::Map* map = Maps::Map::Loaded()) startTimeScale = map->TimeScale;
+}
+
+void Slowmotion::OnEnemyKill(Enemy* enemy) {
+    if (!enemy) return;
+    if (!IsInOrLeavingSlowMo()) {
+        if (!enemy->IsHostage) nonSlowMoKilledEnemies.push_back(enemy->Guid());
+        return;
+    }
+    if (enemy->IsHostage) {
+        Out(false);
+        return;
+    }
+    ++currentKills;
+}
+
+}  // namespace Classes::Impl::Gameplay

@@ -1,0 +1,67 @@
+#pragma once
+// The slow-motion phases of a level: lowers the global time scale while a phase runs and
+// restores it after, numbers the phases of a run and counts the kills a phase asks for.
+// The colour grading, the automatic end after the target kills and the haptics extend it.
+#include <string>
+#include <vector>
+
+#include "core/SingletonBehaviour.h"
+#include "core/TweenData.h"
+
+namespace Classes::Impl::Gameplay {
+
+class Enemy;
+
+class Slowmotion final : public Core::SingletonBehaviour<Slowmotion> {
+    RAILSHOT_TYPE(Slowmotion, "Classes.Impl.Gameplay.Slowmotion")
+
+public:
+    float SlowMotionTimeScale = 0.4f;
+    float SlowMotionExecutionTimeScale = 0.12f;
+    Core::TweenData InTimeScale{0.25f, Engine::Ease::OutQuad};
+    Core::TweenData OutTimeScale{0.35f, Engine::Ease::InQuad};
+
+    /// Starts a phase; `enemiesIds` are guids joined by ",". An ordinary phase during playback
+    /// whose target is already met (always so for a target of 0 or less) ends at once.
+    void In(int targetKills, const std::string& enemiesIds, bool isExecution);
+    /// Ends the phase; `now` makes the change instant and also runs with no phase active.
+    void Out(bool now);
+    bool ShouldKillEnemyInSlowmo(const Enemy& enemy) const;
+    void ResetSlowMoNumber() { slowMoNumber = 0; }
+
+    bool IsInSlowmo() const { return isInSlowmo; }
+    bool IsLeavingSlowMo() const { return isLeavingSlowMo; }
+    bool IsInOrLeavingSlowMo() const { return isInSlowmo || isLeavingSlowMo; }
+    bool IsExecution() const { return isExecution; }
+    float SlowMotionCalculatedTimeScale() const {
+        return isExecution ? SlowMotionExecutionTimeScale : SlowMotionTimeScale;
+    }
+    int SlowMoNumber() const { return slowMoNumber; }
+    int TargetKills() const { return targetKills; }
+    int CurrentKills() const { return currentKills; }
+    const std::vector<std::string>& EnemiesIds() const { return enemiesIds; }
+    float StartTimeScale() const { return startTimeScale; }
+
+    void Visit(Engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void TweenTimeScale(float to, const Core::TweenData& tween, bool instant);
+    void OnMapWillLoad();
+    void OnMapWasLoaded();
+    void OnEnemyKill(Enemy* enemy);
+    bool Listed(const std::string& guid) const;
+
+    bool isInSlowmo = false;
+    bool isLeavingSlowMo = false;
+    bool isExecution = false;
+    int slowMoNumber = 0;
+    int targetKills = 0;
+    int currentKills = 0;
+    std::vector<std::string> enemiesIds;
+    float startTimeScale = 1;
+    std::vector<std::string> nonSlowMoKilledEnemies;  // guids
+};
+
+}  // namespace Classes::Impl::Gameplay

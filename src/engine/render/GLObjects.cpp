@@ -103,22 +103,26 @@ MeshBuffers::MeshBuffers(const Mesh& mesh, GLuint instanceBuffer) : version(mesh
     attrib(TexCoord, 2, offsetof(Vertex, uv));
     attrib(Bones, 4, offsetof(Vertex, bones));
     attrib(Weights, 4, offsetof(Vertex, weights));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(InstanceModel + c);
-        glVertexAttribPointer(InstanceModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(offsetof(InstanceData, model) + c * 16));
-        glVertexAttribDivisor(InstanceModel + c, 1);
-    }
-    glEnableVertexAttribArray(InstanceColor);
-    glVertexAttribPointer(InstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(offsetof(InstanceData, color)));
-    glVertexAttribDivisor(InstanceColor, 1);
+    PointInstances(instanceBuffer, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                  GL_STATIC_DRAW);
     indexCount = GLsizei(mesh.indices.size());
     glBindVertexArray(0);
+}
+
+void MeshBuffers::PointInstances(GLuint buffer, size_t offset) const {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(InstanceModel + c);
+        glVertexAttribPointer(InstanceModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(offset + offsetof(InstanceData, model) + c * 16));
+        glVertexAttribDivisor(InstanceModel + c, 1);
+    }
+    glEnableVertexAttribArray(InstanceColor);
+    glVertexAttribPointer(InstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(offset + offsetof(InstanceData, color)));
+    glVertexAttribDivisor(InstanceColor, 1);
 }
 
 MeshBuffers::~MeshBuffers() {

@@ -48,6 +48,8 @@ public:
     MeshBuffers(const MeshBuffers&) = delete;
     MeshBuffers& operator=(const MeshBuffers&) = delete;
     void Bind() const { glBindVertexArray(vao); }
+    /// Points the bound vertex array's per-instance attributes at `offset` bytes into `buffer`.
+    void PointInstances(GLuint buffer, size_t offset) const;
     GLsizei IndexCount() const { return indexCount; }
     uint64_t version;
 

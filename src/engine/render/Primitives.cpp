@@ -1,5 +1,6 @@
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -85,8 +86,7 @@ void BuildCube(Builder& b) {
         }
 }
 
-void BuildCylinder(Builder& b) {
-    const int slices = 24;
+void BuildCylinder(Builder& b, int slices) {
     for (int i = 0; i < slices; ++i) {
         float t0 = 2 * Mathf::PI * i / slices, t1 = 2 * Mathf::PI * (i + 1) / slices;
         Vector3 n0(std::cos(t0), 0, std::sin(t0)), n1(std::cos(t1), 0, std::sin(t1));
@@ -108,16 +108,18 @@ void BuildCylinder(Builder& b) {
 
 }  // namespace
 
-std::unique_ptr<Mesh> Primitives::Build(PrimitiveType type) {
+std::unique_ptr<Mesh> Primitives::Build(PrimitiveType type, int detail) {
     auto mesh = std::make_unique<Mesh>();
     mesh->name = std::string(EnumName(type));
     Builder b(*mesh);
+    static const int slices[DetailLevels] = {24, 12, 8}, stacks[DetailLevels] = {16, 8, 6};
+    detail = std::clamp(detail, 0, DetailLevels - 1);
     switch (type) {
         case PrimitiveType::None: return nullptr;
         case PrimitiveType::Cube: BuildCube(b); break;
-        case PrimitiveType::Sphere: b.RoundBody(0.5f, 0, 24, 16); break;
-        case PrimitiveType::Capsule: b.RoundBody(0.5f, 0.5f, 24, 16); break;
-        case PrimitiveType::Cylinder: BuildCylinder(b); break;
+        case PrimitiveType::Sphere: b.RoundBody(0.5f, 0, slices[detail], stacks[detail]); break;
+        case PrimitiveType::Capsule: b.RoundBody(0.5f, 0.5f, slices[detail], stacks[detail]); break;
+        case PrimitiveType::Cylinder: BuildCylinder(b, slices[detail]); break;
         case PrimitiveType::Plane: b.Face({0, 0, 0}, {10, 0, 0}, {0, 0, 10}, Vec3::Up, 10); break;
         case PrimitiveType::Quad: b.Face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Vec3::Back); break;
     }
@@ -125,12 +127,15 @@ std::unique_ptr<Mesh> Primitives::Build(PrimitiveType type) {
     return mesh;
 }
 
-std::shared_ptr<const Mesh> Primitives::Get(PrimitiveType type) {
-    static std::array<std::shared_ptr<const Mesh>, 7> built;
+std::shared_ptr<const Mesh> Primitives::Get(PrimitiveType type, int detail) {
+    static std::array<std::array<std::shared_ptr<const Mesh>, DetailLevels>, 7> built;
     auto index = static_cast<size_t>(type);
     if (type == PrimitiveType::None || index >= built.size()) return nullptr;
-    if (!built[index]) built[index] = Build(type);
-    return built[index];
+    // Flat shapes have one level.
+    bool round = type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder;
+    auto level = static_cast<size_t>(round ? std::clamp(detail, 0, DetailLevels - 1) : 0);
+    if (!built[index][level]) built[index][level] = Build(type, int(level));
+    return built[index][level];
 }
 
 }  // namespace Engine

@@ -14,9 +14,13 @@ enum class PrimitiveType { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 
 class Primitives {
 public:
+    /// Levels of detail: 0 full, 1 for about a hundred pixels on screen, 2 for a few dozen.
+    static constexpr int DetailLevels = 3;
     /// The shared mesh of a primitive (built once); null for None.
-    static std::shared_ptr<const Mesh> Get(PrimitiveType type);
-    static std::unique_ptr<Mesh> Build(PrimitiveType type);
+    static std::shared_ptr<const Mesh> Get(PrimitiveType type, int detail = 0);
+    static std::unique_ptr<Mesh> Build(PrimitiveType type, int detail = 0);
+    /// The detail level for something of `pixels` height on screen.
+    static int DetailFor(float pixels) { return pixels > 120 ? 0 : pixels > 30 ? 1 : 2; }
 };
 
 }  // namespace Engine

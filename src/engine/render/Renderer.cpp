@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/Find.h"
 #include "engine/Input.h"
@@ -23,6 +24,10 @@ namespace {
 
 Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
+// Batches of at least this many small meshes are merged into one mesh on the CPU.
+constexpr size_t MergeMinimumItems = 8;
+constexpr size_t MergeMaximumVertices = 400;
+
 void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 void SetVec3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
 void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
@@ -39,6 +44,7 @@ View MakeView(const Camera& camera, Vector2 size) {
     v.forward = camera.transform().forward();
     v.size = size;
     v.cullingMask = camera.CullingMask;
+    v.pixelsPerUnitAtOne = size.y / (2 * std::tan(glm::radians(glm::clamp(camera.FieldOfView, 1e-3f, 179.0f)) * 0.5f));
     return v;
 }
 
@@ -55,6 +61,9 @@ Renderer::Impl::Impl(Runtime& rt) : runtime(rt) {
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
+    glGenVertexArrays(1, &mergedVao);
+    glGenBuffers(1, &mergedVbo);
+    glGenBuffers(1, &mergedEbo);
     const unsigned char pixel[4] = {255, 255, 255, 255};
     white = std::make_unique<GL::Texture2D>(1, 1, pixel, false);
     ready = ok;
@@ -65,6 +74,9 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &overlayVbo);
     glDeleteVertexArrays(1, &overlayVao);
     glDeleteVertexArrays(1, &emptyVao);
+    glDeleteBuffers(1, &mergedVbo);
+    glDeleteBuffers(1, &mergedEbo);
+    glDeleteVertexArrays(1, &mergedVao);
 }
 
 GL::MeshBuffers* Renderer::Impl::Buffers(const std::shared_ptr<const Mesh>& mesh) {
@@ -224,8 +236,14 @@ std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
         if (!mesh) continue;
         Bounds bounds = r->WorldBounds();
         if (!visible(bounds)) continue;
-        items.push_back({mesh, usable(r->GetMaterial().get()), r->transform().localToWorldMatrix(), r->Tint,
-                         glm::dot(bounds.center - view.position, view.forward), nullptr});
+        float depth = glm::dot(bounds.center - view.position, view.forward);
+        if (r->Primitive != PrimitiveType::None) {
+            // Round primitives get fewer vertices as they shrink on screen.
+            float pixels = glm::length(bounds.extents) * 2 * view.pixelsPerUnitAtOne / std::max(depth, 0.01f);
+            mesh = Primitives::Get(r->Primitive, Primitives::DetailFor(pixels));
+        }
+        items.push_back({mesh, usable(r->GetMaterial().get()), r->transform().localToWorldMatrix(), r->Tint, depth,
+                         nullptr});
         ApplyOutline(items.back(), outlineOf(r->gameObject()));
     }
     static const std::shared_ptr<Material> plain = std::make_shared<Material>();
@@ -243,7 +261,7 @@ std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
     return items;
 }
 
-void Renderer::Impl::DrawParticles(const View& view, const FrameLighting& lighting) {
+void Renderer::Impl::CollectParticles(const View& view, std::vector<DrawItem>& out, std::vector<size_t>& starts) {
     static const std::shared_ptr<Material> defaultMaterial = [] {
         auto m = std::make_shared<Material>();
         m->Lit = false;
@@ -252,23 +270,20 @@ void Renderer::Impl::DrawParticles(const View& view, const FrameLighting& lighti
         return m;
     }();
     auto quad = Primitives::Get(PrimitiveType::Quad);
+    // The camera's rotation: quads face it.
     Quaternion facing = glm::quat_cast(glm::inverse(Matrix4(glm::mat3(view.view))) *
                                        glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)));
-    std::vector<DrawItem> items;
-    std::vector<const DrawItem*> batch;
     for (ParticleSystem* system : RenderList<ParticleSystem>::Items()) {
         if (!InMask(view, system->gameObject()) || system->particleCount() == 0) continue;
         const Material* material = system->SharedMaterial ? system->SharedMaterial.get() : defaultMaterial.get();
-        items.clear();
+        starts.push_back(out.size());
         for (const auto& p : system->Particles()) {
             Color c = p.color;
             c.a *= 1 - Mathf::Clamp01(p.age / std::max(p.lifetime, 1e-4f));  // fades out
-            items.push_back({quad, material, TRS(p.position, facing, Vector3(p.size)), c, 0, nullptr});
+            out.push_back({quad, material, TRS(p.position, facing, Vector3(p.size)), c, 0, nullptr});
         }
-        batch.clear();
-        for (auto& item : items) batch.push_back(&item);
-        DrawBatch(batch, view, lighting);
     }
+    starts.push_back(out.size());
 }
 
 void Renderer::Impl::SetSurfaceUniforms(const GL::Program& p, const View& view, const FrameLighting& l) {
@@ -299,9 +314,92 @@ void Renderer::Impl::SetMaterialUniforms(const GL::Program& p, const Material& m
     else glEnable(GL_CULL_FACE);
 }
 
-void Renderer::Impl::DrawBatch(const std::vector<const DrawItem*>& items, const View& view, const FrameLighting& l) {
-    if (items.empty()) return;
-    const DrawItem& first = *items.front();
+void Renderer::Impl::UploadInstances(const std::vector<Batch>& batches) {
+    instances.clear();
+    for (const Batch& batch : batches)
+        for (const DrawItem* item : batch.items) {
+            GL::InstanceData data;
+            std::copy_n(glm::value_ptr(item->model), 16, data.model);
+            data.color[0] = item->color.r;
+            data.color[1] = item->color.g;
+            data.color[2] = item->color.b;
+            data.color[3] = item->color.a;
+            instances.push_back(data);
+        }
+    // One upload for the whole view: rewriting a buffer that queued draws still read would make
+    // a software rasterizer finish them first.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(GL::InstanceData)), instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::UploadMerged(std::vector<Batch>& batches) {
+    mergedVertices.clear();
+    mergedIndices.clear();
+    for (Batch& batch : batches) {
+        if (!batch.merged) continue;
+        batch.firstIndex = mergedIndices.size();
+        for (const DrawItem* item : batch.items) {
+            const Mesh& mesh = *item->mesh;
+            auto base = uint32_t(mergedVertices.size());
+            glm::mat3 normalMatrix(item->model);
+            for (size_t v = 0; v < mesh.positions.size(); ++v) {
+                Vector3 p = Vector3(item->model * Vector4(mesh.positions[v], 1));
+                Vector3 n = v < mesh.normals.size() ? normalMatrix * mesh.normals[v] : Vector3(0, 1, 0);
+                Vector2 uv = v < mesh.uvs.size() ? mesh.uvs[v] : Vector2(0);
+                Color c = item->color;
+                mergedVertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}});
+            }
+            for (uint32_t i : mesh.indices) mergedIndices.push_back(base + i);
+        }
+        batch.indexCount = mergedIndices.size() - batch.firstIndex;
+    }
+    if (mergedIndices.empty()) return;
+    glBindVertexArray(mergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergedVertices.size() * sizeof(MergedVertex)), mergedVertices.data(),
+                 GL_STREAM_DRAW);
+    auto attrib = [](GLuint index, int count, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(index, 0);
+    };
+    attrib(GL::Position, 3, offsetof(MergedVertex, p));
+    attrib(GL::Normal, 3, offsetof(MergedVertex, n));
+    attrib(GL::TexCoord, 2, offsetof(MergedVertex, uv));
+    attrib(GL::InstanceColor, 4, offsetof(MergedVertex, c));
+    // Already in world space: the model matrix is the identity for every vertex.
+    for (GLuint c = 0; c < 4; ++c) {
+        glDisableVertexAttribArray(GL::InstanceModel + c);
+        Vector4 column(0);
+        column[int(c)] = 1;
+        glVertexAttrib4f(GL::InstanceModel + c, column.x, column.y, column.z, column.w);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergedIndices.size() * sizeof(uint32_t)), mergedIndices.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawBatch(const Batch& batch, const View& view, const FrameLighting& l) {
+    if (batch.items.empty()) return;
+    const DrawItem& first = *batch.items.front();
+    if (batch.merged) {
+        SetSurfaceUniforms(surface, view, l);
+        SetMaterialUniforms(surface, *first.material);
+        glBindVertexArray(mergedVao);
+        // Constant attributes are context state, not vertex-array state: set them again.
+        for (GLuint c = 0; c < 4; ++c) {
+            Vector4 column(0);
+            column[int(c)] = 1;
+            glVertexAttrib4f(GL::InstanceModel + c, column.x, column.y, column.z, column.w);
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(batch.firstIndex * sizeof(uint32_t)));
+        ++stats->drawCalls;
+        stats->objectsDrawn += int(batch.items.size());
+        return;
+    }
     GL::MeshBuffers* buffers = Buffers(first.mesh);
     const GL::Program& program = first.bones ? skinned : surface;
     SetSurfaceUniforms(program, view, l);
@@ -310,106 +408,111 @@ void Renderer::Impl::DrawBatch(const std::vector<const DrawItem*>& items, const 
         glUniformMatrix4fv(program.Uniform("uBones"), GLsizei(std::min<size_t>(first.bones->size(), Shaders::MaxBones)),
                            GL_FALSE, glm::value_ptr(first.bones->front()));
     if (first.glow.a > 0) SetColor(program.Uniform("uGlow"), first.glow);
-    instances.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        std::copy_n(glm::value_ptr(items[i]->model), 16, instances[i].model);
-        Color c = items[i]->color;
-        instances[i].color[0] = c.r;
-        instances[i].color[1] = c.g;
-        instances[i].color[2] = c.b;
-        instances[i].color[3] = c.a;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(GL::InstanceData)), instances.data(),
-                 GL_STREAM_DRAW);
     buffers->Bind();
-    glDrawElementsInstanced(GL_TRIANGLES, buffers->IndexCount(), GL_UNSIGNED_INT, nullptr, GLsizei(items.size()));
+    buffers->PointInstances(instanceBuffer, batch.firstInstance * sizeof(GL::InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, buffers->IndexCount(), GL_UNSIGNED_INT, nullptr, GLsizei(batch.items.size()));
     ++stats->drawCalls;
-    stats->objectsDrawn += int(items.size());
+    stats->objectsDrawn += int(batch.items.size());
 }
 
-void Renderer::Impl::DrawOutlines(const std::vector<DrawItem>& items, const View& view) {
+void Renderer::Impl::DrawOutline(const Batch& batch, const View& view) {
     // The shell is drawn where the object itself did not mark the stencil.
-    for (const DrawItem& item : items) {
-        if (item.outlineWidth <= 0) continue;
-        const GL::Program& program = item.bones ? skinned : surface;
-        program.Use();
-        SetMatrix(program.Uniform("uViewProj"), view.viewProjection);
-        glUniform2f(program.Uniform("uViewport"), view.size.x, view.size.y);
-        glUniform1f(program.Uniform("uExtrude"), item.outlineWidth);
-        glUniform1i(program.Uniform("uFlat"), 1);
-        SetColor(program.Uniform("uBaseColor"), item.outlineColor);
-        if (item.bones && !item.bones->empty())
-            glUniformMatrix4fv(program.Uniform("uBones"), GLsizei(std::min<size_t>(item.bones->size(), Shaders::MaxBones)),
-                               GL_FALSE, glm::value_ptr(item.bones->front()));
-        GL::InstanceData instance;
-        std::copy_n(glm::value_ptr(item.model), 16, instance.model);
-        std::fill_n(instance.color, 4, 1.0f);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof instance, &instance, GL_STREAM_DRAW);
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-        glStencilMask(0);
-        glDisable(GL_CULL_FACE);
-        if (item.outlineThroughWalls) glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        Buffers(item.mesh)->Bind();
-        glDrawElementsInstanced(GL_TRIANGLES, Buffers(item.mesh)->IndexCount(), GL_UNSIGNED_INT, nullptr, 1);
-        ++stats->drawCalls;
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_STENCIL_TEST);
-        glStencilMask(0xFF);
-    }
+    const DrawItem& item = *batch.items.front();
+    const GL::Program& program = item.bones ? skinned : surface;
+    program.Use();
+    SetMatrix(program.Uniform("uViewProj"), view.viewProjection);
+    glUniform2f(program.Uniform("uViewport"), view.size.x, view.size.y);
+    glUniform1f(program.Uniform("uExtrude"), item.outlineWidth);
+    glUniform1i(program.Uniform("uFlat"), 1);
+    SetColor(program.Uniform("uBaseColor"), item.outlineColor);
+    if (item.bones && !item.bones->empty())
+        glUniformMatrix4fv(program.Uniform("uBones"), GLsizei(std::min<size_t>(item.bones->size(), Shaders::MaxBones)),
+                           GL_FALSE, glm::value_ptr(item.bones->front()));
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    glStencilMask(0);
+    glDisable(GL_CULL_FACE);
+    if (item.outlineThroughWalls) glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GL::MeshBuffers* buffers = Buffers(item.mesh);
+    buffers->Bind();
+    buffers->PointInstances(instanceBuffer, batch.firstInstance * sizeof(GL::InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, buffers->IndexCount(), GL_UNSIGNED_INT, nullptr, 1);
+    ++stats->drawCalls;
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
 }
 
 void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting) {
     std::vector<DrawItem> items = Collect(view);
-    std::vector<const DrawItem*> opaque, transparent, outlined;
+    std::vector<DrawItem> particles;
+    std::vector<size_t> particleStarts;
+    CollectParticles(view, particles, particleStarts);
+    std::vector<const DrawItem*> opaque, transparent;
     for (auto& item : items) {
         if (item.material->Transparent || item.color.a < 1) transparent.push_back(&item);
         else opaque.push_back(&item);
     }
-    // Batches: same mesh, material, skin and glow; outlined objects alone (they mark the stencil).
+    // Batches: same mesh, material, skin and glow; outlined and skinned objects alone.
     auto key = [](const DrawItem* d) {
         return std::make_tuple(d->outlineWidth > 0, d->material, d->mesh.get(), d->bones, d->glow.a);
     };
-    std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    std::vector<const DrawItem*> batch;
-    auto flush = [&] {
-        DrawBatch(batch, view, lighting);
-        batch.clear();
-    };
+    // Front to back inside a batch: nearer surfaces hide farther ones before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
+        auto ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a->distance < b->distance;
+    });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+    std::vector<Batch> batches;
     for (const DrawItem* item : opaque) {
         bool alone = item->outlineWidth > 0 || item->bones;
-        if (!batch.empty() && (alone || key(batch.front()) != key(item))) flush();
-        if (item->outlineWidth > 0) {
+        if (batches.empty() || alone || batches.back().alone || key(batches.back().items.front()) != key(item))
+            batches.push_back({{}, 0, alone, false});
+        batches.back().items.push_back(item);
+    }
+    size_t opaqueCount = batches.size();
+    for (const DrawItem* item : transparent) batches.push_back({{item}, 0, true, true});
+    for (size_t i = 0; i + 1 < particleStarts.size(); ++i) {
+        Batch b{{}, 0, false, true};
+        for (size_t k = particleStarts[i]; k < particleStarts[i + 1]; ++k) b.items.push_back(&particles[k]);
+        batches.push_back(std::move(b));
+    }
+    for (size_t i = 0; i < opaqueCount; ++i) {
+        Batch& b = batches[i];
+        b.merged = !b.alone && b.items.size() >= MergeMinimumItems &&
+                   b.items.front()->mesh->VertexCount() <= MergeMaximumVertices;
+    }
+    size_t offset = 0;
+    for (Batch& b : batches) {
+        b.firstInstance = offset;
+        offset += b.items.size();
+    }
+    UploadInstances(batches);
+    UploadMerged(batches);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (size_t i = 0; i < opaqueCount; ++i) {
+        bool outlined = batches[i].items.front()->outlineWidth > 0;
+        if (outlined) {
             glEnable(GL_STENCIL_TEST);
             glStencilFunc(GL_ALWAYS, 1, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
-        batch.push_back(item);
-        if (alone) {
-            flush();
-            glDisable(GL_STENCIL_TEST);
-        }
+        DrawBatch(batches[i], view, lighting);
+        if (outlined) glDisable(GL_STENCIL_TEST);
     }
-    flush();
-    DrawOutlines(items, view);
-    std::sort(transparent.begin(), transparent.end(),
-              [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+    for (size_t i = 0; i < opaqueCount; ++i)
+        if (batches[i].items.front()->outlineWidth > 0) DrawOutline(batches[i], view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem* item : transparent) {
-        batch.push_back(item);
-        flush();
-    }
-    DrawParticles(view, lighting);
+    for (size_t i = opaqueCount; i < batches.size(); ++i) DrawBatch(batches[i], view, lighting);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -36,6 +36,7 @@ struct View {
     Vector3 forward{0, 0, 1};
     Vector2 size{1, 1};
     int cullingMask = -1;
+    float pixelsPerUnitAtOne = 1;  // screen pixels covered by one unit at distance 1
 };
 
 /// A surface to draw this frame.
@@ -87,13 +88,33 @@ struct Renderer::Impl {
     void DrawSky(const View& view, const Camera& camera);
     void Clear(const View& view, const Camera& camera);
     void DrawScene(const View& view, const FrameLighting& lighting);
-    void DrawBatch(const std::vector<const DrawItem*>& items, const View& view, const FrameLighting& lighting);
-    void DrawOutlines(const std::vector<DrawItem>& items, const View& view);
+    /// Items drawn with one call, and where their instance data starts in the view's upload.
+    struct Batch {
+        std::vector<const DrawItem*> items;
+        size_t firstInstance = 0;
+        bool alone = false;
+        bool blended = false;
+        // Merged batches: many small meshes moved into world space on the CPU and drawn as one
+        // mesh (a software rasterizer pays per instance).
+        bool merged = false;
+        size_t firstIndex = 0, indexCount = 0;
+    };
+    GLuint mergedVao = 0, mergedVbo = 0, mergedEbo = 0;
+    struct MergedVertex {
+        float p[3], n[3], uv[2], c[4];
+    };
+    std::vector<MergedVertex> mergedVertices;
+    std::vector<uint32_t> mergedIndices;
+    void UploadMerged(std::vector<Batch>& batches);
+    void UploadInstances(const std::vector<Batch>& batches);
+    void DrawBatch(const Batch& batch, const View& view, const FrameLighting& lighting);
+    void DrawOutline(const Batch& batch, const View& view);
     void SetSurfaceUniforms(const GL::Program& program, const View& view, const FrameLighting& lighting);
     void SetMaterialUniforms(const GL::Program& program, const Material& material);
 
     std::vector<DrawItem> Collect(const View& view);
-    void DrawParticles(const View& view, const FrameLighting& lighting);
+    /// Particle quads of every system, with where each system's run starts (and one past the end).
+    void CollectParticles(const View& view, std::vector<DrawItem>& out, std::vector<size_t>& starts);
 
     // Widgets (RendererUI.cpp).
     std::map<const Font*, std::unique_ptr<GL::Texture2D>> fontAtlases;

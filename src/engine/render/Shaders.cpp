@@ -71,7 +71,6 @@ void main() {
     }
     vec4 base = uBaseColor * vColor * texture(uTexture, vTexCoord);
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPos - vWorldPos);
     vec3 color = base.rgb;
     if (uLit == 1) {
         float diffuse = max(dot(n, -uLightDir), 0.0);
@@ -79,6 +78,7 @@ void main() {
     }
     color += uEmission;
     if (uGlow.a > 0.0) {
+        vec3 toEye = normalize(uCameraPos - vWorldPos);
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 2.0);
         color = mix(color, uGlow.rgb, clamp(rim * uGlow.a, 0.0, 1.0));
     }
@@ -91,17 +91,19 @@ void main() {
 )";
 
 const std::string_view SkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vPoint;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The world point at mid-depth under this corner; homogeneous points interpolate linearly
+    // across the screen, so the fragments only divide.
+    vPoint = uInvViewProj * vec4(p, 0.0, 1.0);
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
 const std::string_view SkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vPoint;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -111,9 +113,7 @@ uniform vec4 uTint;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    // Any depth along the pixel's ray gives its direction; mid-depth keeps w well away from 0.
-    vec4 point = uInvViewProj * vec4(vNdc, 0.0, 1.0);
-    vec3 dir = normalize(point.xyz / point.w - uCameraPos);
+    vec3 dir = normalize(vPoint.xyz / vPoint.w - uCameraPos);
     if (uPanorama == 1) {
         float u = atan(dir.x, dir.z) / 6.28318530718 + 0.5;
         float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.14159265359 + 0.5;

@@ -1,0 +1,63 @@
+// Frame time of the renderer: 3,000 lit objects in four materials and 40 skinned characters
+// at 1280 x 720. Run it under a display (or `xvfb-run -a -s "-screen 0 1280x720x24"`); it
+// prints the median and spread of whole frames (simulation, drawing and a GPU finish) and
+// the draw calls of one frame.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/EngineTypes.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/platform/DesktopWindow.h"
+#include "engine/render/RenderShowcase.h"
+#include "engine/render/Renderer.h"
+
+int main(int argc, char** argv) {
+    int objects = argc > 1 ? std::atoi(argv[1]) : 3000;
+    int characters = argc > 2 ? std::atoi(argv[2]) : 40;
+    int frames = argc > 3 ? std::atoi(argv[3]) : 200;
+    Engine::RegisterEngineTypes();
+    Engine::RuntimeOptions options;
+    options.headless = false;
+    Engine::Runtime runtime(options);
+    std::string error;
+    Engine::WindowOptions window;
+    window.title = "Railshot render benchmark";
+    auto* desktop = Engine::DesktopWindow::Open(runtime, window, error);
+    if (!desktop) {
+        std::fprintf(stderr, "render benchmark: %s\n", error.c_str());
+        return 1;
+    }
+    Engine::Scene* scene = runtime.Scenes().CreateScene("Benchmark");
+    Engine::RenderShowcase::BuildBenchmark(*scene, objects, characters);
+    std::vector<double> times, cpu;
+    for (int i = 0; i < frames + 20; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        Engine::RenderShowcase::AnimateCharacters(*scene, float(i) / 60.0f);
+        runtime.Frame(1.0f / 60.0f);
+        auto cpuEnd = std::chrono::steady_clock::now();
+        glFinish();
+        if (i >= 20) cpu.push_back(std::chrono::duration<double, std::milli>(cpuEnd - start).count());
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (i >= 20) times.push_back(ms);  // the first frames upload meshes and compile shaders
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
+    const Engine::RenderStats& stats = desktop->GetRenderer().Stats();
+    std::printf("render_frame: %d objects, %d skinned characters, %.0fx%.0f, %d frames\n", objects, characters,
+                desktop->DrawableSize().x, desktop->DrawableSize().y, frames);
+    std::printf("  median %.2f ms, 10%% %.2f ms, 90%% %.2f ms\n", times[times.size() / 2], times[times.size() / 10],
+                times[times.size() * 9 / 10]);
+    std::printf("  of which until the frame is submitted (simulation, culling, batching, swap): median %.2f ms\n",
+                cpu[cpu.size() / 2]);
+    std::printf("  draw calls %d, objects drawn %d, culled %d\n", stats.drawCalls, stats.objectsDrawn, stats.objectsCulled);
+    std::printf("  GL: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return 0;
+}

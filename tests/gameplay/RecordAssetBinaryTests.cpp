@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "gameplay/RecordAssetBinary.h"
 #include "gameplay/RecordAssetJson.h"
@@ -71,6 +72,19 @@ TEST(RecordAssetBinaryTest, CorruptFilesNameTheByteAndTheProblem) {
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].place.rfind("byte ", 0), 0u);
         EXPECT_NE(problems[0].problem.find(c.problem), std::string::npos) << problems[0].problem;
+    }
+}
+
+TEST(RecordAssetBinaryTest, DamagedBytesAreReportedOrReadNeverReadPastTheEnd) {
+    const std::string bytes = RecordAssetBinary::Write(*SampleRun());
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = bytes;
+        for (int n = 0; n < 1 + round % 3; ++n)
+            damaged[4 + random() % (damaged.size() - 4)] = static_cast<char>(random() % 256);
+        std::vector<Engine::LoadProblem> problems;
+        auto run = ReadBinary(damaged, problems);
+        EXPECT_EQ(run == nullptr, problems.size() == 1);
     }
 }
 

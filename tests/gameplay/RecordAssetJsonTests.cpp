@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <random>
 
 #include "gameplay/FloatText.h"
 #include "gameplay/RecordAssetJson.h"
@@ -151,6 +152,19 @@ TEST(RecordAssetJsonTest, DeeplyNestedUnknownValuesStopWithoutOverflowingTheStac
     EXPECT_FALSE(ReadJson(text, problems));
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[1].problem.find("nested too deeply"), std::string::npos);
+}
+
+TEST(RecordAssetJsonTest, DamagedTextIsReportedOrReadNeverMisread) {
+    const std::string text = RecordAssetJson::Write(*SampleRun());
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = text;
+        for (int n = 0; n < 1 + round % 4; ++n) damaged[random() % damaged.size()] = static_cast<char>(random() % 128);
+        damaged.resize(damaged.size() - random() % (round % 50 == 0 ? damaged.size() : 2));
+        std::vector<Engine::LoadProblem> problems;
+        auto run = ReadJson(damaged, problems);
+        EXPECT_EQ(run == nullptr, !problems.empty());
+    }
 }
 
 }  // namespace

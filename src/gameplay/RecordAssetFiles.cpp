@@ -48,6 +48,11 @@ std::filesystem::path RecordAssetFiles::Locate(const std::filesystem::path& reso
 
 std::shared_ptr<RecordAsset> RecordAssetFiles::ReadFile(const std::filesystem::path& file, const RunResolver& resolve,
                                                         std::vector<Engine::LoadProblem>& problems) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        problems.push_back({"/", std::filesystem::exists(file, ec) ? "not a file" : "no such file"});
+        return nullptr;
+    }
     std::string bytes;
     if (!ReadBytes(file, bytes)) {
         problems.push_back({"/", "cannot be read"});

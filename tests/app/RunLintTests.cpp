@@ -103,8 +103,8 @@ TEST_F(RunToolsTest, EachBrokenInvariantIsOneLineWithItsNumber) {
 TEST_F(RunToolsTest, EveryFileIsCheckedAndMissingFilesAreProblems) {
     std::string good = WriteRun("good.run.json", RunText("[]"));
     std::string missing = (dir / "missing.run.json").string();
-    EXPECT_EQ(Lint({missing, good}), 1);
-    EXPECT_EQ(out.str(), missing + ": /: cannot be read\n");
+    EXPECT_EQ(Lint({missing, good, dir.Path().string()}), 1);
+    EXPECT_EQ(out.str(), missing + ": /: no such file\n" + dir.Path().string() + ": /: not a file\n");
 }
 
 TEST_F(RunToolsTest, WithAMapGuidsMustNameItsObjects) {

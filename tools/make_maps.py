@@ -62,10 +62,68 @@ def room(map_name, index, wall, floor):
                                       "components": [{"type": "MeshRenderer", "fields": {
                                           "Primitive": "Capsule", "Color": [0.75, 0.15, 0.12, 1]}}]}]})
     door_name = f"Door{index + 1}"
+    # The leaf turns about a hinge at the left post when the door is kicked open.
     door = {"name": door_name, "id": door_name, "position": [0, 0, z0 + ROOM_LENGTH],
             "components": [{"type": "Door", "fields": {"guid": guid(map_name, door_name)}}],
-            "children": [box("Leaf", (0, 1.05, 0), (DOOR_WIDTH, 2.1, 0.12), (0.4, 0.26, 0.14))]}
+            "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "children": [
+                box("Leaf", (DOOR_WIDTH / 2, 1.05, 0), (DOOR_WIDTH, 2.1, 0.12), (0.4, 0.26, 0.14))]}]}
     return {"name": f"Room{index + 1}", "children": parts + enemies}, enemies, door
+
+
+def player_prefab():
+    """The player character: motor and capsule, the camera pivot with the head bobber, the
+    virtual camera, the weapon anchor holding a shotgun and the kick leg, the trigger volume,
+    both controllers, the real camera driven by the camera brain, and slow motion."""
+    ref = lambda path, kind: {"ref": "player/" + path, "type": kind}
+    return {"object": {
+        "name": "Player", "id": "player",
+        "components": [
+            {"type": "Player", "fields": {
+                "CameraPivot": ref("CameraPivot", "Transform"),
+                "CameraBobber": ref("CameraPivot/Bobber", "CameraBobber"),
+                "VirtualCamera": ref("CameraPivot/Bobber/VirtualCamera", "VirtualCamera"),
+                "WeaponAnchor": ref("CameraPivot/Bobber/WeaponAnchor", "Transform"),
+                "ControllerType": "Playback"}},
+            {"type": "KinematicCharacterMotor"},
+            {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.3, "height": 1.8}},
+            {"type": "PlayerPlaybackController", "fields": {
+                "Trigger": ref("Trigger", "CapsuleCollider"), "PositionSmooth": 0.12, "RotationSmooth": 0.15,
+                "CameraRotationSmooth": 0.18, "CameraDutchSmooth": 0.2, "CameraOffsetSmooth": 0.2}},
+            {"type": "PlayerRealtimeController", "enabled": False}],
+        "children": [
+            {"name": "CameraPivot", "position": [0, 1.6, 0], "children": [
+                {"name": "Bobber", "components": [{"type": "CameraBobber"}], "children": [
+                    {"name": "VirtualCamera", "components": [
+                        {"type": "VirtualCamera", "fields": {"FieldOfView": 60, "NearClipPlane": 0.05,
+                                                             "FarClipPlane": 200}},
+                        {"type": "CameraShaker"},
+                        {"type": "HorizontalFOV", "fields": {
+                            "VirtualCamera": ref("CameraPivot/Bobber/VirtualCamera", "VirtualCamera"),
+                            "FOV": 60, "MVFOV": 90}}]},
+                    {"name": "WeaponAnchor", "children": [
+                        {"prefab": "Weapons/Shotgun/Shotgun", "name": "Weapon", "components": [
+                            {"type": "Weapon", "fields": {"Type": "Shotgun"}}]}]},
+                    {"prefab": "Player/KickLeg/KickLeg", "name": "KickLeg", "components": [
+                        {"type": "PlayerKick", "fields": {"Radius": 1.6, "Leg": {"ref": "player/CameraPivot/Bobber/KickLeg/Leg"}}}],
+                     "overrides": [{"path": "Leg", "active": False}]}]}]},
+            {"name": "Trigger", "components": [
+                {"type": "CapsuleCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "radius": 0.35,
+                                                       "height": 1.8}}]},
+            {"name": "MainCamera", "tag": "MainCamera", "components": [
+                {"type": "Camera", "fields": {"FieldOfView": 60, "NearClipPlane": 0.05, "FarClipPlane": 200}},
+                {"type": "CameraBrain"}]},
+            {"name": "Slowmotion", "components": [{"type": "Slowmotion"}]}]}}
+
+
+# Maps whose character plays a recorded run (Runs/<name>.run.json, from make_run.py).
+RUNS = {"map01": "Runs/map01"}
+
+
+def player_instance(map_name):
+    entry = {"prefab": "Player/Player", "name": "Player", "id": "player", "position": [0, 0, 1.5]}
+    if map_name in RUNS:
+        entry["components"] = [{"type": "PlayerPlaybackController", "fields": {"RecordAssetPath": RUNS[map_name]}}]
+    return entry
 
 
 def map_template(name, label, rooms, wall, floor, fog):
@@ -73,11 +131,7 @@ def map_template(name, label, rooms, wall, floor, fog):
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"Intensity": 1.0}}]},
         {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
             "AmbientColor": [0.35, 0.35, 0.4, 1], "Fog": fog, "FogColor": [0.55, 0.58, 0.62, 1], "FogDensity": 0.035}}]},
-        {"name": "Player", "id": "player", "position": [0, 0, 1.5],
-         "components": [{"type": "Player"}, {"type": "PlayerPlaybackController"}],
-         "children": [{"name": "CameraPivot", "position": [0, 1.6, 0],
-                       "components": [{"type": "Camera", "fields": {"FieldOfView": 60, "NearClipPlane": 0.05,
-                                                                     "FarClipPlane": 200}}]}]},
+        player_instance(name),
     ]
     listed = []
     for i in range(rooms):
@@ -98,6 +152,7 @@ def write(path, document):
 if __name__ == "__main__":
     for name, (label, rooms, wall, floor, fog) in MAPS.items():
         write(RESOURCES / "BuildMaps" / f"{name}.json", map_template(name, label, rooms, wall, floor, fog))
+    write(RESOURCES / "Player" / "Player.json", player_prefab())
     write(RESOURCES / "BuildMaps" / "MapBounds.json", {"object": {"name": "MapBounds"}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {
         "mapTemplateNames": ["map01", "map02", "map03"], "mapRepetableTemplateNames": ["map04", "map05"]}})

@@ -18,6 +18,7 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/SyncFOV.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponInspectAnimatorState.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
 #include "gameplay/maps/MapSessionObject.h"
@@ -43,6 +44,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<HorizontalFOV>());
     TypeRegistry::Register(TypeInfoOf<SyncFOV>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
+    TypeRegistry::Register(TypeInfoOf<WeaponInspectAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<Enemy>());
     TypeRegistry::Register(TypeInfoOf<Door>());
     TypeRegistry::Register(TypeInfoOf<Maps::Map>());

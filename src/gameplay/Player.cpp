@@ -179,7 +179,7 @@ bool Player::FinishedAWhileAgo() const {
 
 void Player::UpdateWeaponOnFinish() {
     Weapon* held = weapon.Get();
-    if (held && !held->IsHided() && FinishedAWhileAgo()) held->SetTrigger(WeaponTriggers::Hide);
+    if (held && !held->IsInHideState() && FinishedAWhileAgo()) held->SetTrigger(WeaponTriggers::Hide);
 }
 
 // ---- events -------------------------------------------------------------------------------------
@@ -219,7 +219,7 @@ void Player::HandleSlowMotionIn(const RecordEvent& e) {
     if (slowmotion->IsInSlowmo()) return;
     slowmotion->In(e.DataIntAt(0, -1), e.Payload(), false);
     if (Weapon* held = weapon.Get()) {
-        if (held->IsHided()) held->SetTrigger(WeaponTriggers::Show);
+        if (held->IsInHideState()) held->SetTrigger(WeaponTriggers::Show);
         return;
     }
     SetWeapon(StoredWeaponType(), false);

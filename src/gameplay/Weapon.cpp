@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
 #include "gameplay/Events.h"
+#include "gameplay/Slowmotion.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -11,19 +12,40 @@ Core::CrossSessionValue<WeaponType>& StoredType() {
     static Core::CrossSessionValue<WeaponType> value("StoredWeaponType", WeaponType::Shotgun);
     return value;
 }
-// The states of the weapon controllers that the triggers lead to.
-constexpr const char* HiddenState = "Hide";
 }  // namespace
 
 void Weapon::Start() {
     if (SetAsStoredWeaponOnStart) SetStoredWeaponType(Type);
 }
 
+Engine::Animator* Weapon::Controller() const {
+    Engine::Animator* animator = gameObject().GetComponentInChildren<Engine::Animator>(true);
+    return animator && animator->Controller ? animator : nullptr;
+}
+
+bool Weapon::IsInHideState() const {
+    Engine::Animator* animator = Controller();
+    return animator ? animator->GetCurrentAnimatorStateInfo(0).IsName(HideState) : hidden;
+}
+
+bool Weapon::IsHided() const {
+    Engine::Animator* animator = Controller();
+    if (!animator) return hidden;
+    const Engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+    return state.IsName(HideState) && Engine::Mathf::Approximately(state.normalizedTime, 1);
+}
+
 void Weapon::SetTrigger(WeaponTriggers trigger) {
-    if (trigger == WeaponTriggers::Hide) isHided = true;
-    if (trigger == WeaponTriggers::Show) isHided = false;
-    if (Engine::Animator* animator = gameObject().GetComponentInChildren<Engine::Animator>(true))
-        if (animator->HasParameter(Engine::EnumName(trigger))) animator->SetTrigger(Engine::EnumName(trigger));
+    if (trigger == WeaponTriggers::Hide && IsInHideState()) trigger = WeaponTriggers::Show;
+    Engine::Animator* animator = Controller();
+    if (trigger == WeaponTriggers::Show && animator) {
+        const bool slow = Slowmotion::HasInstance() && Slowmotion::Instance()->IsInSlowmo();
+        animator->SetFloat("ShowSpeed", slow ? SlowMoShowSpeed : DefaultShowSpeed);
+    }
+    if (animator) animator->SetTrigger(Engine::EnumName(trigger));
+    hidden = trigger == WeaponTriggers::Hide ? true : trigger == WeaponTriggers::Show ? false : hidden;
+    if (trigger == WeaponTriggers::Show && animator) animator->Advance(ShowAdvance);
+    if (trigger == WeaponTriggers::Inspect) isInspecting = true;
     Events::OnWeaponTrigger(this, trigger);
 }
 
@@ -33,9 +55,11 @@ void Weapon::SetTrigger(int trigger) {
 }
 
 void Weapon::HideImmidiately() {
-    isHided = true;
-    if (Engine::Animator* animator = gameObject().GetComponentInChildren<Engine::Animator>(true))
-        animator->Play(HiddenState, -1, 1.0f);
+    hidden = true;
+    if (Engine::Animator* animator = Controller()) {
+        animator->Play(HideState, 0, 0.99f);
+        animator->Advance(ShowAdvance);
+    }
 }
 
 WeaponType Weapon::StoredWeaponType() { return StoredType().Value(); }

@@ -33,8 +33,8 @@ bool ParseFloats(std::string_view& line, float* out, int count) {
 
 /// "v", "v/vt", "v//vn", "v/vt/vn" with 1-based or negative indices; 0 marks "absent".
 bool ParseCorner(std::string_view token, const size_t counts[3], int out[3]) {
+    out[0] = out[1] = out[2] = 0;
     for (int k = 0; k < 3; ++k) {
-        out[k] = 0;
         size_t slash = token.find('/');
         std::string_view part = token.substr(0, slash);
         if (!part.empty()) {

@@ -33,8 +33,8 @@ std::optional<Guids> MapGuids(Engine::Resources& resources, const std::string& m
     return guids;
 }
 
-std::vector<Engine::LoadProblem> LintFile(Engine::Resources& resources, const std::string& file, const Guids* guids) {
-    std::vector<Engine::LoadProblem> problems;
+std::vector<RecordLoadProblem> LintFile(Engine::Resources& resources, const std::string& file, const Guids* guids) {
+    std::vector<RecordLoadProblem> problems;
     auto asset = RecordAssetFiles::ReadFile(file, RecordAssetFiles::ResolverFor(resources), problems);
     if (!asset) return problems;
     RecordAssetCheck::Timeline(*asset, problems);

@@ -23,7 +23,7 @@ bool PackFile(Engine::Resources& resources, const std::string& file, std::ostrea
         out << file << ": /: not a JSON run (expected a name ending in " << RecordAssetFiles::JsonExtension << ")\n";
         return false;
     }
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto asset = RecordAssetFiles::ReadFile(file, RecordAssetFiles::ResolverFor(resources), problems);
     if (asset) RecordAssetCheck::Timeline(*asset, problems);
     for (const auto& p : problems) out << file << ": " << p.place << ": " << p.problem << "\n";

@@ -116,7 +116,7 @@ public:
 /// Reads values in order; the first problem stops everything after it.
 class Unpacker {
 public:
-    Unpacker(std::string_view bytes_, std::vector<Engine::LoadProblem>& problems_) : bytes(bytes_), problems(problems_) {}
+    Unpacker(std::string_view bytes_, std::vector<RecordLoadProblem>& problems_) : bytes(bytes_), problems(problems_) {}
 
     bool ok = true;
     /// What is being read, for problems ("frame 12").
@@ -183,7 +183,7 @@ public:
 
 private:
     std::string_view bytes;
-    std::vector<Engine::LoadProblem>& problems;
+    std::vector<RecordLoadProblem>& problems;
     size_t pos = 0;
 };
 
@@ -266,7 +266,7 @@ void ReadList(Unpacker& u, std::vector<T>& items, size_t minSize, std::string_vi
 }  // namespace
 
 std::shared_ptr<RecordAsset> RecordAssetBinary::Read(std::string_view bytes, const RunResolver& resolve,
-                                                     std::vector<Engine::LoadProblem>& problems) {
+                                                     std::vector<RecordLoadProblem>& problems) {
     Unpacker u(bytes, problems);
     if (!HasMagic(bytes)) {
         u.Fail("not a packed run (no \"RRUN\" at the start)");

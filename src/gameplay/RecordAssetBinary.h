@@ -35,7 +35,7 @@ public:
     static bool HasMagic(std::string_view bytes) { return bytes.substr(0, Magic.size()) == Magic; }
     /// The run in `bytes`, or null after the first problem (its place is "byte N").
     static std::shared_ptr<RecordAsset> Read(std::string_view bytes, const RunResolver& resolve,
-                                             std::vector<Engine::LoadProblem>& problems);
+                                             std::vector<RecordLoadProblem>& problems);
     static std::string Write(const RecordAsset& asset);
 };
 

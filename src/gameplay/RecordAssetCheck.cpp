@@ -13,7 +13,7 @@ std::string Place(const char* what, size_t index) { return fmt::format("{} {}", 
 
 /// Times must be finite and never decrease along a list.
 template <typename T>
-void CheckTimes(const std::vector<T>& items, const char* what, std::vector<Engine::LoadProblem>& problems) {
+void CheckTimes(const std::vector<T>& items, const char* what, std::vector<RecordLoadProblem>& problems) {
     const T* previous = nullptr;
     for (size_t i = 0; i < items.size(); ++i) {
         float time = items[i].Time;
@@ -29,7 +29,7 @@ void CheckTimes(const std::vector<T>& items, const char* what, std::vector<Engin
 }
 
 void CheckSlot(const RecordEvent& e, size_t index, int valueCount, const char* valueName,
-               std::vector<Engine::LoadProblem>& problems) {
+               std::vector<RecordLoadProblem>& problems) {
     std::string place = Place("event", index);
     std::string type(Engine::EnumName(e.Type));
     if (e.DataCount() != 1) {
@@ -44,14 +44,14 @@ void CheckSlot(const RecordEvent& e, size_t index, int valueCount, const char* v
 }
 
 void CheckGuid(std::string_view guid, const std::string& place, const char* role,
-               const std::set<std::string, std::less<>>& guids, std::vector<Engine::LoadProblem>& problems) {
+               const std::set<std::string, std::less<>>& guids, std::vector<RecordLoadProblem>& problems) {
     if (guids.find(guid) == guids.end())
         problems.push_back({place, fmt::format("{} '{}' names no object of the map", role, guid)});
 }
 
 }  // namespace
 
-void RecordAssetCheck::Timeline(const RecordAsset& asset, std::vector<Engine::LoadProblem>& problems) {
+void RecordAssetCheck::Timeline(const RecordAsset& asset, std::vector<RecordLoadProblem>& problems) {
     const RecordTimeline& t = asset.Timeline;
     if (t.Frames.empty()) problems.push_back({"timeline", "the run has no frames"});
     for (size_t i = 0; i < t.Frames.size(); ++i)
@@ -61,7 +61,7 @@ void RecordAssetCheck::Timeline(const RecordAsset& asset, std::vector<Engine::Lo
     CheckTimes(t.Events, "event", problems);
 }
 
-void RecordAssetCheck::EventData(const RecordAsset& asset, std::vector<Engine::LoadProblem>& problems) {
+void RecordAssetCheck::EventData(const RecordAsset& asset, std::vector<RecordLoadProblem>& problems) {
     const auto& events = asset.Timeline.Events;
     for (size_t i = 0; i < events.size(); ++i) {
         if (events[i].Type == RecordEventType::WeaponTrigger) CheckSlot(events[i], i, 3, "WeaponTriggers", problems);
@@ -70,7 +70,7 @@ void RecordAssetCheck::EventData(const RecordAsset& asset, std::vector<Engine::L
 }
 
 void RecordAssetCheck::Guids(const RecordAsset& asset, const std::set<std::string, std::less<>>& guids,
-                             std::vector<Engine::LoadProblem>& problems) {
+                             std::vector<RecordLoadProblem>& problems) {
     const RecordTimeline& t = asset.Timeline;
     for (size_t i = 0; i < t.Events.size(); ++i) {
         const RecordEvent& e = t.Events[i];

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonFieldReader.h"
+#include "gameplay/RecordLoadProblem.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -15,14 +15,14 @@ class RecordAssetCheck {
 public:
     /// What playback relies on: at least one frame, frame i has Index i, frame times and event
     /// times finite and never decreasing.
-    static void Timeline(const RecordAsset& asset, std::vector<Engine::LoadProblem>& problems);
+    static void Timeline(const RecordAsset& asset, std::vector<RecordLoadProblem>& problems);
     /// WeaponTrigger events hold exactly one WeaponTriggers value, WeaponPickup events one
     /// WeaponType value.
-    static void EventData(const RecordAsset& asset, std::vector<Engine::LoadProblem>& problems);
+    static void EventData(const RecordAsset& asset, std::vector<RecordLoadProblem>& problems);
     /// Every guid the run names (event payloads, door motions, answers' shown objects) is one
     /// of `guids`.
     static void Guids(const RecordAsset& asset, const std::set<std::string, std::less<>>& guids,
-                      std::vector<Engine::LoadProblem>& problems);
+                      std::vector<RecordLoadProblem>& problems);
 };
 
 }  // namespace Classes::Impl::Gameplay

@@ -47,7 +47,7 @@ std::filesystem::path RecordAssetFiles::Locate(const std::filesystem::path& reso
 }
 
 std::shared_ptr<RecordAsset> RecordAssetFiles::ReadFile(const std::filesystem::path& file, const RunResolver& resolve,
-                                                        std::vector<Engine::LoadProblem>& problems) {
+                                                        std::vector<RecordLoadProblem>& problems) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         problems.push_back({"/", std::filesystem::exists(file, ec) ? "not a file" : "no such file"});
@@ -63,7 +63,7 @@ std::shared_ptr<RecordAsset> RecordAssetFiles::ReadFile(const std::filesystem::p
 }
 
 std::shared_ptr<RecordAsset> RecordAssetFiles::Load(Engine::Resources& resources, const std::filesystem::path& file) {
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto asset = ReadFile(file, ResolverFor(resources), problems);
     if (asset) RecordAssetCheck::Timeline(*asset, problems);
     if (!problems.empty()) {

@@ -30,7 +30,7 @@ public:
     static std::filesystem::path Locate(const std::filesystem::path& resourcesFolder, std::string_view path);
     /// A run file of either form, structure checked only; null with the problems otherwise.
     static std::shared_ptr<RecordAsset> ReadFile(const std::filesystem::path& file, const RunResolver& resolve,
-                                                 std::vector<Engine::LoadProblem>& problems);
+                                                 std::vector<RecordLoadProblem>& problems);
     /// ReadFile plus the checks playback relies on; null after one error line.
     static std::shared_ptr<RecordAsset> Load(Engine::Resources& resources, const std::filesystem::path& file);
     /// Resolves answers' runs through `resources`.

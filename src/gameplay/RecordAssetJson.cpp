@@ -30,7 +30,7 @@ constexpr std::string_view ReferenceKeys[] = {"asset"};
 
 class AssetReader {
 public:
-    AssetReader(std::string_view text, const RunResolver& resolve_, std::vector<Engine::LoadProblem>& problems)
+    AssetReader(std::string_view text, const RunResolver& resolve_, std::vector<RecordLoadProblem>& problems)
         : r(text, problems), resolve(resolve_) {}
 
     void ReadAsset(RecordAsset& a) {
@@ -400,7 +400,7 @@ private:
 }  // namespace
 
 std::shared_ptr<RecordAsset> RecordAssetJson::Read(std::string_view text, const RunResolver& resolve,
-                                                   std::vector<Engine::LoadProblem>& problems) {
+                                                   std::vector<RecordLoadProblem>& problems) {
     auto asset = std::make_shared<RecordAsset>();
     size_t before = problems.size();
     AssetReader(text, resolve, problems).ReadAsset(*asset);

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/JsonFieldReader.h"
+#include "gameplay/RecordLoadProblem.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -36,7 +36,7 @@ public:
     /// The run in `text`, or null when there is any problem (each with its place, a JSON
     /// pointer or a line and column). Only the structure is checked here.
     static std::shared_ptr<RecordAsset> Read(std::string_view text, const RunResolver& resolve,
-                                             std::vector<Engine::LoadProblem>& problems);
+                                             std::vector<RecordLoadProblem>& problems);
     static std::string Write(const RecordAsset& asset);
 };
 

@@ -39,7 +39,7 @@ void AppendUtf8(std::string& out, uint32_t code) {
 
 }  // namespace
 
-RecordJsonReader::RecordJsonReader(std::string_view text, std::vector<Engine::LoadProblem>& problems_)
+RecordJsonReader::RecordJsonReader(std::string_view text, std::vector<RecordLoadProblem>& problems_)
     : begin(text.data()), cursor(text.data()), end(text.data() + text.size()), problems(problems_) {}
 
 void RecordJsonReader::Problem(std::string problem) { problems.push_back({Place(), std::move(problem)}); }

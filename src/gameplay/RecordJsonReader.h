@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/JsonFieldReader.h"
+#include "gameplay/RecordLoadProblem.h"
 
 namespace Classes::Impl::Gameplay {
 
 class RecordJsonReader {
 public:
-    RecordJsonReader(std::string_view text, std::vector<Engine::LoadProblem>& problems);
+    RecordJsonReader(std::string_view text, std::vector<RecordLoadProblem>& problems);
 
     /// A syntax error has stopped reading.
     bool Failed() const { return failed; }
@@ -76,7 +76,7 @@ private:
     const char* begin;
     const char* cursor;
     const char* end;
-    std::vector<Engine::LoadProblem>& problems;
+    std::vector<RecordLoadProblem>& problems;
     std::vector<Segment> place;
     std::string key;  // reused buffer for member names
     std::string unknownKey;

@@ -22,6 +22,7 @@
 namespace {
 
 using Classes::Impl::Gameplay::RecordAsset;
+using Classes::Impl::Gameplay::RecordLoadProblem;
 namespace fs = std::filesystem;
 
 std::string RunText(const std::string& events, const std::string& frames = R"([{"Index": 0, "Time": 0}, {"Index": 1, "Time": 0.5}])",
@@ -145,7 +146,7 @@ TEST_F(RunToolsTest, PackWritesTheSameRunNextToTheJson) {
     EXPECT_EQ(packOut.str(), packed + ": " + std::to_string(fs::file_size(packed)) + " bytes, 2 frames, 1 events\n");
     Engine::Resources resources(Engine::Resources::DefaultContentDirectory());
     auto resolve = Classes::Impl::Gameplay::RecordAssetFiles::ResolverFor(resources);
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto fromJson = Classes::Impl::Gameplay::RecordAssetFiles::ReadFile(json, resolve, problems);
     auto fromPacked = Classes::Impl::Gameplay::RecordAssetFiles::ReadFile(packed, resolve, problems);
     ASSERT_TRUE(fromJson && fromPacked);

@@ -13,12 +13,12 @@ namespace {
 using Classes::Impl::Gameplay::RecordAssetBinary;
 using Classes::Impl::Gameplay::RecordAssetJson;
 
-std::shared_ptr<RecordAsset> ReadBinary(const std::string& bytes, std::vector<Engine::LoadProblem>& problems) {
+std::shared_ptr<RecordAsset> ReadBinary(const std::string& bytes, std::vector<RecordLoadProblem>& problems) {
     return RecordAssetBinary::Read(bytes, nullptr, problems);
 }
 
 TEST(RecordAssetBinaryTest, PackedFromJsonEqualsTheJsonRun) {
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto fromJson = RecordAssetJson::Read(RecordAssetJson::Write(*SampleRun()), nullptr, problems);
     ASSERT_TRUE(fromJson);
     auto fromBinary = ReadBinary(RecordAssetBinary::Write(*fromJson), problems);
@@ -34,7 +34,7 @@ TEST(RecordAssetBinaryTest, PackedFromJsonEqualsTheJsonRun) {
 TEST(RecordAssetBinaryTest, EveryTruncationIsReportedNotReadPastTheEnd) {
     std::string bytes = RecordAssetBinary::Write(*SampleRun());
     for (size_t size = 0; size < bytes.size(); ++size) {
-        std::vector<Engine::LoadProblem> problems;
+        std::vector<RecordLoadProblem> problems;
         // A copy of exactly `size` bytes, so the address sanitizer sees any read past it.
         std::string cut = bytes.substr(0, size);
         ASSERT_FALSE(ReadBinary(cut, problems)) << size;
@@ -67,7 +67,7 @@ TEST(RecordAssetBinaryTest, CorruptFilesNameTheByteAndTheProblem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Engine::LoadProblem> problems;
+        std::vector<RecordLoadProblem> problems;
         EXPECT_FALSE(ReadBinary(c.bytes, problems));
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].place.rfind("byte ", 0), 0u);
@@ -82,7 +82,7 @@ TEST(RecordAssetBinaryTest, DamagedBytesAreReportedOrReadNeverReadPastTheEnd) {
         std::string damaged = bytes;
         for (int n = 0; n < 1 + round % 3; ++n)
             damaged[4 + random() % (damaged.size() - 4)] = static_cast<char>(random() % 256);
-        std::vector<Engine::LoadProblem> problems;
+        std::vector<RecordLoadProblem> problems;
         auto run = ReadBinary(damaged, problems);
         EXPECT_EQ(run == nullptr, problems.size() == 1);
     }
@@ -90,7 +90,7 @@ TEST(RecordAssetBinaryTest, DamagedBytesAreReportedOrReadNeverReadPastTheEnd) {
 
 TEST(RecordAssetBinaryTest, LongRunKeepsItsFrames) {
     auto run = LongRun(10, 60);
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto back = ReadBinary(RecordAssetBinary::Write(*run), problems);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Frames(), 600);

@@ -51,7 +51,7 @@ protected:
         return file;
     }
     std::string Packed(int version) {
-        std::vector<Engine::LoadProblem> problems;
+        std::vector<RecordLoadProblem> problems;
         auto run = RecordAssetJson::Read(OneFrameRun(version), nullptr, problems);
         return RecordAssetBinary::Write(*run);
     }
@@ -117,7 +117,7 @@ TEST_F(RecordAssetFilesTest, TemplatesAndAnswersReferToRunsByPath) {
     EXPECT_EQ(next->Path(), "Runs/b");
     EXPECT_EQ(next->Timeline.Version, 2);
     // The packed form of a run with an answer keeps the reference by path.
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto repacked = RecordAssetBinary::Read(RecordAssetBinary::Write(*holder->Run),
                                             RecordAssetFiles::ResolverFor(resources), problems);
     ASSERT_TRUE(repacked);

@@ -13,7 +13,7 @@ namespace {
 using Classes::Impl::Gameplay::RecordAssetJson;
 namespace FloatText = Classes::Impl::Gameplay::FloatText;
 
-std::shared_ptr<RecordAsset> ReadJson(const std::string& text, std::vector<Engine::LoadProblem>& problems) {
+std::shared_ptr<RecordAsset> ReadJson(const std::string& text, std::vector<RecordLoadProblem>& problems) {
     return RecordAssetJson::Read(text, nullptr, problems);
 }
 
@@ -63,7 +63,7 @@ TEST(RecordFloatText, ParsesTinyValuesToZeroAndRejectsOverflow) {
 TEST(RecordAssetJsonTest, RoundTripKeepsEveryFieldBitForBit) {
     auto run = SampleRun();
     std::string text = RecordAssetJson::Write(*run);
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto back = ReadJson(text, problems);
     ASSERT_TRUE(back) << problems.front().place << ": " << problems.front().problem;
     EXPECT_TRUE(SameRun(*run, *back));
@@ -71,7 +71,7 @@ TEST(RecordAssetJsonTest, RoundTripKeepsEveryFieldBitForBit) {
 }
 
 TEST(RecordAssetJsonTest, AbsentDataAndPayloadStayDistinctFromEmpty) {
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto back = ReadJson(RecordAssetJson::Write(*SampleRun()), problems);
     ASSERT_TRUE(back);
     const auto& events = back->Timeline.Events;
@@ -85,7 +85,7 @@ TEST(RecordAssetJsonTest, AbsentDataAndPayloadStayDistinctFromEmpty) {
 }
 
 TEST(RecordAssetJsonTest, MissingKeysKeepDefaultsAndNullDataIsAbsent) {
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     auto run = ReadJson(R"({"Timeline": {"Frames": [{"Index": 0}], "Events": [{"Type": "Kick", "Data": null}]}})",
                         problems);
     ASSERT_TRUE(run);
@@ -129,7 +129,7 @@ TEST(RecordAssetJsonTest, BrokenFilesNameThePlaceAndTheProblem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Engine::LoadProblem> problems;
+        std::vector<RecordLoadProblem> problems;
         EXPECT_FALSE(ReadJson(c.text, problems));
         ASSERT_FALSE(problems.empty());
         EXPECT_EQ(problems.front().place, c.place);
@@ -138,7 +138,7 @@ TEST(RecordAssetJsonTest, BrokenFilesNameThePlaceAndTheProblem) {
 }
 
 TEST(RecordAssetJsonTest, CollectsEveryValueProblemOfAFile) {
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     EXPECT_FALSE(ReadJson(R"({"Timeline": {"Frames": [{"Index": true}, {"Time": []}], "Bad": 1}})", problems));
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0].place, "/Timeline/Frames/0/Index");
@@ -148,7 +148,7 @@ TEST(RecordAssetJsonTest, CollectsEveryValueProblemOfAFile) {
 
 TEST(RecordAssetJsonTest, DeeplyNestedUnknownValuesStopWithoutOverflowingTheStack) {
     std::string text = R"({"Extra": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    std::vector<Engine::LoadProblem> problems;
+    std::vector<RecordLoadProblem> problems;
     EXPECT_FALSE(ReadJson(text, problems));
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[1].problem.find("nested too deeply"), std::string::npos);
@@ -161,7 +161,7 @@ TEST(RecordAssetJsonTest, DamagedTextIsReportedOrReadNeverMisread) {
         std::string damaged = text;
         for (int n = 0; n < 1 + round % 4; ++n) damaged[random() % damaged.size()] = static_cast<char>(random() % 128);
         damaged.resize(damaged.size() - random() % (round % 50 == 0 ? damaged.size() : 2));
-        std::vector<Engine::LoadProblem> problems;
+        std::vector<RecordLoadProblem> problems;
         auto run = ReadJson(damaged, problems);
         EXPECT_EQ(run == nullptr, !problems.empty());
     }

@@ -17,6 +17,7 @@ using Classes::Impl::Gameplay::RecordAsset;
 using Classes::Impl::Gameplay::RecordEvent;
 using Classes::Impl::Gameplay::RecordEventType;
 using Classes::Impl::Gameplay::RecordFrame;
+using Classes::Impl::Gameplay::RecordLoadProblem;
 
 /// Values whose text form is easy to get wrong.
 inline const float AwkwardFloats[] = {

@@ -15,7 +15,8 @@
 //            "cameraRoll": {"isCameraRolling", "rollSpeed", "rollAngle"}},
 //            "NoiseParams": {"FrequencyGain", "AmplitudeGain", "ConstantNoise"}}
 //   EVENT = {"Time", "Type", "Data": [numbers], "PayloadId": "..."}
-// Keys left out of a file keep their defaults; unknown or repeated keys are problems.
+// Keys left out of a file keep their defaults; unknown or repeated keys are problems. An
+// answer's run is written by its resource path; one made in code (no path) is written as null.
 #include <functional>
 #include <memory>
 #include <string>

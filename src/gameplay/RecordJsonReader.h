@@ -21,8 +21,8 @@ public:
     bool Failed() const { return failed; }
 
     /// Walks the members of an object: `onMember(index)` is called with the position of each
-    /// key in `names` and must read (or skip) its value; unknown and repeated keys are
-    /// problems. False when the value is not an object.
+    /// key in `names` (at most 64) and must read (or skip) its value; unknown and repeated
+    /// keys are problems. False when the value is not an object.
     template <typename OnMember>
     bool Object(std::span<const std::string_view> names, OnMember&& onMember);
     /// Walks the elements of an array: `onElement(index)` reads each. False when not an array.

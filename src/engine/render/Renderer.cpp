@@ -555,8 +555,10 @@ void Renderer::RenderFrame(Vector2 size) {
             fb->Bind();
             targetSize = {float(fb->width), float(fb->height)};
             impl->targets[camera->TargetTexture->InstanceId()].frame = runtime.GetClock().frameCount();
-            if (!camera->TargetTexture->Path().empty())
-                impl->namedTargets[camera->TargetTexture->Path()] = camera->TargetTexture->InstanceId();
+            // Raw images name it by its resource path, or by its object name when made in code.
+            const RenderTexture& rt = *camera->TargetTexture;
+            const std::string& name = rt.Path().empty() ? rt.Name() : rt.Path();
+            if (!name.empty()) impl->namedTargets[name] = rt.InstanceId();
             ++camera->TargetTexture->RenderedFrames;
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);

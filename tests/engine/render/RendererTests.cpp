@@ -113,6 +113,31 @@ TEST_F(RendererTest, GradientSkyRunsFromTopToBottomColour) {
     EXPECT_GT(bottom.x, bottom.z + 100);
 }
 
+TEST_F(RendererTest, SkyMaterialShowsItsPanoramaTinted) {
+    // A panorama whose upper half is white and lower half black.
+    Engine::PixelImage panorama;
+    panorama.width = 8;
+    panorama.height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t v = y >= 4 ? 255 : 0;
+            panorama.pixels.insert(panorama.pixels.end(), {v, v, v, 255});
+        }
+    auto dir = std::filesystem::temp_directory_path() / "railshot-sky-test";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(panorama.SavePng(dir / "sky.png", error)) << error;
+    auto sky = std::make_shared<Engine::Material>();
+    sky->Texture = (dir / "sky.png").string();
+    sky->BaseColor = Color(0, 1, 0, 1);
+    Create("Settings")->AddComponent<Engine::RenderSettings>()->SkyMaterial = sky;
+    camera->ClearFlags = Engine::CameraClearFlags::Skybox;
+    Engine::PixelImage image = Draw();
+    EXPECT_TRUE(Near(Pixel(image, Width / 2, Height - 5), {0, 255, 0}, 30));
+    EXPECT_TRUE(Near(Pixel(image, Width / 2, 5), {0, 0, 0}, 30));
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(RendererTest, MissingMeshAndTextureFilesShowMagentaWithOneErrorEach) {
     auto* r = AddShape(PrimitiveType::None, {-1, 0, 4}, Unlit(Color(0, 1, 0, 1)));
     r->MeshFile = "Meshes/does-not-exist.obj";

@@ -104,12 +104,14 @@ TEST_F(UIDrawingTest, RawImageShowsARenderTextureAndScrollViewportClips) {
     rtCamera->TargetTexture = texture;
     rtCamera->ClearFlags = Engine::CameraClearFlags::SolidColor;
     rtCamera->BackgroundColor = Color(1, 1, 0, 1);
-    // Resource path of the texture, by which raw images name it.
-    struct Named : Engine::Asset {};
+    texture->SetName("PreviewRT");
     auto* raw = Widget<Engine::RawImage>(canvas->gameObject(), 0, 0, 40, 40);
     raw->Texture = "";  // plain white first
     raw->Color = Color(0, 1, 1, 1);
     EXPECT_TRUE(Near(Pixel(Draw(), 20, 20), {0, 255, 255}));
+    raw->Texture = "PreviewRT";  // the camera's picture, tinted
+    raw->Color = Color(1, 1, 1, 1);
+    EXPECT_TRUE(Near(Pixel(Draw(), 20, 20), {255, 255, 0}));
 
     auto* view = Widget<Engine::ScrollRect>(canvas->gameObject(), 80, 0, 40, 40);
     auto* content = Widget<Engine::Image>(view->gameObject(), -20, 0, 100, 40);  // sticks out both sides
@@ -118,6 +120,28 @@ TEST_F(UIDrawingTest, RawImageShowsARenderTextureAndScrollViewportClips) {
     EXPECT_TRUE(Near(Pixel(image, 100, 20), {255, 0, 0}));
     EXPECT_TRUE(Near(Pixel(image, 70, 20), {0, 0, 0}));
     EXPECT_TRUE(Near(Pixel(image, 130, 20), {0, 0, 0}));
+}
+
+TEST_F(UIDrawingTest, WorldSpaceCanvasDrawsInTheSceneBehindNearerSurfaces) {
+    Engine::DestroyImmediate(&canvas->gameObject());
+    auto* world = Create("World Canvas");
+    world->transform().SetPosition({0, 0, 10});
+    auto* worldCanvas = world->AddComponent<Engine::Canvas>();
+    worldCanvas->RenderMode = Engine::CanvasRenderMode::WorldSpace;
+    auto* rect = world->AddComponent<Engine::RectTransform>();
+    rect->SizeDelta = {4, 4};  // world units
+    auto* panel = Widget<Engine::Image>(*world, -2, -2, 4, 4);
+    panel->gameObject().GetComponent<Engine::RectTransform>()->AnchorMin = {0.5f, 0.5f};
+    panel->gameObject().GetComponent<Engine::RectTransform>()->AnchorMax = {0.5f, 0.5f};
+    panel->Color = Color(0, 0, 1, 1);
+    AddShape(Engine::PrimitiveType::Cube, {1.5f, 0, 5}, Unlit(Color(1, 0, 0, 1)));
+    Engine::PixelImage image = Draw();
+    Vector3 centre = camera->WorldToScreenPoint({0, 0, 10});
+    Vector3 cube = camera->WorldToScreenPoint({1.5f, 0, 5});
+    Vector3 outside = camera->WorldToScreenPoint({-3, 0, 10});
+    EXPECT_TRUE(Near(Pixel(image, int(centre.x), int(centre.y)), {0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(image, int(cube.x), int(cube.y)), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(image, int(outside.x), int(outside.y)), {0, 0, 0}));
 }
 
 TEST_F(UIDrawingTest, MissingSpriteIsMagentaWithOneError) {

@@ -106,9 +106,11 @@ void PlayerPlaybackController::ActivateTrigger() {
     if (Engine::CapsuleCollider* trigger = Trigger.Get()) trigger->gameObject().SetActive(true);
 }
 
-void PlayerPlaybackController::Update() {
+void PlayerPlaybackController::Update() { AdvanceClock(Engine::Time::deltaTime()); }
+
+void PlayerPlaybackController::AdvanceClock(float deltaTime) {
     const bool failed = Game::IsExist() && Game::Instance()->State() == GameState::Failed;
-    if (isPlaying && !failed && !isPaused) time += Engine::Time::deltaTime();
+    if (isPlaying && !failed && !isPaused) time += deltaTime;
     ConsiderEndQuestion();
 }
 

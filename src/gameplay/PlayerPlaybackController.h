@@ -86,6 +86,9 @@ public:
     const RecordEvent* PrevSlowMoEvent() const { return prevSlowMoEvent; }
     const std::vector<Engine::Ref<Enemy>>& CurrentSlowMoEnemies() const { return currentSlowMoEnemies; }
 
+    /// One clock step of `deltaTime` scaled seconds (the frame's update makes one), then the
+    /// end question is considered.
+    void AdvanceClock(float deltaTime);
     void StartPlaying();
     /// Plays `asset` from its first frame at once (an answer or a branch chose it).
     void SwitchToRun(std::shared_ptr<Gameplay::RecordAsset> asset);

@@ -26,7 +26,7 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 // Batches of at least this many small meshes are merged into one mesh on the CPU.
 constexpr size_t MergeMinimumItems = 8;
-constexpr size_t MergeMaximumVertices = 400;
+constexpr size_t MergeMaximumVertices = 600;
 
 void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 void SetVec3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -344,7 +344,16 @@ void Renderer::Impl::UploadMerged(std::vector<Batch>& batches) {
             auto base = uint32_t(mergedVertices.size());
             glm::mat3 normalMatrix(item->model);
             for (size_t v = 0; v < mesh.positions.size(); ++v) {
-                Vector3 p = Vector3(item->model * Vector4(mesh.positions[v], 1));
+                Matrix4 model = item->model;
+                if (item->bones && v < mesh.boneIndices.size()) {
+                    const auto& bi = mesh.boneIndices[v];
+                    Vector4 w = mesh.boneWeights[v];
+                    const auto& bones = *item->bones;
+                    auto bone = [&](int k) { return bi[k] < bones.size() ? bones[bi[k]] : Matrix4(1.0f); };
+                    model = bone(0) * w.x + bone(1) * w.y + bone(2) * w.z + bone(3) * w.w;
+                    normalMatrix = glm::mat3(model);
+                }
+                Vector3 p = Vector3(model * Vector4(mesh.positions[v], 1));
                 Vector3 n = v < mesh.normals.size() ? normalMatrix * mesh.normals[v] : Vector3(0, 1, 0);
                 Vector2 uv = v < mesh.uvs.size() ? mesh.uvs[v] : Vector2(0);
                 Color c = item->color;
@@ -457,9 +466,10 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting) 
         if (item.material->Transparent || item.color.a < 1) transparent.push_back(&item);
         else opaque.push_back(&item);
     }
-    // Batches: same mesh, material, skin and glow; outlined and skinned objects alone.
+    // Batches: same mesh, material, skinning and glow; outlined objects alone. Many small meshes
+    // merge into one (skinned ones skinned on the CPU); otherwise skinned meshes draw one by one.
     auto key = [](const DrawItem* d) {
-        return std::make_tuple(d->outlineWidth > 0, d->material, d->mesh.get(), d->bones, d->glow.a);
+        return std::make_tuple(d->outlineWidth > 0, d->material, d->mesh.get(), d->bones != nullptr, d->glow.a);
     };
     // Front to back inside a batch: nearer surfaces hide farther ones before they are shaded.
     std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
@@ -468,12 +478,22 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting) 
     });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
-    std::vector<Batch> batches;
+    std::vector<Batch> groups;
     for (const DrawItem* item : opaque) {
-        bool alone = item->outlineWidth > 0 || item->bones;
-        if (batches.empty() || alone || batches.back().alone || key(batches.back().items.front()) != key(item))
-            batches.push_back({{}, 0, alone, false});
-        batches.back().items.push_back(item);
+        bool alone = item->outlineWidth > 0;
+        if (groups.empty() || alone || groups.back().alone || key(groups.back().items.front()) != key(item))
+            groups.push_back({{}, 0, alone, false});
+        groups.back().items.push_back(item);
+    }
+    std::vector<Batch> batches;
+    for (Batch& g : groups) {
+        g.merged = !g.alone && g.items.size() >= MergeMinimumItems &&
+                   g.items.front()->mesh->VertexCount() <= MergeMaximumVertices;
+        if (g.merged || !g.items.front()->bones) {
+            batches.push_back(std::move(g));
+            continue;
+        }
+        for (const DrawItem* item : g.items) batches.push_back({{item}, 0, g.alone, false});
     }
     size_t opaqueCount = batches.size();
     for (const DrawItem* item : transparent) batches.push_back({{item}, 0, true, true});
@@ -481,11 +501,6 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting) 
         Batch b{{}, 0, false, true};
         for (size_t k = particleStarts[i]; k < particleStarts[i + 1]; ++k) b.items.push_back(&particles[k]);
         batches.push_back(std::move(b));
-    }
-    for (size_t i = 0; i < opaqueCount; ++i) {
-        Batch& b = batches[i];
-        b.merged = !b.alone && b.items.size() >= MergeMinimumItems &&
-                   b.items.front()->mesh->VertexCount() <= MergeMaximumVertices;
     }
     size_t offset = 0;
     for (Batch& b : batches) {

@@ -40,24 +40,36 @@ TEST_F(ShowcaseTest, ShowsPrimitivesFogSkyOutlineAndASkinnedCharacter) {
     EXPECT_FALSE(Near(nearColumn, {199, 209, 224}, 25));
 }
 
-TEST_F(ShowcaseTest, SkinnedCharacterBendsWithItsBones) {
+// One character is skinned on the GPU; a crowd sharing mesh and material is merged and skinned
+// on the CPU. Both must bend alike.
+TEST_F(ShowcaseTest, SkinnedCharactersBendWithTheirBones) {
     camera->transform().SetPosition({0, 1, -4});
-    Engine::Transform* root = Engine::RenderShowcase::AddCharacter(scene(), {0, 0, 0});
-    auto* skin = root->gameObject().GetComponent<Engine::SkinnedMeshRenderer>();
-    skin->SharedMaterial = Unlit(Color(1, 1, 1, 1));
-    auto inkAt = [&](const Engine::PixelImage& img, Vector3 world) {
-        Vector3 s = camera->WorldToScreenPoint(world);
-        return Pixel(img, int(s.x), int(s.y)).x > 200;
-    };
-    Engine::PixelImage straight = Draw();
-    EXPECT_TRUE(inkAt(straight, {0, 1.8f, 0}));
-    EXPECT_FALSE(inkAt(straight, {1.2f, 1.8f, 0}));
-    // Bend at the middle bone by 60 degrees to the right: the top swings to +x.
-    skin->Bones[2]->SetLocalRotation(Engine::Rotation::Euler(0, 0, -60));
-    Engine::PixelImage bent = Draw();
-    EXPECT_FALSE(inkAt(bent, {0, 1.8f, 0}));
-    EXPECT_TRUE(inkAt(bent, {0.75f, 1.4f, 0}));
-    EXPECT_TRUE(inkAt(bent, {0, 0.5f, 0}));  // below the bend nothing moved
+    auto white = Unlit(Color(1, 1, 1, 1));
+    for (int crowd : {1, 12}) {
+        std::vector<Engine::SkinnedMeshRenderer*> skins;
+        for (int i = 0; i < crowd; ++i) {
+            // The first stands close; the rest far away on the right, still in view.
+            Vector3 at = i == 0 ? Vector3(0, 0, 0) : Vector3(8.0f + 3.0f * float(i), 0, 40);
+            Engine::Transform* root = Engine::RenderShowcase::AddCharacter(scene(), at);
+            skins.push_back(root->gameObject().GetComponent<Engine::SkinnedMeshRenderer>());
+            skins.back()->SharedMaterial = white;
+        }
+        auto inkAt = [&](const Engine::PixelImage& img, Vector3 world) {
+            Vector3 s = camera->WorldToScreenPoint(world);
+            return Pixel(img, int(s.x), int(s.y)).x > 200;
+        };
+        Engine::PixelImage straight = Draw();
+        EXPECT_EQ(window->GetRenderer().Stats().drawCalls, 1) << crowd;  // merged, or the one alone
+        EXPECT_TRUE(inkAt(straight, {0, 1.8f, 0})) << crowd;
+        EXPECT_FALSE(inkAt(straight, {1.2f, 1.8f, 0})) << crowd;
+        // Bend at the middle bone by 60 degrees to the right: the top swings to +x.
+        for (auto* skin : skins) skin->Bones[2]->SetLocalRotation(Engine::Rotation::Euler(0, 0, -60));
+        Engine::PixelImage bent = Draw();
+        EXPECT_FALSE(inkAt(bent, {0, 1.8f, 0})) << crowd;
+        EXPECT_TRUE(inkAt(bent, {0.75f, 1.4f, 0})) << crowd;
+        EXPECT_TRUE(inkAt(bent, {0, 0.5f, 0})) << crowd;  // below the bend nothing moved
+        for (auto* skin : skins) Engine::DestroyImmediate(&skin->gameObject());
+    }
 }
 
 TEST_F(ShowcaseTest, ParticlesBurstFlyAndDie) {

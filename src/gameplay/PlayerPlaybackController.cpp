@@ -329,7 +329,8 @@ void PlayerPlaybackController::AnswerQuestion(const RecordAnswer& answer) {
 }
 
 bool PlayerPlaybackController::CanStartFromTap(const Engine::Finger& finger) const {
-    if (!IsActiveAndEnabled() || isPlaying) return false;
+    // A character without a run stays where it was placed: no tap starts it.
+    if (!IsActiveAndEnabled() || isPlaying || !RecordAsset) return false;
     const Engine::Input& input = Engine::Runtime::Current().GetInput();
     if (finger.StartedOverGui || (input.IsOverGui && input.IsOverGui(finger.ScreenPosition))) return false;
     if (!UI::UILoading::IsExist()) return false;

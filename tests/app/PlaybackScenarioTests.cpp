@@ -1,0 +1,144 @@
+// The first level played headless: a scripted tap after the loading screen starts the run of
+// map01, the camera follows the run's frames, its events come in order, the character holds
+// the last frame, and a retried level plays its first run again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameSession.h"
+#include "core/CrossSession.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/ScopedTempDirectory.h"
+#include "engine/Transform.h"
+#include "gameplay/Events.h"
+#include "gameplay/Game.h"
+#include "gameplay/Player.h"
+#include "gameplay/PlayerPlaybackController.h"
+#include "gameplay/RecordAsset.h"
+#include "services/RemoteConfig.h"
+#include "ui/UILoading.h"
+
+using namespace Classes;
+using Impl::Gameplay::Game;
+using Impl::Gameplay::GameState;
+using Impl::Gameplay::Player;
+
+namespace {
+
+constexpr int TapFrame = 300;
+
+class PlaybackScenarioTest : public ::testing::Test {
+protected:
+    PlaybackScenarioTest() { Reset(); }
+    ~PlaybackScenarioTest() override {
+        session.reset();
+        Reset();
+    }
+    static void Reset() {
+        Impl::Gameplay::Events::ClearAll();
+        Impl::SDK::RemoteConfig::Reset();
+        Core::CrossSession::ResetForNewRun();
+        Impl::UI::UILoading::ResetHided();
+    }
+    void Start() {
+        App::CommandLine commandLine;
+        commandLine.headless = true;
+        commandLine.dataDir = data.Path().string();
+        commandLine.inputFile = (data / "tap.json").string();
+        commandLine.traceFile = (data / "trace.jsonl").string();
+        std::ofstream(commandLine.inputFile)
+            << R"({"events": [{"frame": )" << TapFrame << R"(, "tap": [0.5, 0.5]}]})";
+        session = std::make_unique<App::GameSession>(commandLine);
+        ASSERT_TRUE(session->Start());
+    }
+    std::vector<nlohmann::json> Trace() {
+        session->Finish();
+        std::ifstream in(data / "trace.jsonl");
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    EngineTests::ScopedTempDirectory data;
+    Engine::ScopedLogCapture log;
+    std::unique_ptr<App::GameSession> session;
+};
+
+TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongTheRunOfMap01) {
+    Start();
+    int hiddenAt = -1;
+    while (session->FrameCount() < TapFrame - 1) {
+        session->Frame();
+        if (hiddenAt < 0 && Impl::UI::UILoading::IsHided()) hiddenAt = session->FrameCount();
+    }
+    ASSERT_GT(hiddenAt, 0);
+    EXPECT_LE(hiddenAt, TapFrame - 60);  // the tap comes at least 60 frames after the screen hid
+    Player* player = Player::Instance();
+    auto* playback = player->PlaybackController();
+    ASSERT_TRUE(playback->RecordAsset);
+    const auto& frames = playback->RecordAsset->Timeline.Frames;
+    EXPECT_EQ(player->transform().position(), frames.front().Position);
+    EXPECT_FALSE(playback->IsPlaying());
+
+    session->Frame();  // the tap
+    EXPECT_TRUE(playback->IsPlaying());
+    EXPECT_EQ(Game::Instance()->State(), GameState::Playing);
+
+    // The camera pivot follows the frames within the smoothing until the run ends.
+    float worstAngle = 0, worstDistance = 0;
+    int lastIndex = -1;
+    while (player->CurrentFrame() && player->CurrentFrame()->Index < static_cast<int>(frames.size()) - 1) {
+        session->Frame();
+        ASSERT_TRUE(player->CurrentFrame());
+        const auto& frame = *player->CurrentFrame();
+        EXPECT_GE(frame.Index, lastIndex);
+        lastIndex = frame.Index;
+        worstAngle = std::max(worstAngle, Engine::Rotation::Angle(player->CameraPivot->rotation(), frame.CameraRotation));
+        worstDistance = std::max(worstDistance, Engine::Vec::Distance(player->transform().position(), frame.Position));
+        ASSERT_LT(session->FrameCount(), 20000);
+    }
+    EXPECT_LT(worstAngle, 12.0f);
+    EXPECT_LT(worstDistance, 0.5f);
+
+    // Held on the last frame.
+    for (int i = 0; i < 120; ++i) session->Frame();
+    EXPECT_EQ(player->CurrentFrame()->Index, static_cast<int>(frames.size()) - 1);
+    EXPECT_NEAR(Engine::Vec::Distance(player->transform().position(), frames.back().Position), 0, 1e-3f);
+    EXPECT_EQ(Game::Instance()->State(), GameState::Finished);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, ""), 0);
+
+    // The run's events, in their order: the start, slow motion, the three kicks.
+    std::vector<std::string> events;
+    for (auto& line : Trace()) {
+        const std::string name = line["event"];
+        if (name == "PlaybackStarted" || name == "SlowMotionIn" || name == "DoorKicked") events.push_back(name);
+        if (name == "PlaybackStarted") EXPECT_EQ(line["frame"], TapFrame);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"PlaybackStarted", "SlowMotionIn", "DoorKicked", "DoorKicked",
+                                                "DoorKicked"}));
+}
+
+TEST_F(PlaybackScenarioTest, ARetriedLevelPlaysItsFirstRunAgain) {
+    Start();
+    while (session->FrameCount() < TapFrame + 120) session->Frame();
+    auto* playback = Player::Instance()->PlaybackController();
+    ASSERT_TRUE(playback->IsPlaying());
+    const auto first = playback->RecordAsset;
+    auto other = std::make_shared<Impl::Gameplay::RecordAsset>();
+    other->Timeline.Frames.push_back({});
+    playback->SwitchToRun(other);
+
+    Game::Instance()->PlayMap();
+    session->Frame();
+    Player* retried = Player::Instance();
+    ASSERT_NE(retried->PlaybackController(), playback);
+    EXPECT_EQ(retried->PlaybackController()->RecordAsset, first);
+    EXPECT_FALSE(retried->PlaybackController()->IsPlaying());
+    EXPECT_EQ(retried->transform().position(), first->Timeline.Frames.front().Position);
+    EXPECT_EQ(Game::Instance()->State(), GameState::BeforePlay);
+}
+
+}  // namespace

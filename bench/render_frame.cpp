@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
                 times[times.size() * 9 / 10]);
     std::printf("  of which until the frame is submitted (simulation, culling, batching, swap): median %.2f ms\n",
                 cpu[cpu.size() / 2]);
-    std::printf("  draw calls %d, objects drawn %d, culled %d\n", stats.drawCalls, stats.objectsDrawn, stats.objectsCulled);
+    std::printf("  draw calls %d, objects drawn %d, culled %d, triangles %d\n", stats.drawCalls, stats.objectsDrawn,
+                stats.objectsCulled, stats.triangles);
     std::printf("  GL: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return 0;
 }

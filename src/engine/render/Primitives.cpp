@@ -112,7 +112,7 @@ std::unique_ptr<Mesh> Primitives::Build(PrimitiveType type, int detail) {
     auto mesh = std::make_unique<Mesh>();
     mesh->name = std::string(EnumName(type));
     Builder b(*mesh);
-    static const int slices[DetailLevels] = {24, 12, 8}, stacks[DetailLevels] = {16, 8, 6};
+    static const int slices[DetailLevels] = {24, 12, 8, 6}, stacks[DetailLevels] = {16, 8, 6, 4};
     detail = std::clamp(detail, 0, DetailLevels - 1);
     switch (type) {
         case PrimitiveType::None: return nullptr;

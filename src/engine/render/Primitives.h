@@ -14,13 +14,14 @@ enum class PrimitiveType { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 
 class Primitives {
 public:
-    /// Levels of detail: 0 full, 1 for about a hundred pixels on screen, 2 for a few dozen.
-    static constexpr int DetailLevels = 3;
+    /// Levels of detail: 0 full, 1 for about a hundred pixels on screen, 2 for a few dozen, 3 for
+    /// a dozen or fewer.
+    static constexpr int DetailLevels = 4;
     /// The shared mesh of a primitive (built once); null for None.
     static std::shared_ptr<const Mesh> Get(PrimitiveType type, int detail = 0);
     static std::unique_ptr<Mesh> Build(PrimitiveType type, int detail = 0);
     /// The detail level for something of `pixels` height on screen.
-    static int DetailFor(float pixels) { return pixels > 120 ? 0 : pixels > 30 ? 1 : 2; }
+    static int DetailFor(float pixels) { return pixels > 120 ? 0 : pixels > 40 ? 1 : pixels > 16 ? 2 : 3; }
 };
 
 }  // namespace Engine

@@ -28,6 +28,17 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 constexpr size_t MergeMinimumItems = 8;
 constexpr size_t MergeMaximumVertices = 600;
 
+/// Writes `bytes` into a buffer, growing it only when it is too small: reallocating large
+/// buffers every frame costs page faults in software drivers.
+void WriteBuffer(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 2;
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
 void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 void SetVec3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
 void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
@@ -328,9 +339,8 @@ void Renderer::Impl::UploadInstances(const std::vector<Batch>& batches) {
         }
     // One upload for the whole view: rewriting a buffer that queued draws still read would make
     // a software rasterizer finish them first.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(GL::InstanceData)), instances.data(),
-                 GL_STREAM_DRAW);
+    WriteBuffer(GL_ARRAY_BUFFER, instanceBuffer, instanceCapacity, instances.data(),
+                instances.size() * sizeof(GL::InstanceData));
 }
 
 void Renderer::Impl::UploadMerged(std::vector<Batch>& batches) {
@@ -365,9 +375,8 @@ void Renderer::Impl::UploadMerged(std::vector<Batch>& batches) {
     }
     if (mergedIndices.empty()) return;
     glBindVertexArray(mergedVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergedVertices.size() * sizeof(MergedVertex)), mergedVertices.data(),
-                 GL_STREAM_DRAW);
+    WriteBuffer(GL_ARRAY_BUFFER, mergedVbo, mergedVertexCapacity, mergedVertices.data(),
+                mergedVertices.size() * sizeof(MergedVertex));
     auto attrib = [](GLuint index, int count, size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offset));
@@ -384,9 +393,8 @@ void Renderer::Impl::UploadMerged(std::vector<Batch>& batches) {
         column[int(c)] = 1;
         glVertexAttrib4f(GL::InstanceModel + c, column.x, column.y, column.z, column.w);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergedIndices.size() * sizeof(uint32_t)), mergedIndices.data(),
-                 GL_STREAM_DRAW);
+    WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo, mergedIndexCapacity, mergedIndices.data(),
+                mergedIndices.size() * sizeof(uint32_t));
     glBindVertexArray(0);
 }
 
@@ -406,6 +414,7 @@ void Renderer::Impl::DrawBatch(const Batch& batch, const View& view, const Frame
         glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(batch.firstIndex * sizeof(uint32_t)));
         ++stats->drawCalls;
+        stats->triangles += int(batch.indexCount / 3);
         stats->objectsDrawn += int(batch.items.size());
         return;
     }
@@ -421,6 +430,7 @@ void Renderer::Impl::DrawBatch(const Batch& batch, const View& view, const Frame
     buffers->PointInstances(instanceBuffer, batch.firstInstance * sizeof(GL::InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, buffers->IndexCount(), GL_UNSIGNED_INT, nullptr, GLsizei(batch.items.size()));
     ++stats->drawCalls;
+    stats->triangles += buffers->IndexCount() / 3 * int(batch.items.size());
     stats->objectsDrawn += int(batch.items.size());
 }
 

@@ -22,6 +22,7 @@ struct RenderStats {
     int drawCalls = 0;
     int objectsDrawn = 0;
     int objectsCulled = 0;
+    int triangles = 0;
     int cameras = 0;
 };
 

@@ -100,6 +100,7 @@ struct Renderer::Impl {
         size_t firstIndex = 0, indexCount = 0;
     };
     GLuint mergedVao = 0, mergedVbo = 0, mergedEbo = 0;
+    size_t instanceCapacity = 0, mergedVertexCapacity = 0, mergedIndexCapacity = 0;  // bytes
     struct MergedVertex {
         float p[3], n[3], uv[2], c[4];
     };

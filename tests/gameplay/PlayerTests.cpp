@@ -131,6 +131,30 @@ TEST_F(PlayerEventsTest, ARunWithoutAStartWeaponTakesTheWeaponAway) {
     EXPECT_EQ(player->GetWeapon(), nullptr);
 }
 
+TEST_F(PlayerEventsTest, DieKillsAtOnceDuringPlaybackAndIsIgnoredWhileRecording) {
+    Templates({WeaponType::Shotgun});
+    for (auto controller : {PlayerControllerType::Realtime, PlayerControllerType::Playback}) {
+        SCOPED_TRACE(Engine::EnumName(controller));
+        MakePlayer(Run({0}));
+        player->ControllerType = controller;
+        int deaths = 0;
+        Events::PlayerDeath.Add(this, [&] { ++deaths; });
+        slowmotion->In(2, "a", false);
+        player->Die(nullptr);
+        Events::PlayerDeath.Remove(this);
+        const bool dies = controller == PlayerControllerType::Playback;
+        EXPECT_EQ(deaths, dies ? 1 : 0);
+        EXPECT_EQ(player->IsDeathBulletHit(), dies);
+        EXPECT_EQ(player->GetWeapon() == nullptr, dies);
+        EXPECT_EQ(slowmotion->IsInSlowmo(), !dies);
+        // A new map load clears the death.
+        player->OnMapLoaded(Maps::MapLoadMode::Instantiated);
+        EXPECT_FALSE(player->IsDeathStarted());
+        slowmotion->Out(true);
+        Engine::DestroyImmediate(&player->gameObject());
+    }
+}
+
 TEST_F(PlayerEventsTest, KillsAreCountedAndANewMapStartsFromZero) {
     MakePlayer(Run({0}));
     auto* enemy = scene->CreateGameObject("Enemy")->AddComponent<Enemy>();

@@ -1,5 +1,5 @@
 // Frame time of the renderer: 3,000 lit objects in four materials and 40 skinned characters
-// at 1280 x 720. Run it under a display (or `xvfb-run -a -s "-screen 0 1280x720x24"`); it
+// at 1280 x 720 (arguments: objects, characters, frames, width, height). Run it under a display (or `xvfb-run -a -s "-screen 0 1280x720x24"`); it
 // prints the median and spread of whole frames (simulation, drawing and a GPU finish) and
 // the draw calls of one frame.
 #include <epoxy/gl.h>
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     int objects = argc > 1 ? std::atoi(argv[1]) : 3000;
     int characters = argc > 2 ? std::atoi(argv[2]) : 40;
     int frames = argc > 3 ? std::atoi(argv[3]) : 200;
+    int width = argc > 4 ? std::atoi(argv[4]) : 1280, height = argc > 5 ? std::atoi(argv[5]) : 720;
     Engine::RegisterEngineTypes();
     Engine::RuntimeOptions options;
     options.headless = false;
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     std::string error;
     Engine::WindowOptions window;
     window.title = "Railshot render benchmark";
+    window.width = width;
+    window.height = height;
     auto* desktop = Engine::DesktopWindow::Open(runtime, window, error);
     if (!desktop) {
         std::fprintf(stderr, "render benchmark: %s\n", error.c_str());

@@ -3,6 +3,8 @@
 // the last frame, and a retried level plays its first run again.
 #include <gtest/gtest.h>
 
+#include "app/SessionFixture.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -30,41 +32,18 @@ namespace {
 
 constexpr int TapFrame = 300;
 
-class PlaybackScenarioTest : public ::testing::Test {
+class PlaybackScenarioTest : public AppTests::SessionFixture {
 protected:
-    PlaybackScenarioTest() { Reset(); }
-    ~PlaybackScenarioTest() override {
-        session.reset();
-        Reset();
-    }
-    static void Reset() {
-        Impl::Gameplay::Events::ClearAll();
-        Impl::SDK::RemoteConfig::Reset();
-        Core::CrossSession::ResetForNewRun();
-        Impl::UI::UILoading::ResetHided();
-    }
+    /// A session with a tap at TapFrame and a trace.
     void Start() {
-        App::CommandLine commandLine;
-        commandLine.headless = true;
-        commandLine.dataDir = data.Path().string();
+        Classes::App::CommandLine commandLine;
         commandLine.inputFile = (data / "tap.json").string();
         commandLine.traceFile = (data / "trace.jsonl").string();
         std::ofstream(commandLine.inputFile)
             << R"({"events": [{"frame": )" << TapFrame << R"(, "tap": [0.5, 0.5]}]})";
-        session = std::make_unique<App::GameSession>(commandLine);
-        ASSERT_TRUE(session->Start());
+        SessionFixture::Start(commandLine);
     }
-    std::vector<nlohmann::json> Trace() {
-        session->Finish();
-        std::ifstream in(data / "trace.jsonl");
-        std::vector<nlohmann::json> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    EngineTests::ScopedTempDirectory data;
-    Engine::ScopedLogCapture log;
-    std::unique_ptr<App::GameSession> session;
+    std::vector<nlohmann::json> Trace() { return ReadTrace((data / "trace.jsonl").string()); }
 };
 
 TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongTheRunOfMap01) {

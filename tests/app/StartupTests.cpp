@@ -2,6 +2,8 @@
 // screen, the loader leaves, and level numbers pick maps through the catalogue.
 #include <gtest/gtest.h>
 
+#include "app/SessionFixture.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -26,34 +28,7 @@ using Impl::Gameplay::GameState;
 
 namespace {
 
-class StartupTest : public ::testing::Test {
-protected:
-    StartupTest() { Reset(); }
-    ~StartupTest() override {
-        session.reset();
-        Reset();
-    }
-    static void Reset() {
-        Impl::Gameplay::Events::ClearAll();
-        Impl::SDK::RemoteConfig::Reset();
-        Core::CrossSession::ResetForNewRun();
-        Impl::UI::UILoading::ResetHided();
-    }
-    App::GameSession& Start(App::CommandLine commandLine) {
-        commandLine.headless = true;
-        commandLine.dataDir = data.Path().string();
-        session = std::make_unique<App::GameSession>(commandLine);
-        EXPECT_TRUE(session->Start());
-        return *session;
-    }
-    void RunUntil(float seconds) {
-        while (session->Runtime().GetClock().unscaledTime() < seconds) session->Frame();
-    }
-
-    EngineTests::ScopedTempDirectory data;
-    Engine::ScopedLogCapture log;
-    std::unique_ptr<App::GameSession> session;
-};
+using StartupTest = AppTests::SessionFixture;
 
 TEST_F(StartupTest, TheFirstLevelLoadsBehindTheLoadingScreenAndTheLoaderLeaves) {
     Start({});
@@ -86,8 +61,7 @@ TEST_F(StartupTest, LevelNumbersPastTheMainListCycleThroughTheRepeatableMaps) {
         RunUntil(0.2f);
         EXPECT_EQ(Impl::Gameplay::Maps::Map::LoadedId(), map) << "level " << level;
         EXPECT_EQ(Impl::Gameplay::Maps::Map::Loaded()->LevelNumber(), level);
-        session.reset();
-        Reset();
+        Restart();
     }
 }
 
@@ -96,10 +70,7 @@ TEST_F(StartupTest, TheTraceHasEveryEventWithFramesAndBothClocks) {
     commandLine.traceFile = (data / "trace.jsonl").string();
     Start(commandLine);
     RunUntil(1.0f);
-    session->Finish();
-    std::ifstream in(commandLine.traceFile);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    auto lines = ReadTrace(commandLine.traceFile);
     ASSERT_GE(lines.size(), 4u);
     auto find = [&](const char* event) {
         for (auto& l : lines)
@@ -123,8 +94,7 @@ TEST_F(StartupTest, TheLevelNumberSurvivesARestartInTheDataFolder) {
     commandLine.level = 4;
     Start(commandLine);
     RunUntil(0.1f);
-    session.reset();
-    Reset();
+    Restart();
     Start({});
     RunUntil(0.2f);
     EXPECT_EQ(Game::Instance()->LevelNumber(), 4);

@@ -1,0 +1,65 @@
+#pragma once
+// A whole game session per test, headless, with its own data folder, the log captured, and
+// everything that outlives a runtime (hub, remote values, persistent values) fresh.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "core/CrossSession.h"
+#include "engine/Log.h"
+#include "engine/ScopedTempDirectory.h"
+#include "gameplay/Events.h"
+#include "services/RemoteConfig.h"
+#include "ui/UILoading.h"
+
+namespace AppTests {
+
+class SessionFixture : public ::testing::Test {
+protected:
+    SessionFixture() { Reset(); }
+    ~SessionFixture() override {
+        session.reset();
+        Reset();
+    }
+    static void Reset() {
+        Classes::Impl::Gameplay::Events::ClearAll();
+        Classes::Impl::SDK::RemoteConfig::Reset();
+        Classes::Core::CrossSession::ResetForNewRun();
+        Classes::Impl::UI::UILoading::ResetHided();
+    }
+    /// Starts a headless session on this test's data folder.
+    Classes::App::GameSession& Start(Classes::App::CommandLine commandLine = {}) {
+        commandLine.headless = true;
+        commandLine.dataDir = data.Path().string();
+        session = std::make_unique<Classes::App::GameSession>(commandLine);
+        EXPECT_TRUE(session->Start());
+        return *session;
+    }
+    /// Ends the session's run and resets what outlives it, as a restart of the program would.
+    void Restart() {
+        session.reset();
+        Reset();
+    }
+    void RunUntil(float seconds) {
+        while (session->Runtime().GetClock().unscaledTime() < seconds) session->Frame();
+    }
+    /// The trace file's lines, after writing its last line.
+    std::vector<nlohmann::json> ReadTrace(const std::string& file) {
+        session->Finish();
+        std::ifstream in(file);
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    EngineTests::ScopedTempDirectory data;
+    Engine::ScopedLogCapture log;
+    std::unique_ptr<Classes::App::GameSession> session;
+};
+
+}  // namespace AppTests

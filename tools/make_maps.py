@@ -14,6 +14,9 @@ ROOM_LENGTH = 12.0
 ROOM_WIDTH = 8.0
 WALL_HEIGHT = 3.2
 DOOR_WIDTH = 1.6
+# The game's physics layers (src/gameplay/GameLayers.h): the ground probe finds rooms on these.
+LAYER_BUILDINGS = 9
+LAYER_DOOR = 10
 
 # name: (label, rooms, wall colour, floor colour, fog)
 MAPS = {
@@ -29,8 +32,8 @@ def guid(map_name, object_name):
     return str(uuid.uuid5(uuid.NAMESPACE_URL, f"railshot/{map_name}/{object_name}"))
 
 
-def box(name, pos, scale, colour, primitive="Cube"):
-    return {"name": name, "position": list(pos), "scale": list(scale),
+def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube"):
+    return {"name": name, "position": list(pos), "scale": list(scale), "layer": layer,
             "components": [{"type": "MeshRenderer", "fields": {"Primitive": primitive, "Color": list(colour) + [1]}},
                            {"type": "BoxCollider"}]}
 
@@ -63,11 +66,12 @@ def room(map_name, index, wall, floor):
                                           "Primitive": "Capsule", "Color": [0.75, 0.15, 0.12, 1]}}]}]})
     door_name = f"Door{index + 1}"
     # The leaf turns about a hinge at the left post when the door is kicked open.
-    door = {"name": door_name, "id": door_name, "position": [0, 0, z0 + ROOM_LENGTH],
+    door = {"name": door_name, "id": door_name, "position": [0, 0, z0 + ROOM_LENGTH], "layer": LAYER_DOOR,
             "components": [{"type": "Door", "fields": {"guid": guid(map_name, door_name)}}],
-            "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "children": [
-                box("Leaf", (DOOR_WIDTH / 2, 1.05, 0), (DOOR_WIDTH, 2.1, 0.12), (0.4, 0.26, 0.14))]}]}
-    return {"name": f"Room{index + 1}", "children": parts + enemies}, enemies, door
+            "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "layer": LAYER_DOOR, "children": [
+                box("Leaf", (DOOR_WIDTH / 2, 1.05, 0), (DOOR_WIDTH, 2.1, 0.12), (0.4, 0.26, 0.14), LAYER_DOOR)]}]}
+    return ({"name": f"Room{index + 1}", "components": [{"type": "Room"}], "children": parts + enemies},
+            enemies, door)
 
 
 def player_prefab():

@@ -4,7 +4,9 @@
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
 #include "gameplay/Game.h"
+#include "gameplay/GameLayers.h"
 #include "gameplay/GameplayTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "services/ServicesTypes.h"
 #include "ui/UIGameplay.h"
 #include "ui/UiTypes.h"
@@ -20,6 +22,8 @@ void RegisterAllTypes() {
     Impl::Gameplay::RegisterGameplayTypes();
     Impl::UI::RegisterUiTypes();
     Impl::SDK::RegisterServicesTypes();
+    Impl::Presentation::RegisterPresentationTypes();
+    Impl::Gameplay::GameLayers::Setup();
     Core::CVars::RegisterContainer<Impl::Gameplay::Game>();
     Core::CVars::RegisterContainer<Impl::UI::UIGameplay>();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Instantiate.h"
 #include "engine/Transform.h"
 #include "engine/camera/CameraShaker.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/tween/TweenManager.h"
+#include "gameplay/AuthoringMode.h"
 #include "gameplay/CameraBobber.h"
 #include "gameplay/CameraNoiseParams.h"
 #include "gameplay/Door.h"
@@ -28,6 +30,7 @@
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/Room.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -128,7 +131,8 @@ void Player::Update() {
     UpdateMotor();
     FetchFrame();
     EnableActiveController();
-    UpdateWeaponOnFinish();
+    UpdateRoom();
+    UpdateWeaponInput();
 }
 
 void Player::LateUpdate() {
@@ -177,9 +181,11 @@ bool Player::FinishedAWhileAgo() const {
            Engine::Time::realtimeSinceStartup() - game->StateChangeTime() > FinishedSettleTime;
 }
 
-void Player::UpdateWeaponOnFinish() {
+void Player::UpdateWeaponInput() {
     Weapon* held = weapon.Get();
     if (held && !held->IsInHideState() && FinishedAWhileAgo()) held->SetTrigger(WeaponTriggers::Hide);
+    const bool switchAllowed = AuthoringMode::IsActive() || SwitchWeaponInputEnabled;
+    if (switchAllowed && Engine::Runtime::Current().GetInput().GetKeyDown(SwitchWeaponKey)) NextWeapon();
 }
 
 // ---- events -------------------------------------------------------------------------------------
@@ -336,11 +342,21 @@ void Player::SetCameraNoiseParams(const CameraNoiseParams& noise) {
 }
 
 Engine::RaycastHit Player::GroundRaycast(bool& hasHit) const {
-    static const int mask = Engine::LayerMask::GetMask({"Buildings", "Door"});
+    // Looked up per probe: the layer names are project settings that tests rename and reset.
+    const int mask = Engine::LayerMask::GetMask({"Buildings", "Door"});
     Engine::RaycastHit hit;
     hasHit = Engine::Physics::SphereCast(transform().position() + Engine::Vector3(0, GroundProbeHeight, 0),
                                          GroundProbeRadius, Engine::Vec3::Down, hit, GroundProbeDistance, mask);
     return hit;
+}
+
+Presentation::Room* Player::CurrentRoom() const { return currentRoom.Get(); }
+
+void Player::UpdateRoom() {
+    bool hasHit = false;
+    const Engine::RaycastHit hit = GroundRaycast(hasHit);
+    if (!hasHit) return;
+    currentRoom = hit.collider ? hit.collider->gameObject().GetComponentInParent<Presentation::Room>() : nullptr;
 }
 
 // ---- motor --------------------------------------------------------------------------------------
@@ -420,6 +436,7 @@ void Player::OnMapLoaded(Maps::MapLoadMode loadMode) {
     if (PlayerRealtimeController* r = RealtimeController()) r->OnMapLoaded(loadMode);
     if (PlayerPlaybackController* p = PlaybackController()) p->OnMapLoaded(loadMode);
     bobberParams = ResetBobberParams();
+    UpdateRoom();
 }
 
 void Player::OnMapWasLoaded() {

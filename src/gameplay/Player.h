@@ -24,6 +24,10 @@ class Transform;
 struct RaycastHit;
 }  // namespace Engine
 
+namespace Classes::Impl::Presentation {
+class Room;
+}
+
 namespace Classes::Impl::Gameplay {
 
 class CameraBobber;
@@ -49,6 +53,8 @@ public:
     static constexpr float GroundProbeRadius = 0.3f;
     static constexpr float GroundProbeHeight = 0.7f;
     static constexpr float GroundProbeDistance = 99;
+    /// The secondary mouse button (the desktop backend's key name for it).
+    static constexpr const char* SwitchWeaponKey = "Mouse1";
 
     // Authored.
     Engine::Vector3 WeaponLocalPosition{0, 0, 0};
@@ -101,6 +107,8 @@ public:
     const std::optional<CameraBobberParams>& BobberParams() const { return bobberParams; }
     /// The sphere probe below the player (rooms and the fall after death).
     Engine::RaycastHit GroundRaycast(bool& hasHit) const;
+    /// The room under the player; kept while the probe hits nothing.
+    Presentation::Room* CurrentRoom() const;
 
     /// Immediate death (an explosion, a failed execution); ignored while recording.
     void Die(Enemy* killer);
@@ -133,7 +141,8 @@ private:
     void InitWeapon();
     void UpdateMotor();
     void EnableActiveController();
-    void UpdateWeaponOnFinish();
+    void UpdateRoom();
+    void UpdateWeaponInput();
     void UpdateCamera();
     void UpdateNoise();
     void ResetDeath();
@@ -155,6 +164,7 @@ private:
     float noiseAmpVelocity = 0, noiseFreqVelocity = 0;
     bool controllersSetUp = false;
     Engine::Ref<Weapon> weapon;
+    Engine::Ref<Presentation::Room> currentRoom;
     bool deathStarted = false;
     bool deathFPSCameraEnabled = false;
     bool deathBulletHit = false;

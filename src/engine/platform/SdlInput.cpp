@@ -41,8 +41,11 @@ bool SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_RIGHT) Key(RightMouseButtonKey, down);
+            if (e.button.button == SDL_BUTTON_MIDDLE) Key(MiddleMouseButtonKey, down);
+            if (e.button.button != SDL_BUTTON_LEFT) return true;
             if (down == mouseDown) return true;
             mouseDown = down;
             input.Queue({down ? K::FingerDown : K::FingerUp, 0, ToPixels(float(e.button.x), float(e.button.y)), {}, 0});

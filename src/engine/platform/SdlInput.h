@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL's mouse, touch and keyboard events into the engine's raw input events: the left
 // mouse button is finger 0, touches take the lowest free finger index, positions become
-// pixels with a bottom-left origin, keys keep SDL's key names, the arrow and WASD keys drive
-// the "Horizontal" and "Vertical" axes and mouse motion the "Mouse X" and "Mouse Y" axes.
+// pixels with a bottom-left origin, keys keep SDL's key names, the right and middle mouse
+// buttons are the keys "Mouse1" and "Mouse2" (they touch no finger), the arrow and WASD keys
+// drive the "Horizontal" and "Vertical" axes and mouse motion the "Mouse X" and "Mouse Y" axes.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -28,6 +29,8 @@ public:
     void ReleaseAll();
 
     static constexpr float MouseAxisScale = 0.1f;  // axis units per pixel of mouse motion
+    static constexpr const char* RightMouseButtonKey = "Mouse1";
+    static constexpr const char* MiddleMouseButtonKey = "Mouse2";
 
 private:
     Vector2 ToPixels(float x, float y) const;

@@ -79,6 +79,37 @@ TEST_F(SdlInputTest, TouchesTakeFreeFingerIndices) {
     EXPECT_TRUE(input.GetFinger(1)->Up);
 }
 
+TEST_F(SdlInputTest, TheRightAndMiddleButtonsAreKeysAndTouchNoFinger) {
+    const struct {
+        Uint8 button;
+        const char* key;
+    } cases[] = {{SDL_BUTTON_RIGHT, SdlInput::RightMouseButtonKey}, {SDL_BUTTON_MIDDLE, SdlInput::MiddleMouseButtonKey}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.key);
+        SDL_Event down = Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+        down.button.button = c.button;
+        sdl.Handle(down);
+        Frame();
+        EXPECT_TRUE(input.GetKeyDown(c.key));
+        EXPECT_EQ(input.GetFinger(0), nullptr);
+        SDL_Event up = Mouse(SDL_MOUSEBUTTONUP, 100, 50);
+        up.button.button = c.button;
+        sdl.Handle(up);
+        Frame();
+        EXPECT_TRUE(input.GetKeyUp(c.key));
+        EXPECT_FALSE(input.GetKey(c.key));
+    }
+    // Held while the left button drags finger 0.
+    SDL_Event right = Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    right.button.button = SDL_BUTTON_RIGHT;
+    sdl.Handle(right);
+    sdl.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
+    Frame();
+    EXPECT_TRUE(input.GetKey(SdlInput::RightMouseButtonKey));
+    ASSERT_NE(input.GetFinger(0), nullptr);
+    EXPECT_TRUE(input.GetFinger(0)->Down);
+}
+
 TEST_F(SdlInputTest, KeysKeepSdlNamesAndDriveTheAxes) {
     sdl.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));
     sdl.Handle(Key(SDL_KEYDOWN, SDLK_d));

@@ -1,0 +1,13 @@
+#include "gameplay/GameLayers.h"
+
+#include "engine/physics/PhysicsLayers.h"
+
+namespace Classes::Impl::Gameplay {
+
+void GameLayers::Setup() {
+    Engine::PhysicsLayers::SetName(Player, "Player");
+    Engine::PhysicsLayers::SetName(Buildings, "Buildings");
+    Engine::PhysicsLayers::SetName(Door, "Door");
+}
+
+}  // namespace Classes::Impl::Gameplay

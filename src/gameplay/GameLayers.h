@@ -1,0 +1,17 @@
+#pragma once
+// The game's named physics layers. Templates give objects these layer numbers; code looks
+// layers up by name. Named once at start-up, before any template is loaded.
+namespace Classes::Impl::Gameplay {
+
+class GameLayers {
+public:
+    static constexpr int Player = 8;
+    /// Walls, floors and everything the ground probe stands on.
+    static constexpr int Buildings = 9;
+    static constexpr int Door = 10;
+
+    /// Names the game's layers (again after a reset of the layer table).
+    static void Setup();
+};
+
+}  // namespace Classes::Impl::Gameplay

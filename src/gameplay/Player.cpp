@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Instantiate.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/CameraShaker.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "gameplay/AuthoringMode.h"
 #include "gameplay/CameraBobber.h"
@@ -48,6 +50,9 @@ void Player::Visit(Engine::FieldVisitor& v) {
     v("DeathFallYGroundOffset", DeathFallYGroundOffset);
     v("ReviveMinDelay", ReviveMinDelay);
     v("ControllerType", ControllerType);
+    v("PissingFX", PissingFX);
+    v("PissingSfx", PissingSfx);
+    v("PissingFinisedSfx", PissingFinisedSfx);
     v("PissingFinishDelay", PissingFinishDelay);
     v("IsScriptedPissing", IsScriptedPissing);
     v("MotorLayers", MotorLayers);
@@ -133,6 +138,7 @@ void Player::Update() {
     EnableActiveController();
     UpdateRoom();
     UpdateWeaponInput();
+    UpdateIdleEffect();
 }
 
 void Player::LateUpdate() {
@@ -186,6 +192,64 @@ void Player::UpdateWeaponInput() {
     if (held && !held->IsInHideState() && FinishedAWhileAgo()) held->SetTrigger(WeaponTriggers::Hide);
     const bool switchAllowed = AuthoringMode::IsActive() || SwitchWeaponInputEnabled;
     if (switchAllowed && Engine::Runtime::Current().GetInput().GetKeyDown(SwitchWeaponKey)) NextWeapon();
+}
+
+// ---- idle effect --------------------------------------------------------------------------------
+
+bool Player::ShouldIdleEffectRun() const {
+    if (Weapon* held = weapon.Get(); held && !held->IsInHideState()) return false;
+    if (IsScriptedPissing) return true;
+    if (pissingStopped) return false;
+    // Without the level state machine the level has not started: before play.
+    if (!Game::IsExist()) return true;
+    const Game* game = Game::Instance();
+    if (game->State() == GameState::BeforePlay) return true;
+    return game->State() == GameState::Playing &&
+           Engine::Time::realtimeSinceStartup() - game->StateChangeTime() < PissingFinishDelay;
+}
+
+void Player::UpdateIdleEffect() {
+    Maps::Map* map = Maps::Map::Loaded();
+    if (map && !map->StartPissing) {
+        if (Engine::AudioSource* loop = PissingSfx.Get()) loop->gameObject().SetActive(false);
+        if (Engine::AudioSource* end = PissingFinisedSfx.Get()) end->gameObject().SetActive(false);
+        return;
+    }
+    Engine::ParticleSystem* fx = PissingFX.Get();
+    const bool emitting = fx && fx->isPlaying();
+    const bool run = ShouldIdleEffectRun();
+    if (run && !emitting)
+        StartIdleEffect();
+    else if (!run && emitting)
+        EndIdleEffect();
+}
+
+void Player::StartIdleEffect() {
+    if (Engine::ParticleSystem* fx = PissingFX.Get()) {
+        fx->gameObject().SetActive(true);
+        fx->Play();
+    }
+    if (Engine::AudioSource* loop = PissingSfx.Get()) {
+        loop->gameObject().SetActive(true);
+        if (!loop->isPlaying()) loop->Play();
+    }
+    if (Engine::AudioSource* end = PissingFinisedSfx.Get()) end->gameObject().SetActive(false);
+}
+
+void Player::EndIdleEffect() {
+    if (Engine::AudioSource* loop = PissingSfx.Get()) loop->Stop();
+    if (Engine::ParticleSystem* fx = PissingFX.Get()) {
+        std::vector<Engine::ParticleSystem*> systems;
+        fx->gameObject().GetComponentsInChildren(systems, true);
+        for (Engine::ParticleSystem* system : systems) {
+            system->Stop();
+            system->Clear();
+        }
+    }
+    if (Engine::AudioSource* end = PissingFinisedSfx.Get()) {
+        end->gameObject().SetActive(true);
+        end->Play();
+    }
 }
 
 // ---- events -------------------------------------------------------------------------------------

@@ -18,7 +18,9 @@
 #include "gameplay/maps/IMapObject.h"
 
 namespace Engine {
+class AudioSource;
 class KinematicCharacterMotor;
+class ParticleSystem;
 class VirtualCamera;
 class Transform;
 struct RaycastHit;
@@ -72,6 +74,11 @@ public:
     float DeathFallYGroundOffset = 0.3f;
     float ReviveMinDelay = 0.2f;
     PlayerControllerType ControllerType = PlayerControllerType::Playback;
+    /// The idle effect at level start, its loop sound and its end sound; each may be absent.
+    Engine::Ref<Engine::ParticleSystem> PissingFX;
+    Engine::Ref<Engine::AudioSource> PissingSfx;
+    Engine::Ref<Engine::AudioSource> PissingFinisedSfx;
+    /// Real seconds after play starts during which the idle effect keeps going.
     float PissingFinishDelay = 0;
     bool IsScriptedPissing = false;
     /// Layers the motor collides with (bit per layer).
@@ -110,6 +117,13 @@ public:
     /// The room under the player; kept while the probe hits nothing.
     Presentation::Room* CurrentRoom() const;
 
+    /// Forces the idle effect on.
+    void StartScriptedPissing() { IsScriptedPissing = true; }
+    /// Ends the idle effect of this level for good (unless it is forced on).
+    void StopPissing() { pissingStopped = true; }
+    /// Whether the idle effect should run now (the effect follows within the frame).
+    bool ShouldIdleEffectRun() const;
+
     /// Immediate death (an explosion, a failed execution); ignored while recording.
     void Die(Enemy* killer);
     bool IsDeathStarted() const { return deathStarted; }
@@ -143,6 +157,9 @@ private:
     void EnableActiveController();
     void UpdateRoom();
     void UpdateWeaponInput();
+    void UpdateIdleEffect();
+    void StartIdleEffect();
+    void EndIdleEffect();
     void UpdateCamera();
     void UpdateNoise();
     void ResetDeath();
@@ -165,6 +182,7 @@ private:
     bool controllersSetUp = false;
     Engine::Ref<Weapon> weapon;
     Engine::Ref<Presentation::Room> currentRoom;
+    bool pissingStopped = false;
     bool deathStarted = false;
     bool deathFPSCameraEnabled = false;
     bool deathBulletHit = false;

@@ -1,6 +1,8 @@
 // The player's own per-frame work: switching weapons with the secondary mouse button, the room
 // under it and the idle effect at level start.
 #include "engine/Input.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -10,6 +12,7 @@
 #include "gameplay/PlayerFixture.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
+#include "gameplay/maps/Map.h"
 #include "presentation/Room.h"
 
 using namespace Classes::Impl::Gameplay;
@@ -46,6 +49,53 @@ protected:
         floor->AddComponent<Engine::BoxCollider>()->SetSize({10, 0.1f, 10});
         return room;
     }
+    /// The idle effect's particle system (with a child system) and its two sounds, under the player.
+    void GiveIdleEffect() {
+        Engine::GameObject* fxObject = scene->CreateGameObject("PissingFX");
+        fxObject->SetActive(false);  // the effect turns it on
+        fxObject->SetParent(&player->gameObject(), false);
+        fx = fxObject->AddComponent<Engine::ParticleSystem>();
+        Engine::GameObject* drops = scene->CreateGameObject("Drops");
+        drops->SetParent(fxObject, false);
+        childFx = drops->AddComponent<Engine::ParticleSystem>();
+        for (Engine::ParticleSystem* system : {fx, childFx}) {
+            system->PlayOnAwake = system == childFx;  // the child plays along when the effect turns on
+            system->Looping = true;
+            system->RateOverTime = 60;
+            system->StartLifetime = 5;
+        }
+        auto clip = Engine::AudioClip::FromSamples(std::vector<float>(44100, 0.0f), 1, 44100);
+        auto sound = [&](const char* name) {
+            Engine::GameObject* go = scene->CreateGameObject(name);
+            go->SetParent(&player->gameObject(), false);
+            auto* source = go->AddComponent<Engine::AudioSource>();
+            source->PlayOnAwake = false;
+            source->Clip = clip;
+            return source;
+        };
+        loop = sound("PissingSfx");
+        loop->Loop = true;
+        end = sound("PissingFinisedSfx");
+        player->PissingFX = fx;
+        player->PissingSfx = loop;
+        player->PissingFinisedSfx = end;
+    }
+    void ExpectRunning(bool running) {
+        EXPECT_EQ(fx->isPlaying(), running);
+        EXPECT_EQ(loop->isPlaying(), running);
+        EXPECT_EQ(loop->gameObject().activeSelf(), true);
+        EXPECT_EQ(end->gameObject().activeSelf(), !running);
+        if (running) return;
+        EXPECT_FALSE(childFx->isPlaying());
+        EXPECT_EQ(fx->particleCount() + childFx->particleCount(), 0u);
+        EXPECT_TRUE(end->isPlaying());
+    }
+
+    Engine::ParticleSystem* fx = nullptr;
+    Engine::ParticleSystem* childFx = nullptr;
+    Engine::AudioSource* loop = nullptr;
+    Engine::AudioSource* end = nullptr;
+
     void PlaceAt(Engine::Vector3 position) {
         player->transform().SetPosition(position);
         Engine::Physics::SyncTransforms();
@@ -113,6 +163,79 @@ TEST_F(PlayerFrameTest, AMapLoadFindsTheRoomAtOnce) {
     Room* room = MakeRoom("Room", {0, 0, 0}, GameLayers::Buildings);
     MakePlayer(Run({0}));  // the fixture's map load, before any frame
     EXPECT_EQ(player->CurrentRoom(), room);
+}
+
+TEST_F(PlayerFrameTest, TheIdleEffectRunsBeforePlayWithTheWeaponHiddenUntilItIsStopped) {
+    MakePlayer(Run({0}));
+    GiveIdleEffect();
+    Step(2);
+    EXPECT_FALSE(fx->isPlaying()) << "a weapon in the hands keeps the effect off";
+    EXPECT_FALSE(loop->isPlaying());
+    player->GetWeapon()->HideImmidiately();
+    Step(10);
+    ExpectRunning(true);
+    EXPECT_GT(fx->particleCount(), 0u);
+    player->StopPissing();
+    Step();
+    ExpectRunning(false);
+    Step(5);
+    EXPECT_FALSE(fx->isPlaying()) << "stopped for good";
+}
+
+TEST_F(PlayerFrameTest, AForcedIdleEffectRunsEvenAfterItWasStopped) {
+    MakePlayer(Run({0}));
+    player->DestroyWeapon();
+    GiveIdleEffect();
+    player->StopPissing();
+    Step();
+    EXPECT_FALSE(fx->isPlaying());
+    player->StartScriptedPissing();
+    Step();
+    ExpectRunning(true);
+}
+
+TEST_F(PlayerFrameTest, TheIdleEffectShowingTheWeaponEndsIt) {
+    MakePlayer(Run({0}));
+    player->GetWeapon()->HideImmidiately();
+    GiveIdleEffect();
+    Step();
+    ExpectRunning(true);
+    player->GetWeapon()->SetTrigger(WeaponTriggers::Show);
+    Step();
+    ExpectRunning(false);
+}
+
+class PlayerIdleMapTest : public GameplayTests::GameFixture {};
+
+TEST_F(PlayerIdleMapTest, OnlyAMapThatStartsWithTheIdleEffectRunsItAndTheOthersSwitchItsSoundsOff) {
+    for (bool startPissing : {false, true}) {
+        SCOPED_TRACE(startPissing);
+        WriteResource("BuildMaps/MapBounds", R"({"object": {}})");
+        WriteResource("BuildMaps/level", std::string(R"({"object": {"components": [{"type": "Map", "fields":
+            {"StartPissing": )") + (startPissing ? "true" : "false") + R"(}}], "children": [
+            {"name": "Player", "id": "player", "components": [{"type": "PlayerPlaybackController"}, {"type": "Player",
+                "fields": {"PissingFX": {"ref": "player/FX", "type": "ParticleSystem"},
+                           "PissingSfx": {"ref": "player/Loop", "type": "AudioSource"},
+                           "PissingFinisedSfx": {"ref": "player/End", "type": "AudioSource"}}}],
+             "children": [
+                {"name": "FX", "active": false, "components": [{"type": "ParticleSystem", "fields": {
+                    "Looping": true, "RateOverTime": 30, "PlayOnAwake": false}}]},
+                {"name": "Loop", "components": [{"type": "AudioSource", "fields": {"PlayOnAwake": false}}]},
+                {"name": "End", "components": [{"type": "AudioSource", "fields": {"PlayOnAwake": false}}]}]}]}})");
+        StartRuntime(content.Path());
+        auto* world = scene->CreateGameObject("World")->AddComponent<World>();
+        auto prefab = runtime->GetResources().LoadPrefab("BuildMaps/level");
+        ASSERT_TRUE(prefab);
+        world->LoadMapFromTemplate(prefab->Root()->GetComponent<Maps::Map>(), Maps::MapSource::MainList, 0);
+        Step(3);
+        ASSERT_TRUE(Player::IsExist());
+        Player* player = Player::Instance();
+        ASSERT_TRUE(player->PissingFX && player->PissingSfx && player->PissingFinisedSfx);
+        EXPECT_EQ(player->PissingFX->isPlaying(), startPissing);
+        EXPECT_EQ(player->PissingSfx->gameObject().activeSelf(), startPissing);
+        EXPECT_FALSE(player->PissingFinisedSfx->gameObject().activeSelf());
+        runtime.reset();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/FeedbackPlayer.h"
 #include "engine/Prefab.h"
 #include "engine/Transform.h"
 #include "engine/anim/AnimationTypes.h"
@@ -14,6 +15,7 @@ namespace Engine {
 void RegisterEngineTypes() {
     TypeRegistry::Register(TypeInfoOf<Transform>());
     TypeRegistry::Register(TypeInfoOf<Prefab>());
+    TypeRegistry::Register(TypeInfoOf<FeedbackPlayer>());
     RegisterUiTypes();
     RegisterAnimationTypes();
     RegisterPhysicsTypes();

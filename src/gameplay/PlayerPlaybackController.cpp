@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Clock.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -74,6 +75,8 @@ void PlayerPlaybackController::Visit(Engine::FieldVisitor& v) {
     v("CameraDutchCorrection", CameraDutchCorrection);
     v("CameraOffsetSmooth", CameraOffsetSmooth);
     v("Trigger", Trigger);
+    v("ImpulseStartFeedbacks", ImpulseStartFeedbacks);
+    v("ImpulseEndFeedbacks", ImpulseEndFeedbacks);
     v("SlowMoAlignEnabled", SlowMoAlignEnabled);
     v("SlowMoAlignFactor", SlowMoAlignFactor);
 }
@@ -247,8 +250,18 @@ std::span<const RecordEvent> PlayerPlaybackController::GetEvents() {
         if (events[processedEvents].Type == RecordEventType::SlowMotionIn) prevSlowMoEvent = &events[processedEvents];
         ++processedEvents;
     }
-    // The impulse feedbacks belong to the feedback players, which are not part of the character yet.
-    return std::span<const RecordEvent>(events.data() + first, processedEvents - first);
+    const std::span<const RecordEvent> due(events.data() + first, processedEvents - first);
+    PlayImpulseFeedbacks(due);
+    return due;
+}
+
+void PlayerPlaybackController::PlayImpulseFeedbacks(std::span<const RecordEvent> events) const {
+    for (const RecordEvent& e : events) {
+        Engine::FeedbackPlayer* feedback = nullptr;
+        if (e.Type == RecordEventType::ImpulseAdded) feedback = ImpulseStartFeedbacks.Get();
+        if (e.Type == RecordEventType::ImpulseGrounded) feedback = ImpulseEndFeedbacks.Get();
+        if (feedback) feedback->Play();
+    }
 }
 
 const RecordEvent* PlayerPlaybackController::GetNextKickEvent() const {

@@ -13,6 +13,7 @@
 
 namespace Engine {
 class CapsuleCollider;
+class FeedbackPlayer;
 class Finger;
 }  // namespace Engine
 
@@ -55,6 +56,9 @@ public:
     float CameraDutchCorrection = 1;
     float CameraOffsetSmooth = 0.1f;
     Engine::Ref<Engine::CapsuleCollider> Trigger;
+    /// Played for each recorded jump start and landing; may be absent.
+    Engine::Ref<Engine::FeedbackPlayer> ImpulseStartFeedbacks;
+    Engine::Ref<Engine::FeedbackPlayer> ImpulseEndFeedbacks;
     bool SlowMoAlignEnabled = false;
     float SlowMoAlignFactor = 0.5f;
 
@@ -111,6 +115,7 @@ private:
     void OnFingerDown(const Engine::Finger& finger);
     void OnSlowMotionIn();
     void ActivateTrigger();
+    void PlayImpulseFeedbacks(std::span<const RecordEvent> events) const;
     Engine::Quaternion AlignToSlowMoEnemies(Engine::Quaternion target) const;
     float CameraSmoothTime() const;
 

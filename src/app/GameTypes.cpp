@@ -9,6 +9,7 @@
 #include "presentation/PresentationTypes.h"
 #include "services/ServicesTypes.h"
 #include "ui/UIGameplay.h"
+#include "ui/UIKickSwipe.h"
 #include "ui/UiTypes.h"
 
 namespace Classes::App {
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
     Impl::Gameplay::GameLayers::Setup();
     Core::CVars::RegisterContainer<Impl::Gameplay::Game>();
     Core::CVars::RegisterContainer<Impl::UI::UIGameplay>();
+    Core::CVars::RegisterContainer<Impl::UI::UIKickSwipe>();
 }
 
 }  // namespace Classes::App

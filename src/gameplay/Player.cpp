@@ -33,6 +33,8 @@
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
 #include "presentation/Room.h"
+#include "services/RemoteConfig.h"
+#include "ui/UIKickSwipe.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -307,10 +309,28 @@ void Player::HandleSlowMotionOut() {
 void Player::HandleKick(const RecordEvent& e) {
     const DoorBakedMotion* motion = nullptr;
     PlayerPlaybackController* playback = PlaybackController();
-    if (ControllerType == PlayerControllerType::Playback && playback && playback->RecordAsset && !e.Payload().empty())
-        motion = playback->RecordAsset->Timeline.FindDoorMotion(e.Payload());
-    // The swipe prompt for kicks of the "ab_kick" variants comes with the kick screen; every
-    // kick lands at once until then.
+    std::shared_ptr<RecordAsset> run;
+    if (ControllerType == PlayerControllerType::Playback && playback && playback->RecordAsset && !e.Payload().empty()) {
+        run = playback->RecordAsset;
+        motion = run->Timeline.FindDoorMotion(e.Payload());
+    }
+    const bool swipeAlways = UI::UIKickSwipe::IsExist() && UI::UIKickSwipe::Instance()->SwipeAlways;
+    const bool kickNow = !swipeAlways && (!motion || SDK::RemoteConfig::GetString(KickVariantKey, "dflt") == "dflt");
+    if (kickNow || !playback) {
+        Kick(motion);
+        return;
+    }
+    playback->PausePlaying();
+    Engine::Ref<Player> self(this);
+    Engine::Ref<PlayerPlaybackController> paused(playback);
+    // The run is held so that the motion inside it outlives a switch of runs during the prompt.
+    UI::UIKickSwipe::Instance()->Show([self, paused, run, motion] {
+        if (PlayerPlaybackController* p = paused.Get()) p->ResumePlaying();
+        if (Player* player = self.Get()) player->Kick(motion);
+    });
+}
+
+void Player::Kick(const DoorBakedMotion* motion) {
     if (PlayerKick* kick = gameObject().GetComponentInChildren<PlayerKick>(true)) kick->DoKick(motion);
 }
 

@@ -39,6 +39,7 @@ class PlayerRealtimeController;
 class Weapon;
 class IWeaponHitReceiver;
 struct CameraNoiseParams;
+struct DoorBakedMotion;
 
 class Player final : public Core::SingletonBehaviour<Player>,
                      public Maps::IMapObject,
@@ -57,6 +58,9 @@ public:
     static constexpr float GroundProbeDistance = 99;
     /// The secondary mouse button (the desktop backend's key name for it).
     static constexpr const char* SwitchWeaponKey = "Mouse1";
+    /// The remote value choosing how kicks with a baked door motion are made ("dflt": at once,
+    /// else through the swipe prompt).
+    static constexpr const char* KickVariantKey = "ab_kick";
 
     // Authored.
     Engine::Vector3 WeaponLocalPosition{0, 0, 0};
@@ -167,6 +171,7 @@ private:
     void HandleSlowMotionIn(const RecordEvent& e);
     void HandleSlowMotionOut();
     void HandleKick(const RecordEvent& e);
+    void Kick(const DoorBakedMotion* motion);
     bool FinishedAWhileAgo() const;
     static CameraBobberParams ResetBobberParams();
 

@@ -22,6 +22,7 @@
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/maps/Map.h"
+#include "ui/UIKickSwipe.h"
 #include "ui/UILoading.h"
 
 namespace Classes::Impl::Gameplay {
@@ -196,7 +197,8 @@ void PlayerPlaybackController::GoToFrame(const RecordFrame& frame, bool smooth, 
     const Quaternion cameraTarget =
         AlignToSlowMoEnemies(Engine::Rotation::Lerp(frame.CameraRotation, next.CameraRotation, t));
     const Vector3 positionTarget = Engine::Vec::Lerp(frame.Position, next.Position, t);
-    const float rollTarget = Engine::Mathf::Lerp(frame.CameraDutch, next.CameraDutch, t);
+    const bool swipeShown = UI::UIKickSwipe::HasInstance() && UI::UIKickSwipe::Instance()->IsShown();
+    const float rollTarget = swipeShown ? 0 : Engine::Mathf::Lerp(frame.CameraDutch, next.CameraDutch, t);
     const Quaternion rotationTarget = Engine::Rotation::Lerp(frame.Rotation, next.Rotation, t);
     const Vector3 offsetTarget = Engine::Vec::Lerp(frame.CameraOffset, next.CameraOffset, t);
 

@@ -3,6 +3,7 @@
 #include "ui/UIBlinker.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIGameplayGroup.h"
+#include "ui/UIKickSwipe.h"
 #include "ui/UILoading.h"
 #include "ui/UIRestart.h"
 #include "ui/UIRevive.h"
@@ -19,6 +20,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UILoading>());
     TypeRegistry::Register(TypeInfoOf<UIRestart>());
     TypeRegistry::Register(TypeInfoOf<UIRevive>());
+    TypeRegistry::Register(TypeInfoOf<UIKickSwipe>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
 }
 

@@ -8,6 +8,9 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/AuthoringMode.h"
+#include "gameplay/Door.h"
+#include "gameplay/Events.h"
+#include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerFixture.h"
 #include "gameplay/Weapon.h"
@@ -203,6 +206,47 @@ TEST_F(PlayerFrameTest, TheIdleEffectShowingTheWeaponEndsIt) {
     player->GetWeapon()->SetTrigger(WeaponTriggers::Show);
     Step();
     ExpectRunning(false);
+}
+
+/// The level state machine without its start (which would load a level): its rules follow the
+/// events this test raises.
+class PlayerStateTest : public PlayerFrameTest {
+protected:
+    PlayerStateTest() {
+        game = scene->CreateGameObject("Game")->AddComponent<Game>();
+        game->SetEnabled(false);
+    }
+    Game* game = nullptr;
+};
+
+TEST_F(PlayerStateTest, TheIdleEffectOutlastsTheStartOfPlayByItsDelay) {
+    MakePlayer(Run({0, 10}));
+    player->DestroyWeapon();
+    player->PissingFinishDelay = 0.5f;
+    GiveIdleEffect();
+    ASSERT_TRUE(Game::IsExist());
+    Step();
+    ExpectRunning(true);
+    Events::OnPlaybackStarted();
+    ASSERT_EQ(game->State(), GameState::Playing);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(fx->isPlaying());
+    StepSeconds(0.2f);
+    ExpectRunning(false);
+}
+
+TEST_F(PlayerStateTest, TheWeaponHidesHalfASecondAfterTheLevelFinished) {
+    MakePlayer(Run({0, 10}));
+    Step();
+    ASSERT_FALSE(player->GetWeapon()->IsInHideState());
+    auto* exit = scene->CreateGameObject("Exit")->AddComponent<Door>();
+    exit->IsFinalDoor = true;
+    Events::OnDoorKicked(exit);
+    ASSERT_EQ(game->State(), GameState::Finished);
+    StepSeconds(0.45f);
+    EXPECT_FALSE(player->GetWeapon()->IsInHideState());
+    StepSeconds(0.1f);
+    EXPECT_TRUE(player->GetWeapon()->IsInHideState());
 }
 
 class PlayerIdleMapTest : public GameplayTests::GameFixture {};

@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/camera/VirtualCamera.h"
 #include "gameplay/DoorBakedMotion.h"
 #include "gameplay/PlayerFixture.h"
 #include "gameplay/PlayerKick.h"
@@ -88,6 +89,21 @@ TEST_F(PlayerKickRuleTest, ThePromptHoldsTheRunUntilTheSwipeThenKicks) {
     EXPECT_FALSE(playback->IsPaused());
     Step();
     EXPECT_GT(playback->Time(), held);
+}
+
+TEST_F(PlayerKickRuleTest, WhileThePromptIsShownTheCameraRollsLevel) {
+    Classes::Impl::SDK::RemoteConfig::SetValue(Player::KickVariantKey, "swipe");
+    MakeKicker();
+    for (RecordFrame& f : playback->RecordAsset->Timeline.Frames) f.CameraDutch = 20;
+    playback->StartPlaying();
+    StepSeconds(0.1f);
+    ASSERT_TRUE(swipe->IsShown());
+    StepSeconds(1);
+    EXPECT_NEAR(player->VirtualCamera->Dutch, 0, 0.1f);
+    Finger(Engine::InputEvent::Kind::FingerDown, {100, 100});
+    Finger(Engine::InputEvent::Kind::FingerMove, {100, 130});
+    StepSeconds(1);
+    EXPECT_NEAR(player->VirtualCamera->Dutch, 20, 0.1f);
 }
 
 }  // namespace

@@ -94,7 +94,9 @@ TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongThe
     for (auto& line : Trace()) {
         const std::string name = line["event"];
         if (name == "PlaybackStarted" || name == "SlowMotionIn" || name == "DoorKicked") events.push_back(name);
-        if (name == "PlaybackStarted") EXPECT_EQ(line["frame"], TapFrame);
+        if (name == "PlaybackStarted") {
+            EXPECT_EQ(line["frame"], TapFrame);
+        }
     }
     EXPECT_EQ(events, (std::vector<std::string>{"PlaybackStarted", "SlowMotionIn", "DoorKicked", "DoorKicked",
                                                 "DoorKicked"}));

@@ -8,8 +8,8 @@ BUILD=${RAILSHOT_BUILD:-build/release}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAILSHOT_TESTS=OFF -DRAILSHOT_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target railshot
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  exec "$BUILD/railshot" "$@"
+  exec "$BUILD/src/railshot" "$@"
 else
   echo "play: no display found; running the game headless" >&2
-  exec "$BUILD/railshot" --headless "$@"
+  exec "$BUILD/src/railshot" --headless "$@"
 fi

@@ -11,6 +11,7 @@
 #include "engine/EnumNames.h"
 #include "engine/Runtime.h"
 #include "engine/platform/DesktopWindow.h"
+#include "gameplay/Door.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
 #include "gameplay/maps/Map.h"
@@ -33,6 +34,11 @@ public:
             if (map) std::printf("[%6d] level %d loaded: %s\n", Engine::Time::frameCount(), map->LevelNumber() + 1,
                                  map->MapId().c_str());
         });
+        Events::PlaybackStarted.Add(this, [] { std::printf("[%6d] run started\n", Engine::Time::frameCount()); });
+        Events::SlowMotionIn.Add(this, [] { std::printf("[%6d] slow motion\n", Engine::Time::frameCount()); });
+        Events::DoorKicked.Add(this, [](Door* door) {
+            std::printf("[%6d] door kicked%s\n", Engine::Time::frameCount(), door && door->IsFinalDoor ? " (final)" : "");
+        });
         Events::StateChanged.Add(this, [] {
             std::printf("[%6d] state: %s\n", Engine::Time::frameCount(),
                         std::string(Engine::EnumName(Game::Instance()->State())).c_str());
@@ -40,6 +46,9 @@ public:
     }
     ~ProgressPrinter() {
         Events::MapWasLoaded.Remove(this);
+        Events::PlaybackStarted.Remove(this);
+        Events::SlowMotionIn.Remove(this);
+        Events::DoorKicked.Remove(this);
         Events::StateChanged.Remove(this);
     }
     ProgressPrinter(const ProgressPrinter&) = delete;

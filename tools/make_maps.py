@@ -120,7 +120,7 @@ def player_prefab():
 
 
 # Maps whose character plays a recorded run (Runs/<name>.run.json, from make_run.py).
-RUNS = {"map01": "Runs/map01"}
+RUNS = {name: f"Runs/{name}" for name in MAPS}
 
 
 def player_instance(map_name):

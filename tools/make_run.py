@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the run of map01 (content/Resources/Runs/map01.run.json) from a list of waypoints.
+"""Writes the runs of the maps (content/Resources/Runs/<map>.run.json) from a list of waypoints.
 
 A waypoint is a time, a position of the character's feet and a point the camera looks at.
 Between waypoints the feet move along a Catmull-Rom curve (so the walk turns without corners)
 and the look direction turns with an eased blend; a waypoint repeated at a later time is a
 stop. Frames are sampled at 60 a second. Events (slow motion and kicks) are listed with their
-times; kicks name the door they open. Uses only the standard library."""
+times; kicks name the door they open. The maps share their room layout, so every map plays the
+same route through as many rooms as it has. Uses only the standard library."""
 import json
 import math
 import pathlib
 
-from make_maps import RESOURCES, ROOM_LENGTH, guid
+from make_maps import MAPS, RESOURCES, ROOM_LENGTH, guid
 
 FPS = 60
 EYE_HEIGHT = 1.6
@@ -47,8 +48,8 @@ WAYPOINTS = [
 ]
 
 
-def slow_motion(time, room):
-    enemies = ",".join(guid("map01", f"Room{room + 1}Enemy{e + 1}") for e in range(2))
+def slow_motion(time, room, map_name="map01"):
+    enemies = ",".join(guid(map_name, f"Room{room + 1}Enemy{e + 1}") for e in range(2))
     return {"Time": time, "Type": "SlowMotionIn", "Data": [2, 1.0], "PayloadId": enemies}
 
 
@@ -153,8 +154,31 @@ def run():
             "HasQuestionAtEnd": False, "EndQuestion": {"Text": "Question", "Answers": []}}
 
 
+# When the route reaches the last door of a map with this many rooms (and stands before it).
+ROUTE_END = {2: 15.3, 3: 22.5}
+
+
+def route_for(map_name, rooms):
+    """The waypoints and events of map01's route cut after `rooms` rooms, naming `map_name`'s objects."""
+    end = ROUTE_END[rooms]
+    waypoints = [w for w in WAYPOINTS if w[0] <= end]
+    events = [dict(e) for e in EVENTS if e["Time"] <= end]
+    # Name this map's doors and enemies.
+    kicks = iter(range(1, rooms + 1))
+    phases = iter(range(rooms))
+    for e in events:
+        if e["Type"] == "Kick":
+            e["PayloadId"] = guid(map_name, f"Door{next(kicks)}")
+        elif e["Type"] == "SlowMotionIn":
+            e["PayloadId"] = slow_motion(e["Time"], next(phases), map_name)["PayloadId"]
+    return waypoints, events
+
+
 if __name__ == "__main__":
-    path = RESOURCES / "Runs" / "map01.run.json"
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(run(), separators=(",", ":")) + "\n")
-    print(f"{path}: {len(run()['Timeline']['Frames'])} frames, {len(EVENTS)} events")
+    for map_name, (_, rooms, *_) in MAPS.items():
+        WAYPOINTS, EVENTS = route_for(map_name, rooms)
+        path = RESOURCES / "Runs" / f"{map_name}.run.json"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        document = run()
+        path.write_text(json.dumps(document, separators=(",", ":")) + "\n")
+        print(f"{path}: {len(document['Timeline']['Frames'])} frames, {len(EVENTS)} events")

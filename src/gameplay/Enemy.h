@@ -1,18 +1,34 @@
 #pragma once
-// Every character the player meets: armed enemies and hostages. Behaviour, damage, death and
-// the hostage camera extend this class.
+// Every character the player meets: armed enemies and hostages. A shot takes health; the hit
+// that takes the last of it kills. Behaviour, effects and the hostage camera extend this class.
 #include <vector>
 
 #include "core/CrossSessionValue.h"
+#include "engine/Object.h"
+#include "gameplay/IWeaponHitReceiver.h"
 #include "gameplay/maps/MapObject.h"
+
+namespace Engine {
+class Collider;
+}
 
 namespace Classes::Impl::Gameplay {
 
-class Enemy : public Maps::MapObject {
+class Enemy : public Maps::MapObject, public IWeaponHitReceiver {
     RAILSHOT_TYPE(Enemy, "Classes.Impl.Gameplay.Enemy")
 
 public:
     bool IsHostage = false;
+    /// Health at set-up.
+    int Health = 100;
+    /// The head: a shot through it always counts as a headshot.
+    Engine::Ref<Engine::Collider> HeadshotCollider;
+
+    /// A weapon without damage kills with one hit.
+    static constexpr float InstantKillDamage = 9999;
+
+    float CurrentHealth() const { return currentHealth; }
+    int MaxHealth() const { return maxHealth; }
 
     bool IsDead() const { return isDead; }
     bool IsActionStarted() const { return isActionStarted; }
@@ -40,6 +56,10 @@ public:
     static Enemy* LatestKilledHostange();
     static void SetLatestKilledHostange(Enemy* hostage);
 
+    bool IsValidWeaponHit(const Engine::RaycastHit& hit, const std::vector<Engine::RaycastHit>& allHits,
+                          const std::vector<IWeaponHitReceiver*>& receivedReceivers, int raycastNumber) override;
+    bool OnWeaponHit(Weapon& weapon, const Engine::RaycastHit& hit, bool& blockFutherHits, int raycastNumber) override;
+
     void Visit(Engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
@@ -50,6 +70,11 @@ protected:
     bool isDancing = false;
     bool hostageCameraEnabled = false;
     bool headshotKill = false;
+    float currentHealth = 0;
+    int maxHealth = 0;
+
+private:
+    bool IsHead(const Engine::RaycastHit& hit) const;
 };
 
 }  // namespace Classes::Impl::Gameplay

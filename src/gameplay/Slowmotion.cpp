@@ -29,6 +29,7 @@ void Slowmotion::Visit(Engine::FieldVisitor& v) {
     v("SlowMotionExecutionTimeScale", SlowMotionExecutionTimeScale);
     v("InTimeScale", InTimeScale);
     v("OutTimeScale", OutTimeScale);
+    v("AutoOutWaitTime", AutoOutWaitTime);
 }
 
 void Slowmotion::Awake() {
@@ -40,6 +41,7 @@ void Slowmotion::Awake() {
 
 void Slowmotion::OnDestroy() {
     Engine::Runtime::Current().Tweens().Kill(this);
+    Engine::Runtime::Current().Tweens().Kill(&autoOutPending);
     Events::MapWillLoad.Remove(this);
     Events::MapWasLoaded.Remove(this, &Slowmotion::OnMapWasLoaded);
     Events::EnemyKill.Remove(this, &Slowmotion::OnEnemyKill);
@@ -119,6 +121,27 @@ void Slowmotion::OnEnemyKill(Enemy* enemy) {
         return;
     }
     ++currentKills;
+    if (!isInSlowmo || targetKills <= 0 || currentKills < targetKills || autoOutPending || !IsPlayback()) return;
+    ScheduleAutoOut();
+}
+
+void Slowmotion::ScheduleAutoOut() {
+    autoOutPending = true;
+    autoOutSlowMoNumber = slowMoNumber;
+    Engine::Ref<Slowmotion> self(this);
+    // Its own target: the time-scale tweens that Out starts kill only their own kind.
+    Engine::Runtime::Current()
+        .Tweens()
+        .Sequence()
+        .AppendInterval(AutoOutWaitTime)
+        .AppendCallback([self] {
+            if (!self) return;
+            self->autoOutPending = false;
+            if (self->slowMoNumber == self->autoOutSlowMoNumber) self->Out(false);
+        })
+        .SetUpdate(true)
+        .SetTarget(&autoOutPending);
+    Events::OnSlowMotionWillOut();
 }
 
 }  // namespace Classes::Impl::Gameplay

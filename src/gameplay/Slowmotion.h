@@ -1,7 +1,8 @@
 #pragma once
 // The slow-motion phases of a level: lowers the global time scale while a phase runs and
 // restores it after, numbers the phases of a run and counts the kills a phase asks for.
-// The colour grading, the automatic end after the target kills and the haptics extend it.
+// A phase whose target is reached during playback ends itself a little later (real time).
+// The colour grading and the haptics extend it.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     float SlowMotionExecutionTimeScale = 0.12f;
     Core::TweenData InTimeScale{0.25f, Engine::Ease::OutQuad};
     Core::TweenData OutTimeScale{0.35f, Engine::Ease::InQuad};
+    /// Real seconds between the kill that reaches the target and the end of the phase.
+    float AutoOutWaitTime = 1;
 
     /// Starts a phase; `enemiesIds` are guids joined by ",". An ordinary phase during playback
     /// whose target is already met (always so for a target of 0 or less) ends at once.
@@ -41,6 +44,7 @@ public:
     int CurrentKills() const { return currentKills; }
     const std::vector<std::string>& EnemiesIds() const { return enemiesIds; }
     float StartTimeScale() const { return startTimeScale; }
+    bool IsAutoOutPending() const { return autoOutPending; }
 
     void Visit(Engine::FieldVisitor& v) override;
     void Awake() override;
@@ -52,6 +56,7 @@ private:
     void OnMapWasLoaded();
     void OnEnemyKill(Enemy* enemy);
     bool Listed(const std::string& guid) const;
+    void ScheduleAutoOut();
 
     bool isInSlowmo = false;
     bool isLeavingSlowMo = false;
@@ -62,6 +67,8 @@ private:
     std::vector<std::string> enemiesIds;
     float startTimeScale = 1;
     std::vector<std::string> nonSlowMoKilledEnemies;  // guids
+    bool autoOutPending = false;
+    int autoOutSlowMoNumber = 0;
 };
 
 }  // namespace Classes::Impl::Gameplay

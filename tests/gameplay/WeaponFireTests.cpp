@@ -1,0 +1,213 @@
+// Firing the weapon: the gate of a tap, the shot's hit resolution, enemy deaths and the end of
+// slow motion after its target kills.
+#include "gameplay/Weapon.h"
+
+#include "core/GameScheduler.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Game.h"
+#include "gameplay/GameFixture.h"
+#include "gameplay/MapProvider.h"
+#include "gameplay/Slowmotion.h"
+#include "gameplay/World.h"
+#include "gameplay/maps/Map.h"
+
+using namespace Classes::Impl::Gameplay;
+
+namespace {
+
+constexpr float MapTimeScale = 0.9f;
+
+/// A playing level with a camera at the origin looking along +z, slow motion and a weapon.
+class WeaponFireTest : public GameplayTests::GameFixture {
+protected:
+    WeaponFireTest() {
+        WriteResource("BuildMaps/map01", R"({"object": {"components": [{"type": "Map", "fields": {"TimeScale": 0.9}}],
+                          "children": [{"name": "Player", "components": [{"type": "Player"},
+                                                                          {"type": "PlayerPlaybackController"}]}]}})");
+        WriteResource("BuildMaps/MapBounds", R"({"object": {}})");
+        WriteResource("Catalogue", R"({"asset": "MapProvider", "fields": {"mapTemplateNames": ["map01"],
+                                       "mapRepetableTemplateNames": ["map01"]}})");
+        StartRuntime(content.Path());
+        scene->CreateGameObject("scheduler")->AddComponent<Classes::Core::GameScheduler>();
+        scene->CreateGameObject("world")->AddComponent<World>();
+        game = scene->CreateGameObject("game")->AddComponent<Game>();
+        game->BuiltInMapProvider = runtime->GetResources().LoadAsset<MapProvider>("Catalogue");
+        Engine::GameObject* cameraObject = scene->CreateGameObject("Camera");
+        cameraObject->SetTag("MainCamera");
+        camera = cameraObject->AddComponent<Engine::Camera>();
+        slowmotion = scene->CreateGameObject("slowmotion")->AddComponent<Slowmotion>();
+        weapon = scene->CreateGameObject("weapon")->AddComponent<Weapon>();
+        Events::EnemyKill.Add(this, [this](Enemy* e) { kills.push_back(e); });
+        Events::Fire.Add(this, [this](Weapon*, const std::vector<IWeaponHitReceiver*>& r) { shots.push_back(r); });
+        Events::FireInput.Add(this, [this](Weapon*, const Engine::Finger&) { ++inputs; });
+        Events::SlowMotionWillOut.Add(this, [this] { ++willOut; });
+        Step();  // the level loads
+        Events::OnPlaybackStarted();
+        StepSeconds(0.3f);
+    }
+
+    Enemy* AddEnemy(const char* name, float z, int health = 100) {
+        Engine::GameObject* object = scene->CreateGameObject(name);
+        object->transform().SetPosition({0, 0, z});
+        object->AddComponent<Engine::CapsuleCollider>();
+        object->SetActive(false);  // the authored health is read when it wakes
+        Enemy* enemy = object->AddComponent<Enemy>();
+        enemy->Health = health;
+        object->SetActive(true);
+        return enemy;
+    }
+    Engine::GameObject* AddWall(float z) {
+        Engine::GameObject* object = scene->CreateGameObject("Wall");
+        object->SetLayer(GameLayers::Buildings);
+        object->transform().SetPosition({0, 0, z});
+        object->AddComponent<Engine::BoxCollider>()->SetSize({4, 4, 0.2f});
+        return object;
+    }
+    void Tap() {
+        auto& input = runtime->GetInput();
+        const Engine::Vector2 centre = camera->PixelSize() * 0.5f;
+        input.Queue({Engine::InputEvent::Kind::FingerDown, 0, centre});
+        Step();
+        input.Queue({Engine::InputEvent::Kind::FingerUp, 0, centre});
+        Step();
+    }
+
+    Game* game = nullptr;
+    Engine::Camera* camera = nullptr;
+    Slowmotion* slowmotion = nullptr;
+    Weapon* weapon = nullptr;
+    std::vector<Enemy*> kills;
+    std::vector<std::vector<IWeaponHitReceiver*>> shots;
+    int inputs = 0;
+    int willOut = 0;
+};
+
+TEST_F(WeaponFireTest, ATapInSlowMotionKillsTheEnemyUnderTheFingerOnce) {
+    ASSERT_EQ(game->State(), GameState::Playing);
+    Enemy* enemy = AddEnemy("Gunman", 6);
+    slowmotion->In(1, "", false);
+    Tap();
+    ASSERT_EQ(kills, std::vector<Enemy*>{enemy});
+    EXPECT_TRUE(enemy->IsDead());
+    EXPECT_FLOAT_EQ(enemy->CurrentHealth(), 0);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0], std::vector<IWeaponHitReceiver*>{enemy});
+    StepSeconds(0.5f);
+    Tap();  // a dead enemy takes the hit without dying again
+    EXPECT_EQ(kills.size(), 1u);
+}
+
+TEST_F(WeaponFireTest, ATapOutsideSlowMotionOnlyAnnouncesTheInput) {
+    Enemy* enemy = AddEnemy("Gunman", 6);
+    Tap();
+    EXPECT_EQ(inputs, 1);
+    EXPECT_TRUE(shots.empty());
+    EXPECT_FALSE(enemy->IsDead());
+    weapon->CanFireAnyTime = true;
+    Tap();
+    EXPECT_TRUE(enemy->IsDead());
+}
+
+TEST_F(WeaponFireTest, DamageTakesHealthAndTheLastOfItKills) {
+    Enemy* enemy = AddEnemy("Gunman", 6, 100);
+    ASSERT_EQ(enemy->MaxHealth(), 100);
+    weapon->FireDamage = 40;
+    slowmotion->In(1, "", false);
+    for (int shot = 0; shot < 2; ++shot) {
+        Tap();
+        StepSeconds(0.1f);
+    }
+    EXPECT_FLOAT_EQ(enemy->CurrentHealth(), 20);
+    EXPECT_FALSE(enemy->IsDead());
+    EXPECT_TRUE(kills.empty());
+    Tap();
+    EXPECT_FLOAT_EQ(enemy->CurrentHealth(), 0);
+    EXPECT_EQ(kills, std::vector<Enemy*>{enemy});
+}
+
+TEST_F(WeaponFireTest, TheShotPassesThroughEnemiesNearestFirstAndAWallStopsIt) {
+    Enemy* far = AddEnemy("Far", 12);
+    Enemy* near = AddEnemy("Near", 6);
+    AddWall(9);
+    slowmotion->In(5, "", false);
+    Tap();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0], std::vector<IWeaponHitReceiver*>{near});
+    EXPECT_TRUE(near->IsDead());
+    EXPECT_FALSE(far->IsDead());
+}
+
+TEST_F(WeaponFireTest, WithoutAWallTheShotKillsEveryEnemyAlongItInOrder) {
+    Enemy* far = AddEnemy("Far", 12);
+    Enemy* near = AddEnemy("Near", 6);
+    slowmotion->In(5, "", false);
+    Tap();
+    EXPECT_EQ(kills, (std::vector<Enemy*>{near, far}));
+}
+
+TEST_F(WeaponFireTest, AWallInFrontBlocksTheShot) {
+    Enemy* enemy = AddEnemy("Gunman", 8);
+    AddWall(5);
+    slowmotion->In(1, "", false);
+    Tap();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(shots[0].empty());
+    EXPECT_FALSE(enemy->IsDead());
+}
+
+TEST_F(WeaponFireTest, AShotThroughTheHeadIsAHeadshotWhateverItTouchedFirst) {
+    Enemy* enemy = AddEnemy("Gunman", 6);
+    Engine::GameObject* head = scene->CreateGameObject("Head");
+    head->SetParent(&enemy->gameObject(), false);
+    head->transform().SetLocalPosition({0, 0, 0.6f});
+    enemy->HeadshotCollider = head->AddComponent<Engine::SphereCollider>();
+    Enemy* plain = AddEnemy("Other", 12);
+    slowmotion->In(5, "", false);
+    Tap();
+    ASSERT_EQ(kills, (std::vector<Enemy*>{enemy, plain}));
+    EXPECT_TRUE(enemy->IsHeadshotKill());
+    EXPECT_FALSE(plain->IsHeadshotKill());
+}
+
+TEST_F(WeaponFireTest, TheFireIntervalHoldsBackTheNextShot) {
+    AddWall(5);
+    weapon->FireInterval = 0.5f;
+    slowmotion->In(1, "", false);
+    StepSeconds(0.5f);  // the interval also counts from the start of the clock
+    Tap();
+    Tap();
+    EXPECT_EQ(shots.size(), 1u);
+    StepSeconds(0.5f);
+    Tap();
+    EXPECT_EQ(shots.size(), 2u);
+    EXPECT_EQ(inputs, 3);
+}
+
+TEST_F(WeaponFireTest, TheTargetKillsEndSlowMotionOneRealSecondLater) {
+    AddEnemy("Near", 6);
+    Enemy* far = AddEnemy("Far", 12);
+    Engine::GameObject* wall = AddWall(9);
+    slowmotion->In(2, "", false);
+    StepSeconds(0.5f);
+    Tap();
+    EXPECT_EQ(willOut, 0);
+    EXPECT_FALSE(far->IsDead());
+    Engine::DestroyImmediate(wall);
+    StepSeconds(0.2f);
+    Tap();
+    ASSERT_EQ(kills.size(), 2u);
+    EXPECT_EQ(willOut, 1);
+    StepSeconds(0.9f);
+    EXPECT_TRUE(slowmotion->IsInSlowmo());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(slowmotion->IsInOrLeavingSlowMo());
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), MapTimeScale);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Headless combat in map01: taps on the enemies of the first slow-motion phase kill them and
+// the phase ends itself afterwards.
+#include <fstream>
+
+#include "app/SessionFixture.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/render/Camera.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Events.h"
+#include "gameplay/Slowmotion.h"
+#include "gameplay/maps/Map.h"
+
+using namespace Classes::Impl::Gameplay;
+
+namespace {
+
+constexpr int TapFrame = 300;
+constexpr int FrameLimit = TapFrame + 60 * 60;
+
+class CombatScenarioTest : public AppTests::SessionFixture {
+protected:
+    void Start() {
+        Classes::App::CommandLine commandLine;
+        commandLine.inputFile = (data / "tap.json").string();
+        std::ofstream(commandLine.inputFile)
+            << R"({"events": [{"frame": )" << TapFrame << R"(, "tap": [0.5, 0.5]}]})";
+        SessionFixture::Start(commandLine);
+        Events::SlowMotionIn.Add(this, [this] { ++slowMotionIns; });
+        Events::SlowMotionWillOut.Add(this, [this] { ++willOuts; });
+        Events::SlowMotionOut.Add(this, [this] { ++slowMotionOuts; });
+        Events::EnemyKill.Add(this, [this](Enemy*) { ++kills; });
+    }
+    void RunWhile(const std::function<bool()>& condition) {
+        while (condition() && session->FrameCount() < FrameLimit) session->Frame();
+    }
+    /// Taps the body of a living enemy of the running phase; false when there is none to tap.
+    bool TapAPhaseEnemy() {
+        Engine::Camera* camera = Engine::Camera::main();
+        if (!camera) return false;
+        for (Enemy* enemy : Enemy::Instances()) {
+            if (enemy->IsDead() || enemy->IsHostage || !Slowmotion::Instance()->ShouldKillEnemyInSlowmo(*enemy))
+                continue;
+            const Engine::Vector3 body = enemy->transform().position() + Engine::Vector3(0, 0.9f, 0);
+            const Engine::Vector3 screen = camera->WorldToScreenPoint(body);
+            auto& input = session->Runtime().GetInput();
+            input.Queue({Engine::InputEvent::Kind::FingerDown, 1, {screen.x, screen.y}});
+            session->Frame();
+            input.Queue({Engine::InputEvent::Kind::FingerUp, 1, {screen.x, screen.y}});
+            session->Frame();
+            return true;
+        }
+        return false;
+    }
+
+    int slowMotionIns = 0, willOuts = 0, slowMotionOuts = 0, kills = 0;
+};
+
+TEST_F(CombatScenarioTest, TappingThePhaseEnemiesKillsThemAndEndsTheSlowMotion) {
+    Start();
+    RunWhile([this] { return slowMotionIns == 0; });
+    ASSERT_EQ(slowMotionIns, 1);
+    Slowmotion* slowmotion = Slowmotion::Instance();
+    const int target = slowmotion->TargetKills();
+    ASSERT_GT(target, 0);
+    for (int taps = 0; slowmotion->CurrentKills() < target && taps < 2 * target; ++taps) {
+        for (int frame = 0; frame < 20; ++frame) session->Frame();  // past the fire interval
+        ASSERT_TRUE(TapAPhaseEnemy());
+    }
+    EXPECT_EQ(slowmotion->CurrentKills(), target);
+    EXPECT_EQ(kills, target);
+    EXPECT_EQ(willOuts, 1);
+    EXPECT_TRUE(slowmotion->IsInSlowmo());
+    RunWhile([this] { return slowMotionOuts == 0; });
+    EXPECT_EQ(slowMotionOuts, 1);
+    RunWhile([slowmotion] { return slowmotion->IsLeavingSlowMo(); });
+    ASSERT_NE(Maps::Map::Loaded(), nullptr);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), Maps::Map::Loaded()->TimeScale);
+}
+
+}  // namespace

@@ -175,6 +175,20 @@ TEST_F(WeaponFireTest, AShotThroughTheHeadIsAHeadshotWhateverItTouchedFirst) {
     EXPECT_FALSE(plain->IsHeadshotKill());
 }
 
+TEST_F(WeaponFireTest, TheWiderSecondCastReachesEnemiesButNotHostages) {
+    Enemy* gunman = AddEnemy("Gunman", 6);
+    gunman->transform().SetPosition({1.2f, 0, 6});  // out of reach of the first, thinner cast
+    Enemy* hostage = AddEnemy("Hostage", 9);
+    hostage->transform().SetPosition({-1.2f, 0, 9});
+    hostage->IsHostage = true;
+    weapon->FireThicknessSecondAttempt = 1;
+    slowmotion->In(5, "", false);
+    Tap();
+    EXPECT_TRUE(gunman->IsDead());
+    EXPECT_FALSE(hostage->IsDead());
+    EXPECT_EQ(capture.Sink().Count("hostage ignore fire raycastNumber > 0"), 1);
+}
+
 TEST_F(WeaponFireTest, TheFireIntervalHoldsBackTheNextShot) {
     AddWall(5);
     weapon->FireInterval = 0.5f;

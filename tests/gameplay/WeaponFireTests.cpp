@@ -114,6 +114,17 @@ TEST_F(WeaponFireTest, ATapOutsideSlowMotionOnlyAnnouncesTheInput) {
     EXPECT_TRUE(enemy->IsDead());
 }
 
+TEST_F(WeaponFireTest, NoShotOnceTheLevelHasFailed) {
+    Enemy* enemy = AddEnemy("Gunman", 6);
+    slowmotion->In(1, "", false);
+    Events::OnPlayerDeath();
+    ASSERT_EQ(game->State(), GameState::Failed);
+    Tap();
+    EXPECT_EQ(inputs, 1);
+    EXPECT_TRUE(shots.empty());
+    EXPECT_FALSE(enemy->IsDead());
+}
+
 TEST_F(WeaponFireTest, DamageTakesHealthAndTheLastOfItKills) {
     Enemy* enemy = AddEnemy("Gunman", 6, 100);
     ASSERT_EQ(enemy->MaxHealth(), 100);

@@ -4,6 +4,8 @@
 #include "engine/ScopedTempDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -300,7 +302,8 @@ TEST_F(KeyValueStoreTest, ASecondBadFileDoesNotOverwriteTheFirst) {
 
 TEST_F(KeyValueStoreTest, KillingTheWriterAtAnyMomentLeavesAReadableCompleteState) {
     int32_t previous = 0;
-    for (int round = 0; round < 20; ++round) {
+    // Starts a writer, waits until `killNow` says so, kills it and checks the file it left.
+    auto round = [&](int number, const std::function<bool()>& killNow) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
@@ -311,21 +314,34 @@ TEST_F(KeyValueStoreTest, KillingTheWriterAtAnyMomentLeavesAReadableCompleteStat
         }
         ::close(ready[1]);
         char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer failed to start in round " << round;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer failed to start in round " << number;
         ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(137 * round * round + 31 * round));
+        while (!killNow()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own in round " << round;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own in round " << number;
 
         KeyValueStore store(file);
-        ASSERT_TRUE(store.Load()) << "round " << round;
+        ASSERT_TRUE(store.Load()) << "round " << number;
         int32_t counter = store.GetInt("counter");
         EXPECT_EQ(store.GetString("counterText", counter == 0 ? "0" : ""), std::to_string(counter));
         EXPECT_EQ(store.GetFloat("half"), float(counter) * 0.5f);
-        EXPECT_GE(counter, previous) << "round " << round;
+        EXPECT_GE(counter, previous) << "round " << number;
         previous = counter;
+    };
+    for (int number = 0; number < 20; ++number) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(137 * number * number + 31 * number);
+        round(number, [&] { return std::chrono::steady_clock::now() >= until; });
+    }
+    // On a loaded machine no save may have finished within those delays: one more round waits
+    // (up to 30 s) until the file holds a saved counter, so that a save is proven to complete.
+    if (previous == 0) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        round(20, [&] {
+            KeyValueStore peek(file);
+            return std::chrono::steady_clock::now() >= giveUp || (peek.Load() && peek.GetInt("counter") > 0);
+        });
     }
     EXPECT_GT(previous, 0) << "the writer never completed a save";
     EXPECT_TRUE(FilesStartingWith(folder.Path(), "settings.json.corrupt").empty());

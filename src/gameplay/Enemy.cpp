@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/Events.h"
 
@@ -72,6 +74,26 @@ const std::vector<Enemy*>& Enemy::Instances() { return AllInstances(); }
 void Enemy::StartAction() {
     if (!gameObject().activeInHierarchy() || isActionStarted) return;
     isActionStarted = true;
+}
+
+void Enemy::SetVisible() {
+    isVisible = true;
+    UpdateVisibility();
+}
+
+void Enemy::SetInvisible() {
+    isVisible = false;
+    UpdateVisibility();
+}
+
+void Enemy::UpdateVisibility() {
+    const bool shown = isVisible || IsHostage;
+    std::vector<Engine::MeshRenderer*> meshes;
+    gameObject().GetComponentsInChildren(meshes, true);
+    for (Engine::MeshRenderer* r : meshes) r->SetEnabled(shown);
+    std::vector<Engine::SkinnedMeshRenderer*> skinned;
+    gameObject().GetComponentsInChildren(skinned, true);
+    for (Engine::SkinnedMeshRenderer* r : skinned) r->SetEnabled(shown);
 }
 
 void Enemy::Dance() {

@@ -38,6 +38,10 @@ public:
     bool IsHeadshotKill() const { return headshotKill; }
 
     void StartAction();
+    /// Shows or hides the enemy's renderers (a hidden enemy still takes part in the level).
+    void SetVisible();
+    void SetInvisible();
+    bool IsVisible() const { return isVisible; }
     /// Stops and dances (the reaction of everyone to a killed hostage).
     void Dance();
     /// Dies at once without killing the player (a revive cancelled the kill).
@@ -66,6 +70,7 @@ public:
 
 protected:
     bool isDead = false;
+    bool isVisible = true;
     bool isActionStarted = false;
     bool isDancing = false;
     bool hostageCameraEnabled = false;
@@ -74,6 +79,7 @@ protected:
     int maxHealth = 0;
 
 private:
+    void UpdateVisibility();
     bool IsHead(const Engine::RaycastHit& hit) const;
 };
 

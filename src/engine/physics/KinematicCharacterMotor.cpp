@@ -103,10 +103,9 @@ KinematicCharacterMotor::CapsuleShape KinematicCharacterMotor::Capsule() const {
     return s;
 }
 
-bool KinematicCharacterMotor::Sweep(Vector3 position, Vector3 direction, float distance, Hit& hit) const {
-    if (!world) return false;
-    CapsuleShape s = Capsule();
-    PhysicsWorld::CapsuleQuery q;
+CapsuleQuery KinematicCharacterMotor::CapsuleAt(Vector3 position) const {
+    const CapsuleShape s = Capsule();
+    CapsuleQuery q;
     q.center = position + transientRotation * s.center;
     q.rotation = transientRotation;
     q.radius = s.radius;
@@ -119,8 +118,13 @@ bool KinematicCharacterMotor::Sweep(Vector3 position, Vector3 direction, float d
         if (&other.gameObject() == self) return false;
         return !c || c->IsColliderValidForCollisions(other);
     };
+    return q;
+}
+
+bool KinematicCharacterMotor::Sweep(Vector3 position, Vector3 direction, float distance, Hit& hit) const {
+    if (!world) return false;
     PhysicsWorld::SweepHit h;
-    if (!world->SweepCapsule(q, direction, distance, h)) return false;
+    if (!world->SweepCapsule(CapsuleAt(position), direction, distance, h)) return false;
     hit = {h.collider, h.point, h.normal, h.distance};
     return true;
 }
@@ -152,20 +156,9 @@ void KinematicCharacterMotor::CarryWithPlatform() {
 
 void KinematicCharacterMotor::Depenetrate() {
     if (!world) return;
-    CapsuleShape s = Capsule();
     std::vector<PhysicsWorld::Penetration> overlaps;
     for (int pass = 0; pass < MaxDepenetrationPasses; ++pass) {
-        PhysicsWorld::CapsuleQuery q;
-        q.center = transientPosition + transientRotation * s.center;
-        q.rotation = transientRotation;
-        q.radius = s.radius;
-        q.height = s.height;
-        q.layerMask = CollidableLayers;
-        q.self = GetComponent<Rigidbody>();
-        ICharacterController* c = Controller();
-        const GameObject* self = &gameObject();
-        q.accept = [c, self](Collider& other) { return &other.gameObject() != self && (!c || c->IsColliderValidForCollisions(other)); };
-        world->CapsulePenetrations(q, overlaps);
+        world->CapsulePenetrations(CapsuleAt(transientPosition), overlaps);
         if (overlaps.empty()) return;
         for (const auto& o : overlaps) transientPosition += o.direction * (o.depth + CollisionOffset);
     }

@@ -7,6 +7,7 @@
 // triggers meet the capsule.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/physics/CapsuleQuery.h"
 #include "engine/physics/ICharacterController.h"
 #include "engine/physics/LayerMask.h"
 
@@ -88,6 +89,8 @@ private:
         float distance = 0;
     };
     CapsuleShape Capsule() const;
+    /// The character's capsule at `position`, meeting what its controller lets it collide with.
+    CapsuleQuery CapsuleAt(Vector3 position) const;
     bool Sweep(Vector3 position, Vector3 direction, float distance, Hit& hit) const;
     bool IsStableHit(Vector3 normal, Vector3 point, Vector3 position) const;
     void SyncFromTransform();

@@ -12,6 +12,7 @@
 #include "engine/FrameSystem.h"
 #include "engine/Math.h"
 #include "engine/Runtime.h"
+#include "engine/physics/CapsuleQuery.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -66,15 +67,7 @@ public:
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
     // ---- for the character motor ---------------------------------------------------------
-    struct CapsuleQuery {
-        Vector3 center{0, 0, 0};
-        Quaternion rotation{1, 0, 0, 0};
-        float radius = 0.5f;
-        float height = 2.0f;  // end to end, along the rotated y axis
-        int layerMask = -1;
-        const Rigidbody* self = nullptr;                    // never reported
-        std::function<bool(Collider&)> accept;              // null: every solid collider
-    };
+    using CapsuleQuery = Engine::CapsuleQuery;
     struct SweepHit {
         Collider* collider = nullptr;
         Vector3 point{0, 0, 0};

@@ -8,6 +8,8 @@ void GameLayers::Setup() {
     Engine::PhysicsLayers::SetName(Player, "Player");
     Engine::PhysicsLayers::SetName(Buildings, "Buildings");
     Engine::PhysicsLayers::SetName(Door, "Door");
+    Engine::PhysicsLayers::SetName(Enemy, "Enemy");
+    Engine::PhysicsLayers::SetName(EnemyDead, "EnemyDead");
 }
 
 }  // namespace Classes::Impl::Gameplay

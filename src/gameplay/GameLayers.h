@@ -9,6 +9,9 @@ public:
     /// Walls, floors and everything the ground probe stands on.
     static constexpr int Buildings = 9;
     static constexpr int Door = 10;
+    /// Living enemies' bodies, and the bodies of the dead.
+    static constexpr int Enemy = 11;
+    static constexpr int EnemyDead = 12;
 
     /// Names the game's layers (again after a reset of the layer table).
     static void Setup();

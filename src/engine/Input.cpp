@@ -171,6 +171,7 @@ void Input::BeginFrame(int frame, float unscaledDelta) {
 
     if (script)
         for (auto& e : script->EventsAt(frame, screenSize)) queued.push_back(std::move(e));
+    OnPollFingers.Raise();
     auto events = std::move(queued);
     queued.clear();
     for (auto& e : events) Apply(e);
@@ -179,6 +180,24 @@ void Input::BeginFrame(int frame, float unscaledDelta) {
         if (const Finger* f = GetFinger(index)) OnFingerDown.Raise(*f);
     for (int index : upThisFrame)
         if (const Finger* f = GetFinger(index)) OnFingerUp.Raise(*f);
+}
+
+void Input::AddFinger(int index, Vector2 screenPosition, float pressure, bool set) {
+    using K = InputEvent::Kind;
+    const Finger* existing = GetFinger(index);
+    const bool touching = existing && existing->Set;
+    auto add = [&](K kind) {
+        InputEvent e{kind, index, screenPosition, {}, 0};
+        e.simulated = true;
+        e.pressure = pressure;
+        queued.push_back(std::move(e));
+    };
+    if (set) {
+        add(touching ? K::FingerMove : K::FingerDown);
+        return;
+    }
+    if (!touching) add(K::FingerDown);
+    add(K::FingerUp);
 }
 
 void Input::Apply(const InputEvent& e) {
@@ -191,6 +210,8 @@ void Input::Apply(const InputEvent& e) {
             f.Index = e.finger;
             f.ScreenPosition = f.LastScreenPosition = f.StartScreenPosition = e.position;
             f.Down = f.Set = true;
+            f.IsSimulated = e.simulated;
+            f.Pressure = e.pressure;
             f.StartedOverGui = IsOverGui ? IsOverGui(e.position) : false;
             downThisFrame.push_back(e.finger);
             break;
@@ -198,6 +219,7 @@ void Input::Apply(const InputEvent& e) {
         case K::FingerMove: {
             Finger& f = FingerAt(e.finger);
             f.ScreenPosition = e.position;
+            if (e.simulated) f.Pressure = e.pressure;
             if (!f.Set && !f.Down) std::erase_if(fingers, [&](const Finger& x) { return x.Index == e.finger && !x.Set; });
             break;
         }

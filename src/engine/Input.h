@@ -26,7 +26,8 @@ public:
     bool Up = false;    // released this frame
     float Age = 0;      // seconds since it touched down (unscaled)
     bool StartedOverGui = false;
-    bool IsSimulated = false;
+    bool IsSimulated = false;  // added through Input::AddFinger, not by a device
+    float Pressure = 1;
 
     Vector2 ScreenDelta() const { return ScreenPosition - LastScreenPosition; }
     /// Offset from the start, as a fraction of the screen height (swipes are resolution-free).
@@ -40,6 +41,8 @@ struct InputEvent {
     Vector2 position{0, 0};  // pixels, bottom-left origin
     std::string name;        // key or axis name
     float value = 0;         // axis value
+    bool simulated = false;  // finger events: from Input::AddFinger
+    float pressure = 1;      // finger events
 };
 
 /// A scripted input file: {"events": [{"frame": N, "tap": [x, y]} ...]} with positions as
@@ -79,6 +82,15 @@ public:
     bool GetKeyDown(std::string_view name) const { return pressed.count(std::string(name)) > 0; }
     bool GetKeyUp(std::string_view name) const { return released.count(std::string(name)) > 0; }
     float GetAxis(std::string_view name) const;
+
+    /// Raised during BeginFrame when the fingers are polled: after last frame's released fingers
+    /// are gone and before this frame's raw events apply. Handlers add simulated fingers here.
+    Event<> OnPollFingers;
+    /// A simulated finger for this frame: `set` holds it down at `screenPosition` (touching
+    /// down when it was not touching); otherwise releases it there, and a finger that was not
+    /// touching taps: down and up in the same frame. Called outside the poll, it applies at the
+    /// next frame's.
+    void AddFinger(int index, Vector2 screenPosition, float pressure, bool set);
 
     /// Raised during BeginFrame, after the frame's state is set.
     Event<const Finger&> OnFingerDown;

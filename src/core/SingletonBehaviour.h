@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
 
 namespace Classes::Core {
 
@@ -50,10 +51,14 @@ protected:
     void OnDisable() override { SingletonHooks::Disabled(this); }
 
 private:
-    /// A component whose object is being destroyed counts as gone already.
+    /// A component whose object (or an object above it, such as a replaced map) is being
+    /// destroyed counts as gone already.
     static T* Cached() {
         T* cached = instance.Get();
-        return cached && !cached->gameObject().IsDestroyPending() ? cached : nullptr;
+        if (!cached) return nullptr;
+        for (const Engine::Transform* t = &cached->transform(); t; t = t->parent())
+            if (t->gameObject().IsDestroyPending()) return nullptr;
+        return cached;
     }
     static inline Engine::Ref<T> instance;
 };

@@ -6,6 +6,8 @@
 #include "gameplay/DifficultyBalancing.h"
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/EnemyAnimatorState.h"
+#include "gameplay/EnemyInstanceSetup.h"
 #include "gameplay/Game.h"
 #include "gameplay/HorizontalFOV.h"
 #include "gameplay/Loader.h"
@@ -46,6 +48,8 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<Weapon>());
     TypeRegistry::Register(TypeInfoOf<WeaponInspectAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<Enemy>());
+    TypeRegistry::Register(TypeInfoOf<EnemyAnimatorState>());
+    TypeRegistry::Register(TypeInfoOf<EnemyInstanceSetup>());
     TypeRegistry::Register(TypeInfoOf<Door>());
     TypeRegistry::Register(TypeInfoOf<Maps::Map>());
     TypeRegistry::Register(TypeInfoOf<Maps::MapObject>());

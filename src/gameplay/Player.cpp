@@ -1,8 +1,10 @@
 #include "gameplay/Player.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Instantiate.h"
@@ -33,8 +35,10 @@
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
 #include "presentation/Room.h"
+#include "services/Ads.h"
 #include "services/RemoteConfig.h"
 #include "ui/UIKickSwipe.h"
+#include "ui/UIRevive.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -47,6 +51,7 @@ void Player::Visit(Engine::FieldVisitor& v) {
     v("VirtualCamera", VirtualCamera);
     v("WeaponAnchor", WeaponAnchor);
     v("CanDeath", CanDeath);
+    v("DeathBulletFeedbacks", DeathBulletFeedbacks);
     v("DeathEnableFPSCamBulletDist", DeathEnableFPSCamBulletDist);
     v("DeathFallTween", DeathFallTween);
     v("DeathFallYGroundOffset", DeathFallYGroundOffset);
@@ -139,6 +144,7 @@ void Player::Update() {
     FetchFrame();
     EnableActiveController();
     UpdateRoom();
+    UpdateDeath();
     UpdateWeaponInput();
     UpdateIdleEffect();
 }
@@ -464,8 +470,106 @@ bool Player::IsColliderValidForCollisions(Engine::Collider& collider) {
 
 Enemy* Player::Killer() const { return killer.Get(); }
 
+void Player::UpdateDeath() {
+    if (!CanDeath) return;
+    if (!deathStarted) {
+        const std::vector<Enemy*> enemies = Enemy::Instances();
+        for (Enemy* enemy : enemies)
+            if (enemy->CanKillPlayer()) {
+                StartDeath(*enemy);
+                return;
+            }
+        return;
+    }
+    if (Enemy* k = killer.Get()) FollowKillBullet(*k);
+}
+
+void Player::StartDeath(Enemy& enemy) {
+    isReviveRefused = false;
+    canRevive = SDK::Ads::HasRewardedVideo();
+    enemy.KillPlayer();
+    deathStarted = true;
+    deathFPSCameraEnabled = false;
+    deathBulletHit = false;
+    deathStartTime = Engine::Time::realtimeSinceStartup();
+    if (Slowmotion::IsExist()) Engine::Time::SetTimeScale(Slowmotion::Instance()->SlowMotionTimeScale);
+    if (Engine::VirtualCamera* camera = VirtualCamera.Get()) {
+        deathStartCamDir = camera->transform().forward();
+        if (Engine::GameObject* bullet = enemy.KillBullet.Get()) camera->transform().LookAt(bullet->transform().position());
+        camera->gameObject().SetActive(false);
+    }
+    killer = &enemy;
+    Events::OnPlayerWillDeath();
+}
+
+void Player::FollowKillBullet(Enemy& enemy) {
+    if (!enemy.IsKillBulletMovementStarted()) return;
+    if (ShouldOfferRevive(enemy)) OfferRevive(enemy);
+    Engine::GameObject* bullet = enemy.KillBullet.Get();
+    if (!deathFPSCameraEnabled) {
+        Engine::VirtualCamera* camera = VirtualCamera.Get();
+        if (!camera || !bullet) return;
+        const bool offerOpen = canRevive && !isReviveRefused;
+        if (offerOpen ||
+            Engine::Vec::Distance(camera->transform().position(), bullet->transform().position()) >=
+                DeathEnableFPSCamBulletDist)
+            return;
+        if (Engine::VirtualCamera* killCamera = enemy.KillCamera.Get()) killCamera->gameObject().SetActive(false);
+        camera->gameObject().SetActive(true);
+        deathFPSCameraEnabled = true;
+        return;
+    }
+    if (deathBulletHit || (bullet && bullet->activeSelf()) || enemy.IsKillBulletPaused()) return;
+    KillingHit();
+}
+
+bool Player::ShouldOfferRevive(const Enemy& enemy) const {
+    return !deathBulletHit && !enemy.IsKillBulletPaused() && enemy.CanPauseKillBullet() && canRevive &&
+           !isReviveRefused &&
+           Engine::Time::realtimeSinceStartup() - enemy.KillBulletMovementStartTime() > ReviveMinDelay;
+}
+
+void Player::OfferRevive(Enemy& enemy) {
+    // Without the revive screen there is nobody to accept: the offer counts as declined.
+    if (!UI::UIRevive::IsExist()) {
+        isReviveRefused = true;
+        return;
+    }
+    if (PlayerPlaybackController* playback = PlaybackController()) playback->PausePlaying();
+    enemy.PauseKillBullet();
+    Engine::Ref<Player> self(this);
+    UI::UIRevive::Instance()->ShowPlayerDeathRevive([self](bool revived) {
+        if (Player* p = self.Get()) p->OnReviveAnswer(revived);
+    });
+}
+
+void Player::OnReviveAnswer(bool revived) {
+    if (!deathStarted || deathBulletHit) return;
+    if (revived) {
+        CancelDeath();
+        return;
+    }
+    isReviveRefused = true;
+    if (Enemy* k = killer.Get()) k->ResumeKillBullet();
+}
+
+void Player::CancelDeath() {
+    Engine::VirtualCamera* camera = VirtualCamera.Get();
+    if (camera) camera->transform().SetRotation(Engine::Rotation::LookRotation(deathStartCamDir));
+    killer.Reset();
+    if (Slowmotion::IsExist()) Slowmotion::Instance()->Out(true);
+    deathStarted = deathFPSCameraEnabled = deathBulletHit = false;
+    if (camera) camera->gameObject().SetActive(true);
+    if (PlayerPlaybackController* playback = PlaybackController()) playback->ResumePlaying();
+    const std::vector<Enemy*> enemies = Enemy::Instances();
+    for (Enemy* enemy : enemies)
+        if (Engine::IsAlive(enemy) && !enemy->IsDead() && !enemy->IsHostage && enemy->IsActionStarted())
+            enemy->PlayerKillCanceledDie();
+}
+
 void Player::Die(Enemy* killerEnemy) {
-    if (ControllerType == PlayerControllerType::Realtime) return;
+    // A second cause of death after the killing hit would fail the level twice.
+    if (ControllerType == PlayerControllerType::Realtime || deathBulletHit) return;
     killer = killerEnemy;
     if (Engine::VirtualCamera* camera = VirtualCamera.Get()) camera->gameObject().SetActive(true);
     deathStarted = true;
@@ -482,7 +586,9 @@ void Player::KillingHit() {
     deathBulletHit = true;
     Engine::Time::SetTimeScale(1);
     if (Slowmotion::IsExist()) Slowmotion::Instance()->Out(true);
+    Enemy::RevertCameraBrainKillCameraSettings();
     Enemy::EveryoneDance();
+    if (Engine::FeedbackPlayer* feedbacks = DeathBulletFeedbacks.Get()) feedbacks->Play();
     DestroyWeapon();
     if (Engine::Transform* pivot = CameraPivot.Get()) {
         Engine::Ref<Engine::Transform> p(pivot);
@@ -504,6 +610,7 @@ void Player::KillingHit() {
 
 void Player::ResetDeath() {
     killer.Reset();
+    canRevive = isReviveRefused = false;
     deathStarted = deathFPSCameraEnabled = deathBulletHit = false;
     Engine::Runtime::Current().Tweens().Kill(this);
     if (Engine::Transform* pivot = CameraPivot.Get()) pivot->SetLocalPosition(defaultCameraPivotPosition);
@@ -534,9 +641,11 @@ void Player::OnEnemyKill(Enemy* enemy) {
     if (enemy->IsHeadshotKill()) ++headshotsCount;
 }
 
-void Player::OnFire(Weapon*, const std::vector<IWeaponHitReceiver*>&) {
-    // Hits are counted once shots have receivers (enemies, barrels).
+void Player::OnFire(Weapon*, const std::vector<IWeaponHitReceiver*>& receivers) {
     ++fireCount;
+    if (std::any_of(receivers.begin(), receivers.end(),
+                    [](IWeaponHitReceiver* r) { return dynamic_cast<Enemy*>(r) != nullptr; }))
+        ++fireHitsCount;
 }
 
 }  // namespace Classes::Impl::Gameplay

@@ -19,6 +19,7 @@
 
 namespace Engine {
 class AudioSource;
+class FeedbackPlayer;
 class KinematicCharacterMotor;
 class ParticleSystem;
 class VirtualCamera;
@@ -72,7 +73,10 @@ public:
     /// Where new weapons are placed (under the camera pivot, so they follow the look); the
     /// player itself when not set.
     Engine::Ref<Engine::Transform> WeaponAnchor;
+    /// When false, enemies never start the death sequence.
     bool CanDeath = true;
+    /// Played when the killing bullet hits.
+    Engine::Ref<Engine::FeedbackPlayer> DeathBulletFeedbacks;
     float DeathEnableFPSCamBulletDist = 1.3f;
     Core::TweenData DeathFallTween{0.6f, Engine::Ease::OutBounce};
     float DeathFallYGroundOffset = 0.3f;
@@ -136,6 +140,8 @@ public:
     bool IsDeathBulletHit() const { return deathBulletHit; }
     float DeathStartTime() const { return deathStartTime; }
     Enemy* Killer() const;
+    /// A revive may be offered in this death (a rewarded video was ready when it started).
+    bool CanRevive() const { return canRevive; }
     bool IsExecuting() const { return false; }
 
     int HeadshotsCount() const { return headshotsCount; }
@@ -167,6 +173,13 @@ private:
     void UpdateCamera();
     void UpdateNoise();
     void ResetDeath();
+    void UpdateDeath();
+    void StartDeath(Enemy& enemy);
+    void FollowKillBullet(Enemy& enemy);
+    bool ShouldOfferRevive(const Enemy& enemy) const;
+    void OfferRevive(Enemy& enemy);
+    void OnReviveAnswer(bool revived);
+    void CancelDeath();
     void KillingHit();
     void HandleSlowMotionIn(const RecordEvent& e);
     void HandleSlowMotionOut();
@@ -193,6 +206,9 @@ private:
     bool deathBulletHit = false;
     float deathStartTime = 0;
     Engine::Ref<Enemy> killer;
+    bool canRevive = false;
+    bool isReviveRefused = false;
+    Engine::Vector3 deathStartCamDir{0, 0, 1};
     int headshotsCount = 0, killCount = 0, fireCount = 0, fireHitsCount = 0;
 };
 

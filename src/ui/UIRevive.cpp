@@ -20,6 +20,12 @@ void UIRevive::ShowHostageDeathRevive(std::function<void(bool)> onAnswer) {
     if (Screen) Screen->ShouldBeVisible = true;
 }
 
+void UIRevive::ShowPlayerDeathRevive(std::function<void(bool)> onAnswer) {
+    context = PlayerDeathReviveContext;
+    pendingAnswer = std::move(onAnswer);
+    if (Screen) Screen->ShouldBeVisible = true;
+}
+
 void UIRevive::OnReviveClick() {
     if (!pendingAnswer) return;
     Engine::Ref<UIRevive> self(this);

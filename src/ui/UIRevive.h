@@ -13,11 +13,14 @@ class UIRevive final : public Core::SingletonBehaviour<UIRevive> {
 
 public:
     static constexpr const char* HostageDeathReviveContext = "HostageDeathRevive";
+    static constexpr const char* PlayerDeathReviveContext = "PlayerDeathRevive";
 
     Engine::Ref<UIGameplayGroup> Screen;
 
     /// Offers a revive after a killed hostage; `onAnswer(revived)` runs once.
     void ShowHostageDeathRevive(std::function<void(bool)> onAnswer);
+    /// Offers a revive while the killing bullet is held; `onAnswer(revived)` runs once.
+    void ShowPlayerDeathRevive(std::function<void(bool)> onAnswer);
     /// The screen's buttons: watch the video, or decline.
     void OnReviveClick();
     void OnSkipClick();

@@ -32,6 +32,18 @@ TEST_F(SingletonTest, AfterTheSceneIsUnloadedTheNextLookupFindsTheNewScenesCompo
     EXPECT_EQ(log().Count("SingletonBehaviour: creating"), 0);
 }
 
+TEST_F(SingletonTest, AComponentUnderAnObjectBeingDestroyedIsGoneBeforeTheFrameEnds) {
+    Engine::GameObject* map = Create("map");
+    Engine::GameObject* holder = Create("holder");
+    holder->SetParent(map, false);
+    GameScheduler* old = holder->AddComponent<GameScheduler>();
+    EXPECT_EQ(GameScheduler::Instance(), old);
+    map->SetActive(false);
+    Engine::Destroy(map);
+    GameScheduler* fresh = Create("new")->AddComponent<GameScheduler>();
+    EXPECT_EQ(GameScheduler::Instance(), fresh);
+}
+
 TEST_F(SingletonTest, InactiveComponentsAreNotFound) {
     Engine::GameObject* o = Create("inactive");
     o->AddComponent<GameScheduler>();

@@ -117,6 +117,7 @@ TEST_F(GameTest, StatesFollowTheEventsWhateverTheCurrentState) {
 TEST_F(GameTest, KillingAHostagePausesTheRunAndMakesEveryoneDanceButDoesNotFailYet) {
     game->PlayMap();
     Events::OnPlaybackStarted();
+    Find<Enemy>("Gunman")->StartAction();  // only enemies in action dance
     Find<Enemy>("Hostage")->Die();
     EXPECT_TRUE(Playback()->IsPaused());
     EXPECT_TRUE(Find<Enemy>("Gunman")->IsDancing());
@@ -129,6 +130,7 @@ TEST_F(GameTest, KillingAHostagePausesTheRunAndMakesEveryoneDanceButDoesNotFailY
 TEST_F(GameTest, WhenThePlayerMayKillHostagesTheRunGoesOn) {
     Enemy::PlayerCanKillHostage().SetValue(true);
     game->PlayMap();
+    Find<Enemy>("Gunman")->StartAction();
     Find<Enemy>("Hostage")->Die();
     EXPECT_FALSE(Playback()->IsPaused());
     EXPECT_FALSE(Find<Enemy>("Gunman")->IsDancing());

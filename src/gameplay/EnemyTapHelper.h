@@ -1,0 +1,22 @@
+#pragma once
+// The hint to tap an enemy: fades in above an enemy that the running slow-motion phase wants
+// killed, once the phase has run a while in real time.
+namespace Classes::Impl::Gameplay {
+
+class Enemy;
+
+class EnemyTapHelper {
+public:
+    void Update(Enemy& enemy);
+    bool ShouldShow(const Enemy& enemy);
+
+private:
+    /// Real time at which this enemy first saw the running phase (0: none seen yet).
+    float PhaseStartTime();
+
+    float alphaVelocity = 0;
+    int seenSlowMoNumber = -1;
+    float seenSlowMoStart = 0;
+};
+
+}  // namespace Classes::Impl::Gameplay

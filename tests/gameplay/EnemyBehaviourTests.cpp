@@ -4,8 +4,12 @@
 
 #include "engine/Clock.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Outline.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "gameplay/EnemyAnimatorState.h"
 #include "gameplay/EnemyBehaviourFixture.h"
+#include "gameplay/EnemyInstanceSetup.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/maps/Map.h"
 
@@ -246,3 +250,125 @@ TEST_F(EnemyBehaviourTest, ALookingEnemyTurnsTowardThePlayerAtItsSpeed) {
 }
 
 }  // namespace
+
+class EnemyOverlaysTest : public GameplayTests::EnemyBehaviourFixture {
+protected:
+    /// A world-space canvas group above the enemy.
+    Engine::CanvasGroup* AddGroup(Enemy& enemy, const char* name) {
+        Engine::GameObject* object = scene->CreateGameObject(name);
+        object->SetParent(&enemy.gameObject(), false);
+        object->transform().SetLocalPosition({0, 2.2f, 0});
+        object->AddComponent<Engine::Canvas>()->RenderMode = Engine::CanvasRenderMode::WorldSpace;
+        object->SetActive(false);
+        return object->AddComponent<Engine::CanvasGroup>();
+    }
+};
+
+TEST_F(EnemyOverlaysTest, TheDangerIndicatorPopsInForTheLastStretchOfTheAimFacingTheCamera) {
+    Engine::CanvasGroup* group = nullptr;
+    Enemy* enemy = AddEnemy("a", 2, 6, [&](Enemy& e) {
+        e.KillAimDuration = 3;
+        e.DangerShowRemainingTime = 1.7f;
+        e.DangerIndicatorShowSmooth = 0.1f;
+        group = AddGroup(e, "Danger");
+        e.DangerIndicatorCG = group;
+        group->Alpha = 0;
+    });
+    player->CanDeath = false;
+    Play();
+    slowmotion->In(1, "a", false);
+    ASSERT_TRUE(StepUntil([&] { return enemy->IsPlayerAtGunPoint(); }, 1));
+    while (enemy->TimeBeforeCanKillPlayer() >= enemy->DangerShowRemainingTime) {
+        ASSERT_FALSE(group->gameObject().activeSelf());
+        Step();
+    }
+    Step();
+    EXPECT_TRUE(group->gameObject().activeSelf());
+    EXPECT_LT(group->transform().localScale().x, 1) << "it pops in from nothing";
+    StepSeconds(0.5f);
+    EXPECT_NEAR(group->transform().localScale().x, 1, 0.001f);
+    EXPECT_GT(group->Alpha, 0.9f);
+    const Engine::Vector3 toCamera = Engine::Vec::Normalized(player->VirtualCamera->transform().position() -
+                                                             group->transform().position());
+    EXPECT_GT(glm::dot(group->transform().forward(), toCamera), 0.999f);
+    slowmotion->Out(true);
+    Step();
+    EXPECT_FALSE(group->gameObject().activeSelf()) << "no aim outside slow motion";
+}
+
+TEST_F(EnemyOverlaysTest, TheTapHelperShowsOnPhaseEnemiesAfterItsDelay) {
+    Engine::CanvasGroup* helper = nullptr;
+    Engine::CanvasGroup* other = nullptr;
+    AddEnemy("a", -1, 6, [&](Enemy& e) {
+        e.ShouldShowTapHelper = true;
+        e.TapHelperShowDelay = 0.5f;
+        helper = AddGroup(e, "Helper");
+        e.TapHelperCanvas = helper;
+    });
+    AddEnemy("b", 1, 6, [&](Enemy& e) {
+        e.ShouldShowTapHelper = true;
+        other = AddGroup(e, "Helper");
+        e.TapHelperCanvas = other;
+    });
+    Play();
+    slowmotion->In(1, "a", false);
+    StepSeconds(0.4f);
+    EXPECT_FALSE(helper->gameObject().activeSelf());
+    StepSeconds(0.3f);
+    EXPECT_TRUE(helper->gameObject().activeSelf());
+    EXPECT_FALSE(other->gameObject().activeSelf()) << "not an enemy of this phase";
+    slowmotion->Out(true);
+    Step();
+    EXPECT_FALSE(helper->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(helper->Alpha, 0);
+}
+
+TEST_F(EnemyOverlaysTest, TheOutlineMarksHostagesAndThePhaseEnemiesOnly) {
+    auto withOutline = [](Enemy& e) { e.gameObject().AddComponent<Engine::Outline>()->OutlineWidth = 5; };
+    Enemy* target = AddEnemy("a", -2, 6, withOutline);
+    Enemy* bystander = AddEnemy("b", 0, 6, withOutline);
+    Enemy* hostage = AddEnemy("c", 2, 6, [&](Enemy& e) {
+        withOutline(e);
+        e.IsHostage = true;
+    });
+    auto outlined = [](const Enemy& e) { return e.gameObject().GetComponent<Engine::Outline>()->IsEnabled(); };
+    player->CanDeath = false;
+    Play();
+    Step();
+    EXPECT_FALSE(outlined(*target));
+    EXPECT_TRUE(outlined(*hostage));
+    slowmotion->In(1, "a", false);
+    StepSeconds(3);
+    EXPECT_TRUE(outlined(*target));
+    EXPECT_NEAR(target->gameObject().GetComponent<Engine::Outline>()->OutlineWidth, 5, 0.01f);
+    EXPECT_FALSE(outlined(*bystander));
+    target->Die();
+    Step();
+    EXPECT_FALSE(outlined(*target));
+    EXPECT_FLOAT_EQ(target->gameObject().GetComponent<Engine::Outline>()->OutlineWidth, 0);
+}
+
+TEST_F(EnemyBehaviourTest, AnInstanceSetupCopiesItsValuesOntoTheEnemyWhenCreated) {
+    Enemy* enemy = AddEnemy("a", 0, 6, [](Enemy& e) {
+        auto* setup = e.gameObject().AddComponent<EnemyInstanceSetup>();
+        setup->State = "Crouch";
+        setup->IsMirrored = true;
+        setup->ActionTrigger = Enemy::EnemyActionTrigger::TriggeredCollider;
+        setup->ActionTriggerDelay = 0.5f;
+        setup->AimDuration = 1.5f;
+        setup->AnimationSpeed = 0.8f;
+        setup->StartInvisible = true;
+    });
+    EXPECT_EQ(enemy->IdleState, "Crouch");
+    EXPECT_TRUE(enemy->Mirrorred);
+    EXPECT_EQ(enemy->ActionTrigger, Enemy::EnemyActionTrigger::TriggeredCollider);
+    EXPECT_FLOAT_EQ(enemy->ActionDelay, 0.5f);
+    EXPECT_FLOAT_EQ(enemy->KillAimDuration, 1.5f);
+    EXPECT_FLOAT_EQ(enemy->CustomTargetMoveDistance, -1);
+    EXPECT_FLOAT_EQ(enemy->ExplosiveSpeedMlp, 2);
+    EXPECT_FALSE(enemy->IsVisible()) << "set up invisible";
+    Step(2);
+    EXPECT_EQ(StateOf(*enemy), "Crouch");
+    EXPECT_FLOAT_EQ(enemy->GetAnimator()->Speed, 0.8f);
+    EXPECT_TRUE(enemy->GetAnimator()->GetBool("IsMirrored"));
+}

@@ -83,6 +83,8 @@ def main_scene():
         service("RemoteConfigService"),
         service("Ads"),
         service("ContentPreloader"),
+        service("Performance"),
+        service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
     ]
     play_blink = {"Color": [1, 1, 1, 1], "InTime": 0.15, "OutTime": 0.25, "FadedTime": 0.05,
                   "InEase": "OutQuad", "OutEase": "InQuad"}

@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/physics/Physics.h"
 #include "gameplay/maps/Map.h"
+#include "services/LaunchRequest.h"
 #include "services/RemoteConfig.h"
 
 namespace Classes::App {
@@ -60,6 +61,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     if (!Impl::SDK::RemoteConfig::IsReady()) Impl::SDK::RemoteConfig::SetValues({});
 
     if (commandLine.level) Core::CrossSession::LevelNumber().SetValue(*commandLine.level);
+    SetLaunchRequest();
 
     if (!commandLine.inputFile.empty()) {
         auto script = Engine::InputScript::LoadFile(commandLine.inputFile);
@@ -79,6 +81,12 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(runtime->FindService<Engine::DebugConsole>());
     return true;
+}
+
+void GameSession::SetLaunchRequest() {
+    auto& request = runtime->Service<Impl::SDK::LaunchRequest>();
+    if (commandLine.testLoop) request.SetAction(std::string(Impl::SDK::LaunchRequest::TestLoopAction));
+    if (commandLine.scenario) request.SetIntExtra("scenario", *commandLine.scenario);
 }
 
 void GameSession::Frame(float unscaledDelta) { runtime->Frame(unscaledDelta); }

@@ -35,6 +35,9 @@ public:
     Engine::Runtime& Runtime() { return *runtime; }
 
 private:
+    /// The command line's stand-in for the platform's launch request.
+    void SetLaunchRequest();
+
     CommandLine commandLine;
     std::shared_ptr<Engine::LogSink> terminalSink;
     std::shared_ptr<Engine::LogSink> fileSink;

@@ -6,7 +6,9 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/GameplayTypes.h"
+#include "presentation/Performance.h"
 #include "presentation/PresentationTypes.h"
+#include "services/Robo.h"
 #include "services/ServicesTypes.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIKickSwipe.h"
@@ -28,6 +30,8 @@ void RegisterAllTypes() {
     Core::CVars::RegisterContainer<Impl::Gameplay::Game>();
     Core::CVars::RegisterContainer<Impl::UI::UIGameplay>();
     Core::CVars::RegisterContainer<Impl::UI::UIKickSwipe>();
+    Core::CVars::RegisterContainer<Impl::Presentation::Performance>();
+    Core::CVars::RegisterContainer<Impl::SDK::Robo>();
 }
 
 }  // namespace Classes::App

@@ -6,6 +6,7 @@
 #include "gameplay/Game.h"
 #include "services/AdvertisingNetwork.h"
 #include "services/RemoteConfig.h"
+#include "services/Robo.h"
 
 namespace Classes::Impl::SDK {
 namespace {
@@ -36,6 +37,10 @@ void Ads::ReadRemoteValues() {
 }
 
 void Ads::Interstital(std::function<void(bool)> onCompleted) {
+    if (Robo::IsEnabled()) {
+        onCompleted(true);
+        return;
+    }
     Ads* ads = Instance();
     float now = Engine::Time::realtimeSinceStartup();
     if (ads->prevInterShowTime > 0 && now - ads->prevInterShowTime < ads->InterstitalInterval) {
@@ -52,6 +57,10 @@ void Ads::Interstital(std::function<void(bool)> onCompleted) {
 }
 
 void Ads::RewardedVideo(std::function<void(bool)> onCompleted, std::string_view context) {
+    if (Robo::IsEnabled()) {
+        onCompleted(true);
+        return;
+    }
     IAdvertisingNetwork::Current().ShowRewardedVideo(context, std::move(onCompleted));
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/Ads.h"
 #include "services/RemoteConfigService.h"
+#include "services/Robo.h"
 
 namespace Classes::Impl::SDK {
 
@@ -10,6 +11,7 @@ void RegisterServicesTypes() {
     using Engine::TypeRegistry;
     TypeRegistry::Register(TypeInfoOf<Ads>());
     TypeRegistry::Register(TypeInfoOf<RemoteConfigService>());
+    TypeRegistry::Register(TypeInfoOf<Robo>());
 }
 
 }  // namespace Classes::Impl::SDK

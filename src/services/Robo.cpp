@@ -1,0 +1,170 @@
+#include "services/Robo.h"
+
+#include "core/CrossSession.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/render/Camera.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Events.h"
+#include "gameplay/Game.h"
+#include "gameplay/Player.h"
+#include "gameplay/Slowmotion.h"
+#include "gameplay/Weapon.h"
+#include "presentation/Performance.h"
+#include "services/LaunchRequest.h"
+
+namespace Classes::Impl::SDK {
+
+using Gameplay::Enemy;
+using Gameplay::Game;
+using Gameplay::GameState;
+
+namespace {
+// Burst fire comes with the weapon's burst mode; a weapon type without it never bursts.
+template <typename W>
+bool IsBurstFire(const W& weapon) {
+    if constexpr (requires { weapon.IsBurstFire; })
+        return weapon.IsBurstFire;
+    else
+        return false;
+}
+}  // namespace
+
+// ---- touch targets --------------------------------------------------------------------------
+
+Robo::TouchTarget Robo::TouchTarget::Enemy(const Gameplay::Enemy& enemy) {
+    TouchTarget target;
+    if (auto* animator = enemy.gameObject().GetComponentInChildren<Engine::Animator>())
+        target.Transform = animator->GetBoneTransform(Engine::HumanBodyBones::Head);
+    return target;
+}
+
+Robo::TouchTarget Robo::TouchTarget::Click() {
+    TouchTarget target;
+    target.ScreenPosition = {10, 10};
+    return target;
+}
+
+Engine::Vector2 Robo::TouchTarget::CurrentScreenPosition() const {
+    Engine::Transform* object = Transform.Get();
+    Engine::Camera* camera = object ? Engine::Camera::main() : nullptr;
+    if (!camera) return ScreenPosition;
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(object->position());
+    return {screen.x, screen.y};
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+bool Robo::IsEnabled() { return IsExist() && Instance()->Enabled; }
+
+void Robo::Visit(Engine::FieldVisitor& v) {
+    v("Enabled", Enabled);
+    v("FullLoop", FullLoop);
+    v("EnableForTestLab", EnableForTestLab);
+    v("ThinkInterval", ThinkInterval);
+    v("ShotInterval", ShotInterval);
+    v("ShotDelay", ShotDelay);
+}
+
+void Robo::Awake() {
+    Engine::Runtime::Current().GetInput().OnPollFingers.Add(this, &Robo::OnPollFingers);
+    Gameplay::Events::SlowMotionIn.Add(this, &Robo::OnSlowMotionIn);
+    if (EnableForTestLab) SetupTestLab();
+}
+
+void Robo::OnDestroy() {
+    Engine::Runtime::Current().GetInput().OnPollFingers.Remove(this, &Robo::OnPollFingers);
+    Gameplay::Events::SlowMotionIn.Remove(this, &Robo::OnSlowMotionIn);
+}
+
+void Robo::SetupTestLab() {
+    const LaunchRequest& request = LaunchRequest::Current();
+    Engine::Log::Info("SetupTestLab: checking action {}", request.Action());
+    if (request.Action() != LaunchRequest::TestLoopAction) return;
+    Engine::Log::Info("SetupTestLab: detected test lab device");
+    Enabled = true;
+    isOnTLDevice = true;
+    tlScenario = static_cast<TestLabScenario>(request.GetIntExtra(ScenarioExtra, int(TestLabScenario::Default)));
+    ApplyScenario();
+}
+
+void Robo::ApplyScenario() {
+    switch (tlScenario) {
+        case TestLabScenario::HighLeves:
+            Core::CrossSession::LevelNumber().SetValue(HighLevelsLevelNumber);
+            break;
+        case TestLabScenario::Performance: {
+            Presentation::Performance* performance = Presentation::Performance::Instance();
+            performance->NoBlood = true;
+            performance->NoFXAA = true;
+            performance->NoHighlight = true;
+            performance->NoBurnFX = true;
+            break;
+        }
+        case TestLabScenario::Default:
+            break;
+    }
+}
+
+// The phase's start on the real clock, as the slow motion takes it.
+void Robo::OnSlowMotionIn() { slowMoInRealTime = Engine::Time::realtimeSinceStartup(); }
+
+// ---- deciding -------------------------------------------------------------------------------
+
+void Robo::Update() {
+    if (!Enabled || isSimulatingTouch) return;
+    if (Engine::Time::realtimeSinceStartup() - prevThinkTime >= ThinkInterval) Think();
+}
+
+void Robo::Think() {
+    const float now = Engine::Time::realtimeSinceStartup();
+    prevThinkTime = now;
+    if (!Game::IsExist()) return;
+    const Game& game = *Game::Instance();
+    if (game.State() != GameState::Playing) {
+        if (FullLoop && now - game.StateChangeTime() > ScreenTapWait) SimulateTouch(TouchTarget::Click(), TapDuration);
+        return;
+    }
+    if (Gameplay::Slowmotion::IsExist() && Gameplay::Slowmotion::Instance()->IsInSlowmo()) ShootInSlowmo(now);
+}
+
+void Robo::ShootInSlowmo(float now) {
+    if (now - slowMoInRealTime < ShotDelay) return;
+    Enemy* target = ChooseTarget();
+    Gameplay::Weapon* weapon = Gameplay::Player::IsExist() ? Gameplay::Player::Instance()->GetWeapon() : nullptr;
+    if (!target || !weapon) return;
+    const bool burst = IsBurstFire(*weapon);
+    if (now - prevShotTime <= ShotInterval * (burst ? BurstShotIntervalMlp : 1.0f)) return;
+    SimulateTouch(TouchTarget::Enemy(*target), burst ? BurstTouchDuration : TapDuration);
+    prevShotTime = now;
+}
+
+Enemy* Robo::ChooseTarget() {
+    Enemy* best = nullptr;
+    for (Enemy* enemy : Enemy::Instances()) {
+        if (enemy->IsDead() || enemy->IsHostage || !enemy->IsActionStarted()) continue;
+        if (!best || enemy->MaxHealth() > best->MaxHealth()) best = enemy;
+    }
+    return best;
+}
+
+// ---- the simulated finger -------------------------------------------------------------------
+
+void Robo::SimulateTouch(TouchTarget target, float duration) {
+    isSimulatingTouch = true;
+    touchTarget = std::move(target);
+    touchStartTime = Engine::Time::realtimeSinceStartup();
+    touchDuration = duration;
+}
+
+void Robo::OnPollFingers() {
+    if (!isSimulatingTouch) return;
+    const bool held = Engine::Time::realtimeSinceStartup() - touchStartTime < touchDuration;
+    Engine::Runtime::Current().GetInput().AddFinger(SimulatedFingerIndex, touchTarget.CurrentScreenPosition(), 1.0f,
+                                                    held);
+    if (!held) isSimulatingTouch = false;
+}
+
+}  // namespace Classes::Impl::SDK

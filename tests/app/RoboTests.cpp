@@ -1,0 +1,259 @@
+// The test-lab driver in whole headless sessions: what the launch request switches on, the
+// scenarios, when the driver taps and shoots, and map01 played by itself to the end.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/SessionFixture.h"
+#include "core/CrossSession.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Events.h"
+#include "gameplay/Game.h"
+#include "gameplay/Slowmotion.h"
+#include "gameplay/maps/Map.h"
+#include "presentation/Performance.h"
+#include "services/Ads.h"
+#include "services/Robo.h"
+
+using namespace Classes::Impl;
+using Gameplay::Enemy;
+using Gameplay::Events;
+using Gameplay::Game;
+using Gameplay::GameState;
+using Gameplay::Slowmotion;
+using SDK::Robo;
+
+namespace {
+
+/// map01 at most: 10 minutes of game.
+constexpr int FrameLimit = 60 * 600;
+
+class RoboTest : public AppTests::SessionFixture {
+protected:
+    void Start(bool testLoop, std::optional<int> scenario = {}) {
+        Classes::App::CommandLine commandLine;
+        commandLine.testLoop = testLoop;
+        commandLine.scenario = scenario;
+        commandLine.traceFile = TraceFile();
+        SessionFixture::Start(commandLine);
+        session->Runtime().GetInput().OnFingerDown.Add(this, [this](const Engine::Finger& finger) {
+            if (!finger.IsSimulated) return;
+            ++simulatedTaps;
+            if (Game::IsExist() && Game::Instance()->State() == GameState::Playing) ++simulatedTapsInPlay;
+        });
+        Events::MapWasLoaded.Add(this, [this] {
+            if (!firstLevel && Gameplay::Maps::Map::Loaded()) firstLevel = Gameplay::Maps::Map::Loaded()->LevelNumber();
+        });
+    }
+    ~RoboTest() override {
+        if (session) session->Runtime().GetInput().OnFingerDown.Remove(this);
+    }
+    std::string TraceFile() const { return (data / "trace.jsonl").string(); }
+    /// Frames until `condition` holds; false when the frame limit came first.
+    bool RunFramesUntil(const std::function<bool()>& condition, int limit = FrameLimit) {
+        while (!condition()) {
+            if (session->FrameCount() >= limit) return false;
+            session->Frame();
+        }
+        return true;
+    }
+    void RunRealSeconds(float seconds) {
+        const float end = Engine::Time::realtimeSinceStartup() + seconds;
+        while (Engine::Time::realtimeSinceStartup() < end) session->Frame();
+    }
+    static bool StateIs(GameState state) { return Game::IsExist() && Game::Instance()->State() == state; }
+    static bool LevelEnded() { return StateIs(GameState::Finished) || StateIs(GameState::Failed); }
+    /// Some living enemy of the running phase has started its action (on seeing the player).
+    static bool PhaseEnemyActs() {
+        for (Enemy* enemy : Enemy::Instances())
+            if (!enemy->IsDead() && enemy->IsActionStarted() && Slowmotion::Instance()->ShouldKillEnemyInSlowmo(*enemy))
+                return true;
+        return false;
+    }
+
+    int simulatedTaps = 0;
+    int simulatedTapsInPlay = 0;
+    std::optional<int> firstLevel;
+};
+
+// ---- the launch request ---------------------------------------------------------------------
+
+struct OrdinaryLaunch {
+    std::string name;
+    std::optional<int> scenario;
+};
+
+class RoboOrdinaryLaunchTest : public RoboTest, public ::testing::WithParamInterface<OrdinaryLaunch> {};
+
+TEST_P(RoboOrdinaryLaunchTest, LeavesTheDriverOffAndOnlyLogsTheCheck) {
+    Start(false, GetParam().scenario);
+    ASSERT_TRUE(RunFramesUntil([this] { return firstLevel.has_value(); }));
+    RunRealSeconds(5);
+    Robo* robo = Robo::Instance();
+    EXPECT_FALSE(robo->Enabled);
+    EXPECT_FALSE(Robo::IsEnabled());
+    EXPECT_FALSE(robo->IsOnTLDevice());
+    EXPECT_EQ(log.Sink().Count("SetupTestLab"), 1);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Info, "SetupTestLab: checking action "), 1);
+    EXPECT_EQ(*firstLevel, 0);
+    EXPECT_EQ(simulatedTaps, 0);
+    EXPECT_TRUE(StateIs(GameState::BeforePlay));
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, RoboOrdinaryLaunchTest,
+                         ::testing::Values(OrdinaryLaunch{"NoRequest", {}}, OrdinaryLaunch{"ScenarioAlone", 3}),
+                         [](const auto& test) { return test.param.name; });
+
+struct ScenarioCase {
+    std::string name;
+    std::optional<int> extra;
+    Robo::TestLabScenario scenario;
+    int level;
+    bool performanceSwitches;
+};
+
+class RoboScenarioTest : public RoboTest, public ::testing::WithParamInterface<ScenarioCase> {};
+
+TEST_P(RoboScenarioTest, TheTestLoopSwitchesTheDriverOnAndAppliesTheScenario) {
+    const ScenarioCase& c = GetParam();
+    Start(true, c.extra);
+    ASSERT_TRUE(RunFramesUntil([this] { return firstLevel.has_value(); }));
+    Robo* robo = Robo::Instance();
+    EXPECT_TRUE(Robo::IsEnabled());
+    EXPECT_TRUE(robo->IsOnTLDevice());
+    EXPECT_EQ(robo->TLScenario(), c.scenario);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Info, "SetupTestLab: checking action com.google.intent.action.TEST_LOOP"), 1);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Info, "SetupTestLab: detected test lab device"), 1);
+    EXPECT_EQ(*firstLevel, c.level);
+    EXPECT_EQ(Classes::Core::CrossSession::LevelNumber().Value(), c.level);
+    using Presentation::Performance;
+    ASSERT_TRUE(Performance::IsExist());
+    const Performance& p = *Performance::Instance();
+    for (bool on : {p.NoBlood, p.NoFXAA, p.NoHighlight, p.NoBurnFX}) EXPECT_EQ(on, c.performanceSwitches);
+    for (bool off : {p.NoPostFX, p.NoMuzzleFX, p.NoSlowMoLUT, p.NoWeaponCam}) EXPECT_FALSE(off);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, RoboScenarioTest,
+    ::testing::Values(ScenarioCase{"NoExtraIsDefault", {}, Robo::TestLabScenario::Default, 0, false},
+                      ScenarioCase{"Default", 1, Robo::TestLabScenario::Default, 0, false},
+                      ScenarioCase{"Performance", 2, Robo::TestLabScenario::Performance, 0, true},
+                      ScenarioCase{"HighLevelsStartsAtLevel15", 3, Robo::TestLabScenario::HighLeves, 15, false}),
+    [](const auto& test) { return test.param.name; });
+
+struct AdsCase {
+    std::string name;
+    bool testLoop;
+    bool granted;
+};
+
+class RoboAdsTest : public RoboTest, public ::testing::WithParamInterface<AdsCase> {};
+
+TEST_P(RoboAdsTest, AdsAndRewardedVideosAreGrantedAtOnceWhileTheDriverPlays) {
+    Start(GetParam().testLoop);
+    ASSERT_TRUE(RunFramesUntil([this] { return firstLevel.has_value(); }));
+    std::vector<bool> results;
+    SDK::Ads::Interstital([&](bool shown) { results.push_back(shown); });
+    SDK::Ads::RewardedVideo([&](bool rewarded) { results.push_back(rewarded); }, "CoinsMlp");
+    EXPECT_EQ(results, std::vector<bool>(2, GetParam().granted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, RoboAdsTest,
+                         ::testing::Values(AdsCase{"TestLoop", true, true}, AdsCase{"Ordinary", false, false}),
+                         [](const auto& test) { return test.param.name; });
+
+// ---- tapping and shooting -------------------------------------------------------------------
+
+struct FullLoopCase {
+    std::string name;
+    bool fullLoop;
+};
+
+class RoboFullLoopTest : public RoboTest, public ::testing::WithParamInterface<FullLoopCase> {};
+
+TEST_P(RoboFullLoopTest, OutsidePlayTheDriverTapsOnlyWithTheFullLoop) {
+    Start(true);
+    // Before the driver's first decision: the level start raises this ahead of every update.
+    Events::PlayMapCalled.Add(this, [] { Robo::Instance()->FullLoop = GetParam().fullLoop; });
+    ASSERT_TRUE(RunFramesUntil([this] { return firstLevel.has_value(); }));
+    const bool playing = RunFramesUntil([] { return StateIs(GameState::Playing); }, session->FrameCount() + 60 * 10);
+    EXPECT_EQ(playing, GetParam().fullLoop);
+    EXPECT_EQ(simulatedTaps > 0, GetParam().fullLoop);
+    if (!GetParam().fullLoop) {
+        EXPECT_TRUE(StateIs(GameState::BeforePlay));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RoboFullLoopTest,
+                         ::testing::Values(FullLoopCase{"On", true}, FullLoopCase{"Off", false}),
+                         [](const auto& test) { return test.param.name; });
+
+struct PhaseCase {
+    std::string name;
+    /// Makes the `index`-th enemy of the level a hostage, kills it, or leaves it.
+    std::function<void(Enemy&, size_t index)> prepare;
+    bool shoots;
+};
+
+class RoboPhaseTest : public RoboTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(RoboPhaseTest, ShootsOnlyALivingActingEnemyThatIsNoHostage) {
+    Start(true);
+    int phases = 0;
+    Events::SlowMotionIn.Add(this, [&phases] { ++phases; });
+    ASSERT_TRUE(RunFramesUntil([&phases] { return phases > 0 && PhaseEnemyActs(); }));
+    ASSERT_TRUE(StateIs(GameState::Playing));
+    std::vector<Enemy*> enemies = Enemy::Instances();
+    for (size_t i = 0; i < enemies.size(); ++i) GetParam().prepare(*enemies[i], i);
+    const int before = simulatedTapsInPlay;
+    Robo* robo = Robo::Instance();
+    RunRealSeconds(robo->ShotDelay + 2 * robo->ThinkInterval + robo->ShotInterval);
+    EXPECT_EQ(simulatedTapsInPlay > before, GetParam().shoots);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, RoboPhaseTest,
+    ::testing::Values(PhaseCase{"EveryoneAHostage", [](Enemy& e, size_t) { e.IsHostage = true; }, false},
+                      PhaseCase{"TheFirstDeadTheRestHostages",
+                                [](Enemy& e, size_t i) {
+                                    if (i == 0)
+                                        e.Die();
+                                    else
+                                        e.IsHostage = true;
+                                },
+                                false},
+                      PhaseCase{"EnemiesAsAuthored", [](Enemy&, size_t) {}, true}),
+    [](const auto& test) { return test.param.name; });
+
+// ---- a whole level --------------------------------------------------------------------------
+
+TEST_F(RoboTest, TheTestLoopPlaysMap01ByItselfToTheEnd) {
+    Start(true);
+    ASSERT_TRUE(RunFramesUntil(LevelEnded));
+    EXPECT_TRUE(StateIs(GameState::Finished));
+    EXPECT_EQ(Classes::Core::CrossSession::LevelNumber().Value(), 1);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, ""), 0);
+
+    int started = 0, kills = 0, hostagesKilled = 0, finalKicks = 0;
+    std::string map;
+    for (const nlohmann::json& line : ReadTrace(TraceFile())) {
+        const std::string event = line["event"];
+        if (event == "MapWasLoaded" && map.empty()) map = line["map"];
+        if (event == "PlaybackStarted") ++started;
+        if (event == "EnemyKill") ++(line["hostage"] ? hostagesKilled : kills);
+        if (event == "DoorKicked" && line["final"]) ++finalKicks;
+        if (event == "Exit") {
+            EXPECT_EQ(line["state"], "Finished");
+            EXPECT_EQ(line["level"], 1);
+        }
+    }
+    EXPECT_EQ(map, "map01");
+    EXPECT_EQ(started, 1);  // the driver's tap: no input script runs
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(hostagesKilled, 0);
+    EXPECT_EQ(finalKicks, 1);
+}
+
+}  // namespace

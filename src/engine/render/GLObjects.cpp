@@ -131,6 +131,47 @@ MeshBuffers::~MeshBuffers() {
     glDeleteVertexArrays(1, &vao);
 }
 
+void WriteBuffer(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 2;
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
+WorldMesh::WorldMesh() {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    auto attrib = [](GLuint index, int count, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(offset));
+    };
+    attrib(Position, 3, offsetof(WorldVertex, position));
+    attrib(Normal, 3, offsetof(WorldVertex, normal));
+    attrib(TexCoord, 2, offsetof(WorldVertex, uv));
+    attrib(InstanceColor, 4, offsetof(WorldVertex, color));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBindVertexArray(0);
+}
+
+WorldMesh::~WorldMesh() {
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ebo);
+    glDeleteVertexArrays(1, &vao);
+}
+
+void WorldMesh::Write(const std::vector<WorldVertex>& vertices, const std::vector<uint32_t>& indices) {
+    glBindVertexArray(vao);
+    WriteBuffer(GL_ARRAY_BUFFER, vbo, vertexCapacity, vertices.data(), vertices.size() * sizeof(WorldVertex));
+    WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo, indexCapacity, indices.data(), indices.size() * sizeof(uint32_t));
+    glBindVertexArray(0);
+    indexCount = GLsizei(indices.size());
+}
+
 Texture2D::Texture2D(int w, int h, const unsigned char* rgba, bool mipmaps, bool smooth) : width(w), height(h) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);

@@ -58,6 +58,32 @@ private:
     GLsizei indexCount = 0;
 };
 
+/// Writes `bytes` into a buffer, growing it only when it is too small: reallocating large
+/// buffers every frame costs page faults in software drivers.
+void WriteBuffer(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes);
+
+/// A vertex already in world space, with its own colour (merged meshes).
+struct WorldVertex {
+    float position[3], normal[3], uv[2], color[4];
+};
+
+/// Triangles of world-space vertices, rewritten from the CPU.
+class WorldMesh {
+public:
+    WorldMesh();
+    ~WorldMesh();
+    WorldMesh(const WorldMesh&) = delete;
+    WorldMesh& operator=(const WorldMesh&) = delete;
+    void Write(const std::vector<WorldVertex>& vertices, const std::vector<uint32_t>& indices);
+    void Bind() const { glBindVertexArray(vao); }
+    GLsizei IndexCount() const { return indexCount; }
+
+private:
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    size_t vertexCapacity = 0, indexCapacity = 0;  // bytes
+    GLsizei indexCount = 0;
+};
+
 class Texture2D {
 public:
     Texture2D(int width, int height, const unsigned char* rgba, bool mipmaps, bool smooth = true);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/Find.h"
 #include "engine/Input.h"
@@ -28,20 +31,18 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 constexpr size_t MergeMinimumItems = 8;
 constexpr size_t MergeMaximumVertices = 600;
 
-/// Writes `bytes` into a buffer, growing it only when it is too small: reallocating large
-/// buffers every frame costs page faults in software drivers.
-void WriteBuffer(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
-    glBindBuffer(target, buffer);
-    if (bytes > capacity) {
-        capacity = bytes + bytes / 2;
-        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (bytes > 0) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
-}
-
 void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 void SetVec3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
 void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+
+/// A software rasterizer allocates and frees tens of megabytes of binning memory every frame;
+/// glibc would hand it back to the system at each free and fault it in again on the next frame.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
 
 View MakeView(const Camera& camera, Vector2 size) {
     View v;
@@ -55,6 +56,7 @@ View MakeView(const Camera& camera, Vector2 size) {
     v.forward = camera.transform().forward();
     v.size = size;
     v.cullingMask = camera.CullingMask;
+    v.camera = camera.InstanceId();
     v.pixelsPerUnitAtOne = size.y / (2 * std::tan(glm::radians(glm::clamp(camera.FieldOfView, 1e-3f, 179.0f)) * 0.5f));
     return v;
 }
@@ -64,17 +66,15 @@ View MakeView(const Camera& camera, Vector2 size) {
 // ---- resources ------------------------------------------------------------------------------
 
 Renderer::Impl::Impl(Runtime& rt) : runtime(rt) {
-    bool ok = surface.Build("built-in surface shader", Shaders::SurfaceVertex, Shaders::SurfaceFragment);
-    ok &= skinned.Build("built-in skinned shader", Shaders::SurfaceVertex, Shaders::SurfaceFragment, "#define SKINNED 1");
+    KeepFreedMemory();
+    bool ok = SurfaceProgram(Shaders::Lit).IsValid() && SurfaceProgram(Shaders::Lit | Shaders::Skinned).IsValid();
     ok &= sky.Build("built-in sky shader", Shaders::SkyVertex, Shaders::SkyFragment);
+    ok &= skyPanorama.Build("built-in panorama sky shader", Shaders::SkyVertex, Shaders::SkyFragment, "#define PANORAMA 1");
     ok &= overlay.Build("built-in overlay shader", Shaders::OverlayVertex, Shaders::OverlayFragment);
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
-    glGenVertexArrays(1, &mergedVao);
-    glGenBuffers(1, &mergedVbo);
-    glGenBuffers(1, &mergedEbo);
     const unsigned char pixel[4] = {255, 255, 255, 255};
     white = std::make_unique<GL::Texture2D>(1, 1, pixel, false);
     ready = ok;
@@ -85,9 +85,6 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &overlayVbo);
     glDeleteVertexArrays(1, &overlayVao);
     glDeleteVertexArrays(1, &emptyVao);
-    glDeleteBuffers(1, &mergedVbo);
-    glDeleteBuffers(1, &mergedEbo);
-    glDeleteVertexArrays(1, &mergedVao);
 }
 
 GL::MeshBuffers* Renderer::Impl::Buffers(const std::shared_ptr<const Mesh>& mesh) {
@@ -97,6 +94,26 @@ GL::MeshBuffers* Renderer::Impl::Buffers(const std::shared_ptr<const Mesh>& mesh
         cached.buffers = std::make_unique<GL::MeshBuffers>(*mesh, instanceBuffer);
     }
     return cached.buffers.get();
+}
+
+const GL::Program& Renderer::Impl::SurfaceProgram(unsigned features) {
+    std::unique_ptr<GL::Program>& program = surfacePrograms[features];
+    if (!program) {
+        program = std::make_unique<GL::Program>();
+        program->Build("built-in surface shader", Shaders::SurfaceVertex, Shaders::SurfaceFragment,
+                       Shaders::SurfaceDefines(features));
+    }
+    return *program;
+}
+
+unsigned Renderer::Impl::SurfaceFeatures(const DrawItem& item, const FrameLighting& l) const {
+    unsigned features = 0;
+    if (item.bones) features |= Shaders::Skinned;
+    if (!item.material->Texture.empty()) features |= Shaders::Textured;  // items carry loadable materials
+    if (item.material->Lit) features |= Shaders::Lit;
+    if (l.fog) features |= Shaders::Fog;
+    if (item.glow.a > 0) features |= Shaders::Glow;
+    return features;
 }
 
 const GL::Texture2D* Renderer::Impl::MaterialTexture(const Material& material) {
@@ -126,6 +143,8 @@ GL::Framebuffer* Renderer::Impl::TargetFor(RenderTexture& texture) {
 
 void Renderer::Impl::PruneCaches() {
     std::erase_if(meshes, [](auto& entry) { return entry.second.mesh.expired(); });
+    int frame = runtime.GetClock().frameCount();
+    std::erase_if(mergedMeshes, [&](auto& entry) { return frame - entry.second.lastUsedFrame > 60; });
 }
 
 // ---- frame ----------------------------------------------------------------------------------
@@ -147,47 +166,44 @@ FrameLighting Renderer::Impl::Lighting() const {
     return l;
 }
 
-void Renderer::Impl::DrawSky(const View& view, const Camera& camera) {
-    (void)camera;
+void Renderer::Impl::DrawSky(const View& view) {
     RenderSettings* s = RenderSettings::Current();
     RenderSettings defaults;
     const RenderSettings& settings = s ? *s : defaults;
-    sky.Use();
-    SetMatrix(sky.Uniform("uInvViewProj"), glm::inverse(view.viewProjection));
-    SetVec3(sky.Uniform("uCameraPos"), view.position);
-    SetVec3(sky.Uniform("uTop"), Rgb(settings.SkyTopColor));
-    SetVec3(sky.Uniform("uHorizon"), Rgb(settings.SkyHorizonColor));
-    SetVec3(sky.Uniform("uBottom"), Rgb(settings.SkyBottomColor));
-    const GL::Texture2D* panorama = settings.SkyMaterial ? MaterialTexture(*settings.SkyMaterial) : nullptr;
     bool usePanorama = settings.SkyMaterial != nullptr;
-    if (usePanorama && !panorama) panorama = white.get();
-    glUniform1i(sky.Uniform("uPanorama"), usePanorama ? 1 : 0);
-    Color tint = usePanorama ? (MaterialTexture(*settings.SkyMaterial) ? settings.SkyMaterial->BaseColor
-                                                                       : Material::Fallback()->BaseColor)
-                             : Color::White();
-    SetColor(sky.Uniform("uTint"), tint);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, panorama ? panorama->Id() : white->Id());
-    glUniform1i(sky.Uniform("uTexture"), 0);
+    const GL::Program& program = usePanorama ? skyPanorama : sky;
+    program.Use();
+    SetMatrix(program.Uniform("uInvViewProj"), glm::inverse(view.viewProjection));
+    SetVec3(program.Uniform("uCameraPos"), view.position);
+    if (usePanorama) {
+        const GL::Texture2D* panorama = MaterialTexture(*settings.SkyMaterial);
+        SetColor(program.Uniform("uTint"), panorama ? settings.SkyMaterial->BaseColor : Material::Fallback()->BaseColor);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, panorama ? panorama->Id() : white->Id());
+        glUniform1i(program.Uniform("uTexture"), 0);
+    } else {
+        SetVec3(program.Uniform("uTop"), Rgb(settings.SkyTopColor));
+        SetVec3(program.Uniform("uHorizon"), Rgb(settings.SkyHorizonColor));
+        SetVec3(program.Uniform("uBottom"), Rgb(settings.SkyBottomColor));
+    }
+    // Behind everything drawn so far: the depth test leaves only the uncovered pixels to shade.
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats->drawCalls;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }
 
-void Renderer::Impl::Clear(const View& view, const Camera& camera) {
+bool Renderer::Impl::Clear(const Camera& camera) {
     glClearDepth(1.0);
     glClearStencil(0);
     switch (camera.ClearFlags) {
         case CameraClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            DrawSky(view, camera);
-            break;
+            return true;
         case CameraClearFlags::SolidColor: {
             Color c = camera.BackgroundColor;
             glClearColor(c.r, c.g, c.b, c.a);
@@ -197,6 +213,7 @@ void Renderer::Impl::Clear(const View& view, const Camera& camera) {
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
+    return false;
 }
 
 namespace {
@@ -300,24 +317,18 @@ void Renderer::Impl::CollectParticles(const View& view, std::vector<DrawItem>& o
 void Renderer::Impl::SetSurfaceUniforms(const GL::Program& p, const View& view, const FrameLighting& l) {
     p.Use();
     SetMatrix(p.Uniform("uViewProj"), view.viewProjection);
-    glUniform2f(p.Uniform("uViewport"), view.size.x, view.size.y);
-    glUniform1f(p.Uniform("uExtrude"), 0);
-    glUniform1i(p.Uniform("uFlat"), 0);
     SetVec3(p.Uniform("uLightDir"), l.lightDirection);
     SetVec3(p.Uniform("uLightColor"), l.lightColor);
     SetVec3(p.Uniform("uAmbient"), l.ambient);
     SetVec3(p.Uniform("uCameraPos"), view.position);
-    glUniform1i(p.Uniform("uFog"), l.fog ? 1 : 0);
     SetVec3(p.Uniform("uFogColor"), l.fogColor);
     glUniform1f(p.Uniform("uFogDensity"), l.fogDensity);
-    glUniform4f(p.Uniform("uGlow"), 0, 0, 0, 0);
     glUniform1i(p.Uniform("uTexture"), 0);
 }
 
 void Renderer::Impl::SetMaterialUniforms(const GL::Program& p, const Material& m) {
     SetColor(p.Uniform("uBaseColor"), m.BaseColor);
     SetVec3(p.Uniform("uEmission"), Rgb(m.Emission) * m.Emission.a);
-    glUniform1i(p.Uniform("uLit"), m.Lit ? 1 : 0);
     const GL::Texture2D* texture = MaterialTexture(m);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->Id() : white->Id());
@@ -339,93 +350,44 @@ void Renderer::Impl::UploadInstances(const std::vector<Batch>& batches) {
         }
     // One upload for the whole view: rewriting a buffer that queued draws still read would make
     // a software rasterizer finish them first.
-    WriteBuffer(GL_ARRAY_BUFFER, instanceBuffer, instanceCapacity, instances.data(),
+    GL::WriteBuffer(GL_ARRAY_BUFFER, instanceBuffer, instanceCapacity, instances.data(),
                 instances.size() * sizeof(GL::InstanceData));
 }
 
-void Renderer::Impl::UploadMerged(std::vector<Batch>& batches) {
-    mergedVertices.clear();
-    mergedIndices.clear();
+void Renderer::Impl::PrepareMerged(std::vector<Batch>& batches, const View& view) {
+    int frame = runtime.GetClock().frameCount();
     for (Batch& batch : batches) {
         if (!batch.merged) continue;
-        batch.firstIndex = mergedIndices.size();
-        for (const DrawItem* item : batch.items) {
-            const Mesh& mesh = *item->mesh;
-            auto base = uint32_t(mergedVertices.size());
-            glm::mat3 normalMatrix(item->model);
-            for (size_t v = 0; v < mesh.positions.size(); ++v) {
-                Matrix4 model = item->model;
-                if (item->bones && v < mesh.boneIndices.size()) {
-                    const auto& bi = mesh.boneIndices[v];
-                    Vector4 w = mesh.boneWeights[v];
-                    const auto& bones = *item->bones;
-                    auto bone = [&](int k) { return bi[k] < bones.size() ? bones[bi[k]] : Matrix4(1.0f); };
-                    model = bone(0) * w.x + bone(1) * w.y + bone(2) * w.z + bone(3) * w.w;
-                    normalMatrix = glm::mat3(model);
-                }
-                Vector3 p = Vector3(model * Vector4(mesh.positions[v], 1));
-                Vector3 n = v < mesh.normals.size() ? normalMatrix * mesh.normals[v] : Vector3(0, 1, 0);
-                Vector2 uv = v < mesh.uvs.size() ? mesh.uvs[v] : Vector2(0);
-                Color c = item->color;
-                mergedVertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}});
-            }
-            for (uint32_t i : mesh.indices) mergedIndices.push_back(base + i);
-        }
-        batch.indexCount = mergedIndices.size() - batch.firstIndex;
+        const DrawItem& first = *batch.items.front();
+        MergedMesh& merged = mergedMeshes[{view.camera, first.material, first.mesh.get(), first.bones != nullptr}];
+        merged.Update(batch.items);
+        merged.lastUsedFrame = frame;
+        batch.mergedMesh = &merged;
     }
-    if (mergedIndices.empty()) return;
-    glBindVertexArray(mergedVao);
-    WriteBuffer(GL_ARRAY_BUFFER, mergedVbo, mergedVertexCapacity, mergedVertices.data(),
-                mergedVertices.size() * sizeof(MergedVertex));
-    auto attrib = [](GLuint index, int count, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offset));
-        glVertexAttribDivisor(index, 0);
-    };
-    attrib(GL::Position, 3, offsetof(MergedVertex, p));
-    attrib(GL::Normal, 3, offsetof(MergedVertex, n));
-    attrib(GL::TexCoord, 2, offsetof(MergedVertex, uv));
-    attrib(GL::InstanceColor, 4, offsetof(MergedVertex, c));
-    // Already in world space: the model matrix is the identity for every vertex.
-    for (GLuint c = 0; c < 4; ++c) {
-        glDisableVertexAttribArray(GL::InstanceModel + c);
-        Vector4 column(0);
-        column[int(c)] = 1;
-        glVertexAttrib4f(GL::InstanceModel + c, column.x, column.y, column.z, column.w);
-    }
-    WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo, mergedIndexCapacity, mergedIndices.data(),
-                mergedIndices.size() * sizeof(uint32_t));
-    glBindVertexArray(0);
 }
 
 void Renderer::Impl::DrawBatch(const Batch& batch, const View& view, const FrameLighting& l) {
     if (batch.items.empty()) return;
     const DrawItem& first = *batch.items.front();
+    unsigned features = SurfaceFeatures(first, l);
+    // Merged meshes are in world space, skinned ones posed already.
+    if (batch.merged) features = (features & ~unsigned(Shaders::Skinned)) | Shaders::WorldSpace;
+    const GL::Program& program = SurfaceProgram(features);
+    SetSurfaceUniforms(program, view, l);
+    SetMaterialUniforms(program, *first.material);
+    if (first.glow.a > 0) SetColor(program.Uniform("uGlow"), first.glow);
     if (batch.merged) {
-        SetSurfaceUniforms(surface, view, l);
-        SetMaterialUniforms(surface, *first.material);
-        glBindVertexArray(mergedVao);
-        // Constant attributes are context state, not vertex-array state: set them again.
-        for (GLuint c = 0; c < 4; ++c) {
-            Vector4 column(0);
-            column[int(c)] = 1;
-            glVertexAttrib4f(GL::InstanceModel + c, column.x, column.y, column.z, column.w);
-        }
-        glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(batch.firstIndex * sizeof(uint32_t)));
+        batch.mergedMesh->Bind();
+        glDrawElements(GL_TRIANGLES, batch.mergedMesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
         ++stats->drawCalls;
-        stats->triangles += int(batch.indexCount / 3);
+        stats->triangles += batch.mergedMesh->IndexCount() / 3;
         stats->objectsDrawn += int(batch.items.size());
         return;
     }
     GL::MeshBuffers* buffers = Buffers(first.mesh);
-    const GL::Program& program = first.bones ? skinned : surface;
-    SetSurfaceUniforms(program, view, l);
-    SetMaterialUniforms(program, *first.material);
     if (first.bones && !first.bones->empty())
         glUniformMatrix4fv(program.Uniform("uBones"), GLsizei(std::min<size_t>(first.bones->size(), Shaders::MaxBones)),
                            GL_FALSE, glm::value_ptr(first.bones->front()));
-    if (first.glow.a > 0) SetColor(program.Uniform("uGlow"), first.glow);
     buffers->Bind();
     buffers->PointInstances(instanceBuffer, batch.firstInstance * sizeof(GL::InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, buffers->IndexCount(), GL_UNSIGNED_INT, nullptr, GLsizei(batch.items.size()));
@@ -437,12 +399,11 @@ void Renderer::Impl::DrawBatch(const Batch& batch, const View& view, const Frame
 void Renderer::Impl::DrawOutline(const Batch& batch, const View& view) {
     // The shell is drawn where the object itself did not mark the stencil.
     const DrawItem& item = *batch.items.front();
-    const GL::Program& program = item.bones ? skinned : surface;
+    const GL::Program& program = SurfaceProgram(Shaders::Shell | (item.bones ? Shaders::Skinned : 0u));
     program.Use();
     SetMatrix(program.Uniform("uViewProj"), view.viewProjection);
     glUniform2f(program.Uniform("uViewport"), view.size.x, view.size.y);
     glUniform1f(program.Uniform("uExtrude"), item.outlineWidth);
-    glUniform1i(program.Uniform("uFlat"), 1);
     SetColor(program.Uniform("uBaseColor"), item.outlineColor);
     if (item.bones && !item.bones->empty())
         glUniformMatrix4fv(program.Uniform("uBones"), GLsizei(std::min<size_t>(item.bones->size(), Shaders::MaxBones)),
@@ -466,7 +427,7 @@ void Renderer::Impl::DrawOutline(const Batch& batch, const View& view) {
     glStencilMask(0xFF);
 }
 
-void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting) {
+void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, bool sky) {
     std::vector<DrawItem> items = Collect(view);
     std::vector<DrawItem> particles;
     std::vector<size_t> particleStarts;
@@ -518,7 +479,7 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting) 
         offset += b.items.size();
     }
     UploadInstances(batches);
-    UploadMerged(batches);
+    PrepareMerged(batches, view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -532,6 +493,7 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting) 
         DrawBatch(batches[i], view, lighting);
         if (outlined) glDisable(GL_STENCIL_TEST);
     }
+    if (sky) DrawSky(view);
     for (size_t i = 0; i < opaqueCount; ++i)
         if (batches[i].items.front()->outlineWidth > 0) DrawOutline(batches[i], view);
     glEnable(GL_BLEND);
@@ -591,8 +553,8 @@ void Renderer::RenderFrame(Vector2 size) {
         }
         glViewport(0, 0, GLsizei(targetSize.x), GLsizei(targetSize.y));
         View view = MakeView(*camera, targetSize);
-        impl->Clear(view, *camera);
-        impl->DrawScene(view, lighting);
+        bool sky = impl->Clear(*camera);
+        impl->DrawScene(view, lighting, sky);
         impl->DrawWorldCanvases(view);
         ++stats.cameras;
     }

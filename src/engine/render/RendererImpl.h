@@ -3,12 +3,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawItem.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GLObjects.h"
 #include "engine/render/Material.h"
+#include "engine/render/MergedMesh.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UIDrawList.h"
@@ -36,21 +39,8 @@ struct View {
     Vector3 forward{0, 0, 1};
     Vector2 size{1, 1};
     int cullingMask = -1;
+    uint64_t camera = 0;  // instance id
     float pixelsPerUnitAtOne = 1;  // screen pixels covered by one unit at distance 1
-};
-
-/// A surface to draw this frame.
-struct DrawItem {
-    std::shared_ptr<const Mesh> mesh;
-    const Material* material;
-    Matrix4 model;
-    Color color;
-    float distance;
-    const std::vector<Matrix4>* bones;  // skinned meshes
-    float outlineWidth = 0;
-    Color outlineColor = Color::Clear();
-    Color glow = Color::Clear();  // inner glow, a = strength
-    bool outlineThroughWalls = false;
 };
 
 struct Renderer::Impl {
@@ -59,7 +49,8 @@ struct Renderer::Impl {
 
     bool ready = false;
     Runtime& runtime;
-    GL::Program surface, skinned, sky, overlay;
+    std::map<unsigned, std::unique_ptr<GL::Program>> surfacePrograms;  // by shader features
+    GL::Program sky, skyPanorama, overlay;
     GLuint instanceBuffer = 0;
     GLuint overlayVao = 0, overlayVbo = 0, emptyVao = 0;
     std::unique_ptr<GL::Texture2D> white;
@@ -79,34 +70,34 @@ struct Renderer::Impl {
     RenderStats* stats = nullptr;
 
     GL::MeshBuffers* Buffers(const std::shared_ptr<const Mesh>& mesh);
+    /// The surface program with these features (built on first use; invalid when it failed).
+    const GL::Program& SurfaceProgram(unsigned features);
+    unsigned SurfaceFeatures(const DrawItem& item, const FrameLighting& lighting) const;
     /// The material's texture, the white texture when it has none, or null when it fails.
     const GL::Texture2D* MaterialTexture(const Material& material);
     GL::Framebuffer* TargetFor(RenderTexture& texture);
     void PruneCaches();
 
     FrameLighting Lighting() const;
-    void DrawSky(const View& view, const Camera& camera);
-    void Clear(const View& view, const Camera& camera);
-    void DrawScene(const View& view, const FrameLighting& lighting);
+    /// The sky behind what is drawn (call after the opaque surfaces).
+    void DrawSky(const View& view);
+    /// Clears the camera's target as its flags say; true when the sky is to be drawn.
+    bool Clear(const Camera& camera);
+    void DrawScene(const View& view, const FrameLighting& lighting, bool sky);
     /// Items drawn with one call, and where their instance data starts in the view's upload.
     struct Batch {
         std::vector<const DrawItem*> items;
         size_t firstInstance = 0;
         bool alone = false;
         bool blended = false;
-        // Merged batches: many small meshes moved into world space on the CPU and drawn as one
-        // mesh (a software rasterizer pays per instance).
-        bool merged = false;
-        size_t firstIndex = 0, indexCount = 0;
+        bool merged = false;  // many small meshes drawn as one
+        MergedMesh* mergedMesh = nullptr;
     };
-    GLuint mergedVao = 0, mergedVbo = 0, mergedEbo = 0;
-    size_t instanceCapacity = 0, mergedVertexCapacity = 0, mergedIndexCapacity = 0;  // bytes
-    struct MergedVertex {
-        float p[3], n[3], uv[2], c[4];
-    };
-    std::vector<MergedVertex> mergedVertices;
-    std::vector<uint32_t> mergedIndices;
-    void UploadMerged(std::vector<Batch>& batches);
+    // Merged meshes by camera, material, mesh and skinning.
+    using MergeKey = std::tuple<uint64_t, const Material*, const Mesh*, bool>;
+    std::map<MergeKey, MergedMesh> mergedMeshes;
+    size_t instanceCapacity = 0;  // bytes
+    void PrepareMerged(std::vector<Batch>& batches, const View& view);
     void UploadInstances(const std::vector<Batch>& batches);
     void DrawBatch(const Batch& batch, const View& view, const FrameLighting& lighting);
     void DrawOutline(const Batch& batch, const View& view);

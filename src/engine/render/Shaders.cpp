@@ -1,128 +1,172 @@
 #include "engine/render/Shaders.h"
 
+#include <iterator>
+
 namespace Engine::Shaders {
 
+// Features are #defines (see SurfaceDefines): a software rasterizer pays for every varying in
+// each triangle's set-up and for every instruction in each pixel, branches on uniforms included.
 const std::string_view SurfaceVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
-in vec2 aTexCoord;
-in mat4 aModel;
 in vec4 aColor;
+#ifndef WORLD_SPACE
+in mat4 aModel;
+#endif
 #ifdef SKINNED
 in vec4 aBones;
 in vec4 aWeights;
 uniform mat4 uBones[64];
 #endif
 uniform mat4 uViewProj;
-uniform float uExtrude;   // outline shell width in pixels, 0 for surfaces
+#ifdef SHELL
+uniform float uExtrude;   // outline shell width in pixels
 uniform vec2 uViewport;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vTexCoord;
+#else
+uniform vec4 uBaseColor;
 out vec4 vColor;
+#endif
+#if defined(LIT) || defined(GLOW)
+out vec3 vNormal;
+#endif
+#if defined(FOG) || defined(GLOW)
+uniform vec3 uCameraPos;
+out vec3 vToCamera;
+#endif
+#ifdef TEXTURED
+in vec2 aTexCoord;
+out vec2 vTexCoord;
+#endif
 void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    vec3 n = aNormal;
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
 #ifdef SKINNED
     mat4 skin = uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y
               + uBones[int(aBones.z)] * aWeights.z + uBones[int(aBones.w)] * aWeights.w;
-    p = skin * p;
-    n = mat3(skin) * n;
+    world = skin * world;
+    normal = mat3(skin) * normal;
 #endif
-    vec4 world = aModel * p;
-    vec3 worldNormal = normalize(mat3(aModel) * n);
+#ifndef WORLD_SPACE
+    world = aModel * world;
+    normal = mat3(aModel) * normal;
+#endif
+    normal = normalize(normal);
     gl_Position = uViewProj * world;
-    if (uExtrude > 0.0) {
-        vec4 clipNormal = uViewProj * vec4(worldNormal, 0.0);
-        vec2 dir = clipNormal.xy;
-        if (dot(dir, dir) > 1e-10) dir = normalize(dir);
-        gl_Position.xy += dir * uExtrude * 2.0 / uViewport * gl_Position.w;
-    }
-    vWorldPos = world.xyz;
-    vNormal = worldNormal;
+#ifdef SHELL
+    vec2 dir = (uViewProj * vec4(normal, 0.0)).xy;
+    if (dot(dir, dir) > 1e-10) dir = normalize(dir);
+    gl_Position.xy += dir * uExtrude * 2.0 / uViewport * gl_Position.w;
+#else
+    vColor = uBaseColor * aColor;
+#endif
+#if defined(LIT) || defined(GLOW)
+    vNormal = normal;
+#endif
+#if defined(FOG) || defined(GLOW)
+    vToCamera = uCameraPos - world.xyz;
+#endif
+#ifdef TEXTURED
     vTexCoord = aTexCoord;
-    vColor = aColor;
+#endif
 }
 )";
 
 const std::string_view SurfaceFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vTexCoord;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uFlat;          // 1: plain uBaseColor (outline shells)
-uniform int uLit;
+out vec4 fragColor;
+#ifdef SHELL
 uniform vec4 uBaseColor;
+void main() { fragColor = uBaseColor; }
+#else
+in vec4 vColor;
 uniform vec3 uEmission;
+#if defined(LIT) || defined(GLOW)
+in vec3 vNormal;
+#endif
+#ifdef LIT
 uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform int uFog;
+#endif
+#if defined(FOG) || defined(GLOW)
+in vec3 vToCamera;
+#endif
+#ifdef FOG
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+#endif
+#ifdef GLOW
 uniform vec4 uGlow;         // inner glow colour, a = strength
-out vec4 fragColor;
+#endif
+#ifdef TEXTURED
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+#endif
 void main() {
-    if (uFlat == 1) {
-        fragColor = uBaseColor;
-        return;
-    }
-    vec4 base = uBaseColor * vColor * texture(uTexture, vTexCoord);
-    vec3 n = normalize(vNormal);
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vTexCoord);
+#endif
     vec3 color = base.rgb;
-    if (uLit == 1) {
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        color = base.rgb * (uAmbient + uLightColor * diffuse);
-    }
+#if defined(LIT) || defined(GLOW)
+    vec3 n = normalize(vNormal);
+#endif
+#ifdef LIT
+    color *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
     color += uEmission;
-    if (uGlow.a > 0.0) {
-        vec3 toEye = normalize(uCameraPos - vWorldPos);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 2.0);
-        color = mix(color, uGlow.rgb, clamp(rim * uGlow.a, 0.0, 1.0));
-    }
-    if (uFog == 1) {
-        float d = length(uCameraPos - vWorldPos) * uFogDensity;
-        color = mix(uFogColor, color, clamp(exp(-d * d), 0.0, 1.0));
-    }
+#ifdef GLOW
+    float facing = 1.0 - max(dot(n, normalize(vToCamera)), 0.0);
+    color = mix(color, uGlow.rgb, clamp(facing * facing * uGlow.a, 0.0, 1.0));
+#endif
+#ifdef FOG
+    float d = length(vToCamera) * uFogDensity;
+    color = mix(uFogColor, color, clamp(exp(-d * d), 0.0, 1.0));
+#endif
     fragColor = vec4(color, base.a);
 }
+#endif
 )";
+
+std::string SurfaceDefines(unsigned features) {
+    static const char* const names[] = {"SKINNED", "TEXTURED", "LIT", "FOG", "GLOW", "SHELL", "WORLD_SPACE"};
+    std::string defines;
+    for (unsigned bit = 0; bit < std::size(names); ++bit)
+        if (features & (1u << bit)) defines += std::string("#define ") + names[bit] + " 1\n";
+    return defines;
+}
 
 const std::string_view SkyVertex = R"(
 uniform mat4 uInvViewProj;
-out vec4 vPoint;
+uniform vec3 uCameraPos;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The world point at mid-depth under this corner; homogeneous points interpolate linearly
-    // across the screen, so the fragments only divide.
-    vPoint = uInvViewProj * vec4(p, 0.0, 1.0);
-    gl_Position = vec4(p, 0.0, 1.0);
+    // The homogeneous world point under this corner minus the camera scaled alike: linear across
+    // the screen, and its direction is the view ray's, so fragments need no division.
+    vec4 point = uInvViewProj * vec4(p, 0.0, 1.0);
+    vDirection = (point.xyz - uCameraPos * point.w) * sign(point.w);
+    // On the far plane: drawn after the opaque surfaces, only uncovered pixels shade.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const std::string_view SkyFragment = R"(
-in vec4 vPoint;
-uniform vec3 uCameraPos;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
-uniform int uPanorama;
 uniform vec4 uTint;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vPoint.xyz / vPoint.w - uCameraPos);
-    if (uPanorama == 1) {
-        float u = atan(dir.x, dir.z) / 6.28318530718 + 0.5;
-        float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.14159265359 + 0.5;
-        fragColor = vec4(texture(uTexture, vec2(u, v)).rgb * uTint.rgb, 1.0);
-        return;
-    }
-    float t = dir.y;
-    vec3 c = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.5)) : mix(uHorizon, uBottom, pow(-t, 0.5));
-    fragColor = vec4(c, 1.0);
+    vec3 dir = normalize(vDirection);
+#ifdef PANORAMA
+    float u = atan(dir.x, dir.z) / 6.28318530718 + 0.5;
+    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.14159265359 + 0.5;
+    fragColor = vec4(texture(uTexture, vec2(u, v)).rgb * uTint.rgb, 1.0);
+#else
+    fragColor = vec4(mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, sqrt(abs(dir.y))), 1.0);
+#endif
 }
 )";
 

@@ -1,16 +1,19 @@
 #include "gameplay/PlayerKick.h"
 
-#include <vector>
-
+#include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
-#include "gameplay/Door.h"
-#include "gameplay/DoorBakedMotion.h"
+#include "gameplay/KickResolver.h"
 #include "gameplay/Player.h"
-#include "gameplay/maps/Map.h"
 
 namespace Classes::Impl::Gameplay {
+
+void PlayerKick::Visit(Engine::FieldVisitor& v) {
+    v("Radius", Radius);
+    v("Leg", Leg);
+    v("Feedbacks", Feedbacks);
+}
 
 bool PlayerKick::InvokeMethod(std::string_view method) {
     if (method == "OnKickHit") {
@@ -24,11 +27,26 @@ bool PlayerKick::InvokeMethod(std::string_view method) {
     return false;
 }
 
+Engine::Animator* PlayerKick::LegAnimator() const { return gameObject().GetComponentInChildren<Engine::Animator>(true); }
+
+Player* PlayerKick::KickPlayer() const { return gameObject().GetComponentInParent<Player>(); }
+
+Engine::Vector3 PlayerKick::KickBodyPosition() const {
+    const Player* player = KickPlayer();
+    return player ? player->transform().position() : transform().position();
+}
+
+Engine::Transform* PlayerKick::KickFeet() const {
+    Engine::Animator* animator = LegAnimator();
+    return animator ? animator->GetBoneTransform(Engine::HumanBodyBones::LeftFoot) : nullptr;
+}
+
 void PlayerKick::DoKick(const DoorBakedMotion* motion) {
-    prevDoorBakedMotion = motion;
+    prevDoorBakedMotion.reset();
+    if (motion) prevDoorBakedMotion = *motion;
     kicking = true;
     if (Engine::GameObject* leg = Leg.Get()) leg->SetActive(true);
-    Engine::Animator* animator = gameObject().GetComponentInChildren<Engine::Animator>(true);
+    Engine::Animator* animator = LegAnimator();
     if (animator && animator->Controller) {
         animator->Play(KickState, -1, 0);
         return;
@@ -38,36 +56,10 @@ void PlayerKick::DoKick(const DoorBakedMotion* motion) {
     OnKickCompleted();
 }
 
-Door* PlayerKick::FindKickDoor() const {
-    Maps::Map* map = Maps::Map::Loaded();
-    if (!map) return nullptr;
-    std::vector<Door*> doors;
-    map->gameObject().GetComponentsInChildren(doors, false);
-    Player* player = gameObject().GetComponentInParent<Player>();
-    const bool playback = player && player->ControllerType == PlayerControllerType::Playback;
-    if (prevDoorBakedMotion && playback) {
-        for (Door* d : doors)
-            if (d->Guid() == prevDoorBakedMotion->DoorId) return d;
-        return nullptr;
-    }
-    const Engine::Vector3 body = player ? player->transform().position() : transform().position();
-    Door* best = nullptr;
-    float bestDistance = Radius;
-    for (Door* d : doors) {
-        if (d->IsKicked()) continue;
-        Engine::Vector3 offset = d->transform().position() - body;
-        offset.y = 0;
-        const float distance = Engine::Vec::Magnitude(offset);
-        if (distance <= bestDistance) {
-            best = d;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 void PlayerKick::OnKickHit() {
-    if (Door* door = FindKickDoor()) door->OnKickHit(gameObject().GetComponentInParent<Player>());
+    Engine::Ref<PlayerKick> self(this);
+    if (Engine::FeedbackPlayer* feedbacks = Feedbacks.Get()) feedbacks->Play();
+    if (self) KickResolver::ResolveKick(*this);
 }
 
 void PlayerKick::OnKickCompleted() {

@@ -26,6 +26,7 @@ public:
         if (glm::dot(face, n) < 0) std::swap(b, c);
         mesh.indices.insert(mesh.indices.end(), {a, b, c});
     }
+    size_t VertexCount() const { return mesh.positions.size(); }
     void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         Triangle(a, b, c);
         Triangle(a, c, d);
@@ -86,23 +87,33 @@ void BuildCube(Builder& b) {
         }
 }
 
+// Vertices are shared between neighbouring slices: a software rasterizer shades every vertex
+// it is given, and each one sits on up to four triangles here.
 void BuildCylinder(Builder& b, int slices) {
+    auto rim = [&](int i) {
+        float t = 2 * Mathf::PI * float(i) / float(slices);
+        return Vector3(std::cos(t), 0, std::sin(t));
+    };
+    // The side: a ring at the bottom and one at the top, the seam's vertices twice (u 0 and 1).
+    uint32_t side = uint32_t(b.VertexCount());
+    for (int i = 0; i <= slices; ++i) {
+        Vector3 n = rim(i);
+        float u = float(i) / float(slices);
+        b.Vertex(n * 0.5f + Vector3(0, -1, 0), n, {u, 0});
+        b.Vertex(n * 0.5f + Vector3(0, 1, 0), n, {u, 1});
+    }
     for (int i = 0; i < slices; ++i) {
-        float t0 = 2 * Mathf::PI * i / slices, t1 = 2 * Mathf::PI * (i + 1) / slices;
-        Vector3 n0(std::cos(t0), 0, std::sin(t0)), n1(std::cos(t1), 0, std::sin(t1));
-        float u0 = float(i) / slices, u1 = float(i + 1) / slices;
-        uint32_t a = b.Vertex(n0 * 0.5f + Vector3(0, -1, 0), n0, {u0, 0});
-        uint32_t c = b.Vertex(n1 * 0.5f + Vector3(0, -1, 0), n1, {u1, 0});
-        uint32_t d = b.Vertex(n1 * 0.5f + Vector3(0, 1, 0), n1, {u1, 1});
-        uint32_t e = b.Vertex(n0 * 0.5f + Vector3(0, 1, 0), n0, {u0, 1});
-        b.Quad(a, c, d, e);
-        for (float y : {1.0f, -1.0f}) {
-            Vector3 n(0, y, 0);
-            uint32_t centre = b.Vertex({0, y, 0}, n, {0.5f, 0.5f});
-            uint32_t p0 = b.Vertex(n0 * 0.5f + n, n, {0.5f + n0.x * 0.5f, 0.5f + n0.z * 0.5f});
-            uint32_t p1 = b.Vertex(n1 * 0.5f + n, n, {0.5f + n1.x * 0.5f, 0.5f + n1.z * 0.5f});
-            b.Triangle(centre, p0, p1);
+        uint32_t bottom = side + 2 * uint32_t(i), top = bottom + 1;
+        b.Quad(bottom, bottom + 2, top + 2, top);
+    }
+    for (float y : {1.0f, -1.0f}) {
+        Vector3 up(0, y, 0);
+        uint32_t centre = b.Vertex(up, up, {0.5f, 0.5f});
+        for (int i = 0; i <= slices; ++i) {
+            Vector3 n = rim(i);
+            b.Vertex(n * 0.5f + up, up, {0.5f + n.x * 0.5f, 0.5f + n.z * 0.5f});
         }
+        for (int i = 0; i < slices; ++i) b.Triangle(centre, centre + 1 + uint32_t(i), centre + 2 + uint32_t(i));
     }
 }
 

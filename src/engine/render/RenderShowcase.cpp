@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -51,11 +52,18 @@ MeshRenderer* AddShape(Scene& scene, PrimitiveType type, Vector3 position, std::
 
 Transform* RenderShowcase::AddCharacter(Scene& scene, Vector3 position) {
     static const std::shared_ptr<const Mesh> mesh = SkinnedMeshRenderer::BuildSkinnedCapsule(5);
+    static const std::vector<std::shared_ptr<const Mesh>> coarser = [] {
+        std::vector<std::shared_ptr<const Mesh>> levels;
+        for (int detail = 1; detail < Primitives::DetailLevels; ++detail)
+            levels.push_back(SkinnedMeshRenderer::BuildSkinnedCapsule(5, detail));
+        return levels;
+    }();
     static const std::shared_ptr<Material> material = Colored({0.85f, 0.55f, 0.3f, 1});
     GameObject* root = scene.CreateGameObject("Character");
     root->transform().SetPosition(position);
     auto* skin = root->AddComponent<SkinnedMeshRenderer>();
     skin->SharedMesh = mesh;
+    skin->LodMeshes = coarser;
     skin->SharedMaterial = material;
     // A chain of bones 0.5 apart from the feet up; the capsule's bottom sits on the root.
     GameObject* parent = root;

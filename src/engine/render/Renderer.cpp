@@ -149,7 +149,7 @@ void Renderer::Impl::PruneCaches() {
 
 // ---- frame ----------------------------------------------------------------------------------
 
-FrameLighting Renderer::Impl::Lighting() const {
+FrameLighting Renderer::Impl::Lighting(const RenderSettings* s) const {
     FrameLighting l;
     for (Light* light : RenderList<Light>::Items()) {
         l.lightDirection = light->transform().forward();
@@ -157,7 +157,7 @@ FrameLighting Renderer::Impl::Lighting() const {
         break;
     }
     if (RenderList<Light>::Items().empty()) l.lightColor = Vector3(0);
-    if (RenderSettings* s = RenderSettings::Current()) {
+    if (s) {
         l.ambient = Rgb(s->AmbientColor);
         l.fog = s->Fog;
         l.fogColor = Rgb(s->FogColor);
@@ -166,8 +166,7 @@ FrameLighting Renderer::Impl::Lighting() const {
     return l;
 }
 
-void Renderer::Impl::DrawSky(const View& view) {
-    RenderSettings* s = RenderSettings::Current();
+void Renderer::Impl::DrawSky(const View& view, const RenderSettings* s) {
     RenderSettings defaults;
     const RenderSettings& settings = s ? *s : defaults;
     bool usePanorama = settings.SkyMaterial != nullptr;
@@ -282,8 +281,14 @@ std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
         const std::vector<Matrix4>& bones = r->BoneMatrices();
         bool skinned = !bones.empty();
         const Material* material = usable(r->SharedMaterial ? r->SharedMaterial.get() : plain.get());
-        items.push_back({r->SharedMesh, material, skinned ? Matrix4(1.0f) : r->transform().localToWorldMatrix(),
-                         r->Tint, glm::dot(bounds.center - view.position, view.forward), skinned ? &bones : nullptr});
+        float depth = glm::dot(bounds.center - view.position, view.forward);
+        // The mesh's own size (the bounds above are padded around the bones).
+        Vector3 scale = glm::abs(r->transform().lossyScale());
+        float pixels = glm::length(r->SharedMesh->GetBounds().extents * scale) * 2 * view.pixelsPerUnitAtOne /
+                       std::max(depth, 0.01f);
+        items.push_back({r->MeshForDetail(Primitives::DetailFor(pixels)), material,
+                         skinned ? Matrix4(1.0f) : r->transform().localToWorldMatrix(), r->Tint, depth,
+                         skinned ? &bones : nullptr});
         ApplyOutline(items.back(), outlineOf(r->gameObject()));
     }
     return items;
@@ -427,7 +432,8 @@ void Renderer::Impl::DrawOutline(const Batch& batch, const View& view) {
     glStencilMask(0xFF);
 }
 
-void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, bool sky) {
+void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, const RenderSettings* settings,
+                               bool sky) {
     std::vector<DrawItem> items = Collect(view);
     std::vector<DrawItem> particles;
     std::vector<size_t> particleStarts;
@@ -493,7 +499,7 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
         DrawBatch(batches[i], view, lighting);
         if (outlined) glDisable(GL_STENCIL_TEST);
     }
-    if (sky) DrawSky(view);
+    if (sky) DrawSky(view, settings);
     for (size_t i = 0; i < opaqueCount; ++i)
         if (batches[i].items.front()->outlineWidth > 0) DrawOutline(batches[i], view);
     glEnable(GL_BLEND);
@@ -525,7 +531,9 @@ void Renderer::RenderFrame(Vector2 size) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
-    FrameLighting lighting = impl->Lighting();
+    // Found once a frame: the search walks every loaded object.
+    const RenderSettings* settings = RenderSettings::Current();
+    FrameLighting lighting = impl->Lighting(settings);
     std::vector<Camera*> cameras;
     for (Camera* c : RenderList<Camera>::Items()) cameras.push_back(c);
     // Render-texture cameras first (their pictures appear on screen this frame), then by depth.
@@ -554,7 +562,7 @@ void Renderer::RenderFrame(Vector2 size) {
         glViewport(0, 0, GLsizei(targetSize.x), GLsizei(targetSize.y));
         View view = MakeView(*camera, targetSize);
         bool sky = impl->Clear(*camera);
-        impl->DrawScene(view, lighting, sky);
+        impl->DrawScene(view, lighting, settings, sky);
         impl->DrawWorldCanvases(view);
         ++stats.cameras;
     }

@@ -78,12 +78,12 @@ struct Renderer::Impl {
     GL::Framebuffer* TargetFor(RenderTexture& texture);
     void PruneCaches();
 
-    FrameLighting Lighting() const;
-    /// The sky behind what is drawn (call after the opaque surfaces).
-    void DrawSky(const View& view);
+    FrameLighting Lighting(const RenderSettings* settings) const;
+    /// The sky behind what is drawn (call after the opaque surfaces); null settings: defaults.
+    void DrawSky(const View& view, const RenderSettings* settings);
     /// Clears the camera's target as its flags say; true when the sky is to be drawn.
     bool Clear(const Camera& camera);
-    void DrawScene(const View& view, const FrameLighting& lighting, bool sky);
+    void DrawScene(const View& view, const FrameLighting& lighting, const RenderSettings* settings, bool sky);
     /// Items drawn with one call, and where their instance data starts in the view's upload.
     struct Batch {
         std::vector<const DrawItem*> items;

@@ -42,9 +42,15 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f + Vector3(pad)};
 }
 
-std::shared_ptr<Mesh> SkinnedMeshRenderer::BuildSkinnedCapsule(int boneCount) {
+const std::shared_ptr<const Mesh>& SkinnedMeshRenderer::MeshForDetail(int level) const {
+    for (int k = std::min(level, int(LodMeshes.size())) - 1; k >= 0; --k)
+        if (LodMeshes[size_t(k)]) return LodMeshes[size_t(k)];
+    return SharedMesh;
+}
+
+std::shared_ptr<Mesh> SkinnedMeshRenderer::BuildSkinnedCapsule(int boneCount, int detail) {
     boneCount = std::clamp(boneCount, 1, Shaders::MaxBones);
-    auto mesh = std::shared_ptr<Mesh>(Primitives::Build(PrimitiveType::Capsule));
+    auto mesh = std::shared_ptr<Mesh>(Primitives::Build(PrimitiveType::Capsule, detail));
     mesh->name = "SkinnedCapsule";
     float spacing = boneCount > 1 ? 2.0f / float(boneCount - 1) : 0;
     for (int b = 0; b < boneCount; ++b)

@@ -16,6 +16,9 @@ class SkinnedMeshRenderer final : public Component {
 
 public:
     std::shared_ptr<const Mesh> SharedMesh;  // set in code (builders, importers)
+    /// Coarser versions of SharedMesh with the same bones, for smaller sizes on screen: entry k
+    /// stands in from detail level k + 1 on (levels as Primitives::DetailFor gives them).
+    std::vector<std::shared_ptr<const Mesh>> LodMeshes;
     std::vector<Ref<Transform>> Bones;
     std::shared_ptr<Material> SharedMaterial;
     Color Tint = Color::White();
@@ -31,10 +34,13 @@ public:
     const std::vector<Matrix4>& BoneMatrices();
     /// World-space bounds around the posed bones.
     Bounds WorldBounds() const;
+    /// The mesh to draw at a detail level: the coarsest one at or below it.
+    const std::shared_ptr<const Mesh>& MeshForDetail(int level) const;
 
     /// A capsule 2 high skinned to a vertical chain of `boneCount` bones evenly spaced from
-    /// its bottom to its top (bind poses for bones at those heights, unrotated).
-    static std::shared_ptr<Mesh> BuildSkinnedCapsule(int boneCount);
+    /// its bottom to its top (bind poses for bones at those heights, unrotated), tessellated as
+    /// the capsule primitive of that detail level.
+    static std::shared_ptr<Mesh> BuildSkinnedCapsule(int boneCount, int detail = 0);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <map>
+
 #include "engine/Log.h"
 #include "engine/render/MeshLoader.h"
 #include "engine/render/Primitives.h"
@@ -46,10 +50,23 @@ TEST(PrimitivesTest, EveryPrimitiveIsClosedAndFacesOutwards) {
             EXPECT_TRUE(mesh->IsValid());
             auto& p = mesh->positions;
             auto& i = mesh->indices;
+            // Solids: every edge (by position) joins exactly two triangles that run it oppositely.
+            bool solid = type != PrimitiveType::Plane && type != PrimitiveType::Quad;
+            std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> edges;
+            auto key = [&](uint32_t v) {
+                return std::array<long, 3>{std::lround(p[v].x * 1e4), std::lround(p[v].y * 1e4), std::lround(p[v].z * 1e4)};
+            };
             for (size_t t = 0; t < i.size(); t += 3) {
                 Engine::Vector3 face = glm::cross(p[i[t + 1]] - p[i[t]], p[i[t + 2]] - p[i[t]]);
                 ASSERT_GT(glm::dot(face, mesh->normals[i[t]] + mesh->normals[i[t + 1]] + mesh->normals[i[t + 2]]), 0)
                     << mesh->name << " triangle " << t / 3;
+                for (int k = 0; k < 3; ++k) ++edges[{key(i[t + k]), key(i[t + (k + 1) % 3])}];
+            }
+            if (!solid) continue;
+            for (const auto& [edge, count] : edges) {
+                auto reverse = edges.find({edge.second, edge.first});
+                ASSERT_EQ(count, 1) << mesh->name << " detail " << detail;
+                ASSERT_TRUE(reverse != edges.end() && reverse->second == 1) << mesh->name << " detail " << detail;
             }
         }
     }

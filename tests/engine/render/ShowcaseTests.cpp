@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Outline.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/RenderShowcase.h"
@@ -53,6 +54,7 @@ TEST_F(ShowcaseTest, SkinnedCharactersBendWithTheirBones) {
             Engine::Transform* root = Engine::RenderShowcase::AddCharacter(scene(), at);
             skins.push_back(root->gameObject().GetComponent<Engine::SkinnedMeshRenderer>());
             skins.back()->SharedMaterial = white;
+            skins.back()->LodMeshes.clear();  // one mesh for all, so the near one joins the crowd
         }
         auto inkAt = [&](const Engine::PixelImage& img, Vector3 world) {
             Vector3 s = camera->WorldToScreenPoint(world);
@@ -70,6 +72,26 @@ TEST_F(ShowcaseTest, SkinnedCharactersBendWithTheirBones) {
         EXPECT_TRUE(inkAt(bent, {0, 0.5f, 0})) << crowd;  // below the bend nothing moved
         for (auto* skin : skins) Engine::DestroyImmediate(&skin->gameObject());
     }
+}
+
+// Far away a character draws one of its coarser meshes; a level it lacks falls back to the next
+// finer one.
+TEST_F(ShowcaseTest, DistantCharactersDrawCoarserMeshes) {
+    Engine::Transform* root = Engine::RenderShowcase::AddCharacter(scene(), {0, 0, 4});
+    auto* skin = root->gameObject().GetComponent<Engine::SkinnedMeshRenderer>();
+    ASSERT_EQ(skin->LodMeshes.size(), size_t(Engine::Primitives::DetailLevels - 1));
+    Draw();
+    EXPECT_EQ(window->GetRenderer().Stats().triangles, int(skin->SharedMesh->TriangleCount()));
+    root->SetPosition({0, 0, 150});
+    Draw();
+    EXPECT_EQ(window->GetRenderer().Stats().objectsDrawn, 1);
+    EXPECT_EQ(window->GetRenderer().Stats().triangles, int(skin->LodMeshes.back()->TriangleCount()));
+    EXPECT_LT(skin->LodMeshes.back()->TriangleCount(), skin->SharedMesh->TriangleCount() / 4);
+
+    auto first = skin->LodMeshes[0], third = skin->LodMeshes[2];
+    skin->LodMeshes = {first, nullptr, third};
+    const std::shared_ptr<const Engine::Mesh>* expected[] = {&skin->SharedMesh, &first, &first, &third, &third};
+    for (int level = 0; level < 5; ++level) EXPECT_EQ(skin->MeshForDetail(level), *expected[level]) << level;
 }
 
 TEST_F(ShowcaseTest, ParticlesBurstFlyAndDie) {

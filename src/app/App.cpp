@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/RunBakeDoors.h"
 #include "app/RunLint.h"
 #include "app/RunPack.h"
 #include "engine/Clock.h"
@@ -21,6 +22,8 @@ namespace {
 
 /// Frames a headless run plays when no --frames is given (ten seconds of game).
 constexpr int DefaultHeadlessFrames = 600;
+/// A headless test loop without --frames plays until its first level ends, ten minutes at most.
+constexpr int TestLoopFrameLimit = 60 * 600;
 
 using namespace Classes::Impl::Gameplay;
 
@@ -55,12 +58,20 @@ public:
     ProgressPrinter& operator=(const ProgressPrinter&) = delete;
 };
 
+bool LevelEnded() {
+    if (!Game::IsExist()) return false;
+    const GameState state = Game::Instance()->State();
+    return state == GameState::Finished || state == GameState::Failed;
+}
+
 int RunHeadless(const CommandLine& commandLine) {
     ProgressPrinter progress;
     GameSession session(commandLine);
     if (!session.Start()) return 1;
-    int frames = commandLine.frames.value_or(DefaultHeadlessFrames);
-    while (session.FrameCount() < frames && !session.Runtime().QuitRequested()) session.Frame();
+    const bool untilLevelEnd = commandLine.testLoop && !commandLine.frames;
+    int frames = commandLine.frames.value_or(untilLevelEnd ? TestLoopFrameLimit : DefaultHeadlessFrames);
+    while (session.FrameCount() < frames && !session.Runtime().QuitRequested() && !(untilLevelEnd && LevelEnded()))
+        session.Frame();
     session.Finish();
     std::printf("[%6d] done\n", session.FrameCount());
     return 0;
@@ -96,6 +107,7 @@ int Main(int argc, char** argv) {
     if (!commandLine) return exitCode;
     if (commandLine->tool == "run-lint") return RunLint(commandLine->toolFiles, commandLine->toolMap, std::cout);
     if (commandLine->tool == "run-pack") return RunPack(commandLine->toolFiles, std::cout);
+    if (commandLine->tool == "run-bake-doors") return RunBakeDoors(commandLine->toolFiles, commandLine->toolMap, std::cout);
     return commandLine->headless ? RunHeadless(*commandLine) : RunWindowed(*commandLine);
 }
 

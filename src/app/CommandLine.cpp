@@ -17,8 +17,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     std::vector<std::string> remote;
     app.add_option("--remote", remote, "a remote configuration value KEY=VALUE (repeatable)");
     app.add_option("--remote-config", c.remoteConfigFile, "remote configuration values from a JSON file");
-    app.add_flag("--test-loop", c.testLoop, "the test lab's launch request: the game plays itself");
-    app.add_option("--scenario", c.scenario, "the test lab's scenario number");
+    app.add_flag("--test-loop", c.testLoop,
+                 "the test lab's launch request: the game plays itself (headless: until the first level ends)");
+    app.add_option("--scenario", c.scenario,
+                   "the test lab's scenario with --test-loop: 1 as stored, 2 effects off, 3 from the 16th level");
     app.add_option("--record", c.recordMap, "the authoring tool: live control and recording of a run on MAP");
     app.add_flag("-v,--verbose", c.verbose, "print information lines of the log too");
     CLI::App* lint = app.add_subcommand("run-lint", "check recorded run files; exit code 1 when any problem is found");
@@ -26,6 +28,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     lint->add_option("--map", c.toolMap, "also check that the run's guids name objects of map NAME");
     CLI::App* pack = app.add_subcommand("run-pack", "write the packed FILE.run next to each FILE.run.json");
     pack->add_option("files", c.toolFiles, "JSON run files")->required();
+    CLI::App* bake = app.add_subcommand("run-bake-doors", "play a run on its map and bake the motions of its doors into it");
+    bake->add_option("file", c.toolFiles, "the JSON run file (FILE.run.json), rewritten in place")->required()->expected(1);
+    bake->add_option("--map", c.toolMap, "the map NAME the run belongs to (BuildMaps/NAME)")->required();
     app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);
@@ -35,6 +40,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     }
     if (lint->parsed()) c.tool = "run-lint";
     if (pack->parsed()) c.tool = "run-pack";
+    if (bake->parsed()) c.tool = "run-bake-doors";
     for (const auto& pair : remote) {
         auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {

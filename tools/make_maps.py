@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the map templates content/Resources/BuildMaps/*.json and MapProvider.json.
+"""Writes the map templates content/Resources/BuildMaps/*.json, the player prefab and
+MapProvider.json.
 
-Each map is a row of rooms along +z joined by doors: floor, walls with door gaps, ceiling, a
-light, a couple of enemies per room, the player at the start and the final door at the end.
+Each map is a row of rooms along +z joined by doors: floor, walls with door gaps, ceiling, the
+room's props (partitions and crates that hide enemies until their slow-motion phase), its
+enemies (the prefabs of make_enemies.py), the player at the start and the final door at the end.
 Guids are derived from the map and object names, so rebuilding keeps them stable.
+
+  --placeholder-enemies  capsules instead of the enemy prefabs
+  --available-only       per-instance enemy fields only where the code reads them (as make_enemies.py)
 Uses only the standard library."""
 import json
+import math
 import pathlib
+import sys
 import uuid
 
 RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "content" / "Resources"
@@ -15,21 +22,128 @@ ROOM_WIDTH = 8.0
 WALL_HEIGHT = 3.2
 DOOR_WIDTH = 1.6
 # The game's physics layers (src/gameplay/GameLayers.h): the ground probe finds rooms on these.
+LAYER_PLAYER = 8
 LAYER_BUILDINGS = 9
 LAYER_DOOR = 10
+LAYER_ENEMY = 11
 
-# name: (label, rooms, wall colour, floor colour, fog)
-MAPS = {
-    "map01": ("Warehouse", 3, (0.62, 0.58, 0.52), (0.35, 0.33, 0.3), False),
-    "map02": ("Office", 3, (0.78, 0.8, 0.84), (0.42, 0.36, 0.3), False),
-    "map03": ("Parking", 3, (0.5, 0.52, 0.55), (0.3, 0.3, 0.32), True),
-    "map04": ("Rooftop", 2, (0.7, 0.45, 0.35), (0.4, 0.4, 0.42), True),
-    "map05": ("Cellar", 2, (0.45, 0.4, 0.36), (0.25, 0.22, 0.2), True),
+PREFABS = {"gunman": "Enemies/Gunman", "armoured": "Enemies/ArmouredGunman", "bomber": "Enemies/Bomber",
+           "hostage": "Enemies/Hostage"}
+PLACEHOLDER_COLOURS = {"gunman": (0.75, 0.15, 0.12), "armoured": (0.4, 0.42, 0.46), "bomber": (0.8, 0.45, 0.1),
+                       "hostage": (0.9, 0.9, 0.85)}
+WOOD = (0.55, 0.4, 0.22)
+STEEL = (0.42, 0.45, 0.5)
+DARK = (0.25, 0.24, 0.23)
+
+
+def prop(name, centre, size, colour=WOOD):
+    """A box in room coordinates: x across, y up from the floor, z from the room's start."""
+    return (name, centre, size, colour)
+
+
+def person(name, kind, at, face, idle=None):
+    """A character in room coordinates, turned to look at `face` (x, z), resting in `idle`."""
+    return {"name": name, "kind": kind, "at": at, "face": face, "idle": idle}
+
+
+def room(props, people):
+    return {"props": props, "people": people}
+
+
+# The rooms of every map. The first room's enemies wait in the open a few steps ahead (its
+# phase begins as the walk starts); the others wait behind the doors, and a wall across part of a
+# room hides a second group until the player walks round its open end.
+LEVELS = {
+    "map01": ("Warehouse", (0.62, 0.58, 0.52), (0.35, 0.33, 0.3), False, [
+        room([prop("Crate", (-3.1, 0.5, 6.2), (1.0, 1.0, 1.0)),
+              prop("Crate2", (-3.1, 1.4, 6.2), (0.8, 0.8, 0.8)),
+              prop("Shelf", (3.5, 1.2, 9.5), (0.8, 2.4, 3.0), DARK)],
+             [person("Room1Enemy1", "gunman", (-1.9, 8.4), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.4, 9.6), (0.0, 1.5))]),
+        room([prop("Crate", (-2.9, 0.5, 4.0), (1.0, 1.0, 1.0)),
+              prop("Crate2", (-2.9, 1.5, 4.0), (0.9, 1.0, 0.9)),
+              prop("Pallet", (2.9, 0.4, 5.0), (1.6, 0.8, 1.2))],
+             [person("Room2Enemy1", "gunman", (-1.9, 7.2), (0.0, 0.0)),
+              person("Room2Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0))]),
+        room([prop("Crate", (-3.0, 0.5, 5.5), (1.0, 1.0, 1.0)),
+              prop("Barrels", (3.1, 0.6, 3.5), (0.9, 1.2, 0.9), STEEL)],
+             [person("Room3Enemy1", "gunman", (-1.3, 7.8), (0.0, 0.0)),
+              person("Room3Enemy2", "gunman", (1.9, 9.0), (0.0, 0.0), "Crouch")]),
+    ]),
+    "map02": ("Office", (0.78, 0.8, 0.84), (0.42, 0.36, 0.3), False, [
+        room([prop("Desk", (-2.6, 0.4, 7.0), (1.8, 0.8, 0.9)),
+              prop("Desk2", (2.6, 0.4, 5.0), (1.8, 0.8, 0.9))],
+             [person("Room1Enemy1", "gunman", (-2.0, 8.6), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.0, 10.0), (0.0, 1.5))]),
+        room([prop("Desk", (-2.6, 0.4, 4.0), (1.8, 0.8, 0.9)),
+              prop("Cabinet", (3.5, 1.0, 6.5), (0.8, 2.0, 1.6), (0.6, 0.6, 0.62))],
+             [person("Room2Enemy1", "gunman", (-1.9, 7.6), (0.0, 0.0)),
+              person("Room2Enemy2", "bomber", (1.0, 10.6), (0.0, 0.0))]),
+        room([prop("Copier", (-3.2, 0.6, 3.0), (1.0, 1.2, 0.9), (0.8, 0.8, 0.78)),
+              prop("Desk", (2.8, 0.4, 4.5), (1.8, 0.8, 0.9))],
+             [person("Room3Enemy1", "armoured", (-1.0, 8.6), (0.0, 0.0)),
+              person("Room3Enemy2", "gunman", (2.0, 9.6), (0.0, 0.0))]),
+        room([prop("Sofa", (-3.2, 0.45, 6.0), (1.0, 0.9, 2.4), (0.35, 0.25, 0.45)),
+              prop("Plant", (3.4, 0.7, 3.0), (0.6, 1.4, 0.6), (0.2, 0.45, 0.2))],
+             [person("Room4Enemy1", "gunman", (-1.8, 8.6), (0.0, 0.0)),
+              person("Room4Enemy2", "armoured", (0.6, 10.2), (0.0, 0.0)),
+              person("Room4Enemy3", "gunman", (2.3, 8.0), (0.0, 0.0))]),
+    ]),
+    "map03": ("Parking", (0.5, 0.52, 0.55), (0.3, 0.3, 0.32), True, [
+        room([prop("Van", (-2.9, 1.1, 6.0), (1.8, 2.2, 4.0), (0.75, 0.75, 0.8)),
+              prop("Pillar", (3.0, 1.6, 4.5), (0.6, 3.2, 0.6), (0.55, 0.55, 0.58))],
+             [person("Room1Enemy1", "gunman", (-1.4, 9.0), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.6, 10.2), (0.0, 1.5))]),
+        # a wall across the middle with its open end on the right: the second group waits behind it
+        room([prop("Partition", (-1.0, 1.6, 6.4), (6.0, 3.2, 0.3), (0.5, 0.52, 0.55)),
+              prop("Car", (-3.0, 0.7, 3.0), (1.4, 1.4, 2.4), (0.6, 0.15, 0.12))],
+             [person("Room2Enemy1", "gunman", (-0.9, 4.4), (0.0, 0.0)),
+              person("Room2Enemy2", "gunman", (1.7, 4.8), (0.0, 0.0), "Crouch"),
+              person("Room2Enemy3", "bomber", (0.9, 11.0), (2.8, 6.8)),
+              person("Room2Enemy4", "gunman", (1.6, 8.6), (2.8, 6.8))]),
+        room([prop("Pillar", (-3.2, 1.6, 4.0), (0.6, 3.2, 0.6), (0.55, 0.55, 0.58)),
+              prop("Barrier", (2.6, 0.5, 5.0), (2.0, 1.0, 0.3), (0.85, 0.7, 0.1))],
+             [person("Room3Enemy1", "armoured", (-0.6, 9.0), (0.0, 0.0)),
+              person("Room3Enemy2", "gunman", (-2.2, 8.4), (0.0, 0.0)),
+              person("Room3Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))]),
+    ]),
+    "map04": ("Rooftop", (0.7, 0.45, 0.35), (0.4, 0.4, 0.42), True, [
+        room([prop("Vent", (-3.0, 0.8, 6.0), (1.6, 1.6, 1.6), STEEL),
+              prop("Tank", (3.1, 0.8, 9.4), (1.2, 1.6, 1.2), STEEL)],
+             [person("Room1Enemy1", "gunman", (-1.6, 8.8), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.2, 10.0), (0.0, 1.5))]),
+        room([prop("Crate", (-3.0, 0.5, 4.5), (1.0, 1.0, 1.0))],
+             [person("Room2Hostage1", "hostage", (0.4, 8.0), (0.0, 0.0)),
+              person("Room2Enemy1", "gunman", (1.2, 8.7), (0.0, 0.0)),
+              person("Room2Enemy2", "gunman", (-2.0, 9.4), (0.0, 0.0))]),
+    ]),
+    "map05": ("Cellar", (0.45, 0.4, 0.36), (0.25, 0.22, 0.2), True, [
+        room([prop("Racks", (-3.4, 1.2, 6.0), (0.8, 2.4, 3.0), DARK),
+              prop("Barrel", (3.0, 0.6, 6.0), (0.8, 1.2, 0.8), STEEL)],
+             [person("Room1Hostage1", "hostage", (-0.7, 9.2), (0.0, 1.5)),
+              person("Room1Enemy1", "gunman", (-1.5, 9.8), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.6, 10.4), (0.0, 1.5))]),
+        room([prop("Crate", (3.0, 0.5, 4.0), (1.0, 1.0, 1.0))],
+             [person("Room2Enemy1", "bomber", (-1.0, 10.8), (0.0, 0.0)),
+              person("Room2Enemy2", "armoured", (1.6, 8.6), (0.0, 0.0))]),
+    ]),
 }
+MAIN_MAPS = ["map01", "map02", "map03"]
+REPEATABLE_MAPS = ["map04", "map05"]
+PLAYER_START = (0.0, 0.0, 1.5)
 
 
 def guid(map_name, object_name):
     return str(uuid.uuid5(uuid.NAMESPACE_URL, f"railshot/{map_name}/{object_name}"))
+
+
+def room_z(index):
+    return index * ROOM_LENGTH
+
+
+def world(index, x, z):
+    """Room coordinates (x, z) of room `index` in the map."""
+    return (x, room_z(index) + z)
 
 
 def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube"):
@@ -38,8 +152,9 @@ def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube"):
                            {"type": "BoxCollider"}]}
 
 
-def room(map_name, index, wall, floor):
-    z0 = index * ROOM_LENGTH
+def shell(index, wall, floor):
+    """Floor, ceiling, side walls and the far wall with the door gap (and the back wall of the first room)."""
+    z0 = room_z(index)
     zc = z0 + ROOM_LENGTH / 2
     half = ROOM_WIDTH / 2
     side = (ROOM_WIDTH - DOOR_WIDTH) / 2
@@ -48,39 +163,74 @@ def room(map_name, index, wall, floor):
         box("Ceiling", (0, WALL_HEIGHT + 0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), wall),
         box("WallLeft", (-half - 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
         box("WallRight", (half + 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
-        # the far wall with the door gap in the middle
         box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
         box("WallFarRight", ((DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
-        box("Crate", (-2.2, 0.5, zc + 1.5), (1, 1, 1), (0.55, 0.4, 0.22)),
     ]
     if index == 0:
         parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (ROOM_WIDTH, WALL_HEIGHT, 0.2), wall))
-    enemies = []
-    for e in range(2):
-        name = f"Room{index + 1}Enemy{e + 1}"
-        enemies.append({"name": name, "id": name, "position": [-1.5 + 3 * e, 0, zc + 3.5], "rotation": [0, 180, 0],
-                        "components": [{"type": "Enemy", "fields": {"guid": guid(map_name, name)}},
-                                       {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0]}}],
-                        "children": [{"name": "Body", "position": [0, 0.9, 0], "scale": [0.6, 0.9, 0.6],
-                                      "components": [{"type": "MeshRenderer", "fields": {
-                                          "Primitive": "Capsule", "Color": [0.75, 0.15, 0.12, 1]}}]}]})
-    door_name = f"Door{index + 1}"
+    return parts
+
+
+def props(index, room_props):
+    z0 = room_z(index)
+    return [box(name, (c[0], c[1], z0 + c[2]), size, colour) for name, c, size, colour in room_props]
+
+
+def yaw_towards(at, face):
+    return math.degrees(math.atan2(face[0] - at[0], face[1] - at[1]))
+
+
+class EnemyFields:
+    """The per-instance Enemy fields a map may give; all of them unless only those the code reads."""
+
+    def __init__(self, available_only):
+        self.known = None
+        if available_only:
+            from make_enemies import known_names
+            self.known = known_names()[0]
+
+    def __call__(self, fields):
+        return fields if self.known is None else {k: v for k, v in fields.items() if k in self.known}
+
+
+def character(map_name, index, p, placeholder, enemy_fields):
+    x, z = world(index, *p["at"])
+    face = world(index, *p["face"])
+    fields = {"guid": guid(map_name, p["name"])}
+    if p["idle"]:
+        fields["IdleState"] = p["idle"]
+    entry = {"name": p["name"], "id": p["name"], "position": [x, 0, z],
+             "rotation": [0, round(yaw_towards((x, z), face), 1), 0]}
+    if placeholder:
+        entry |= {"layer": LAYER_ENEMY,
+                  "components": [{"type": "Enemy", "fields": enemy_fields(
+                      fields | ({"IsHostage": True} if p["kind"] == "hostage" else {}))},
+                                 {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0]}}],
+                  "children": [{"name": "Body", "position": [0, 0.9, 0], "scale": [0.6, 0.9, 0.6],
+                                "components": [{"type": "MeshRenderer", "fields": {
+                                    "Primitive": "Capsule", "Color": list(PLACEHOLDER_COLOURS[p["kind"]]) + [1]}}]}]}
+        return entry
+    return {"prefab": PREFABS[p["kind"]]} | entry | {"components": [{"type": "Enemy", "fields": enemy_fields(fields)}]}
+
+
+def door(map_name, index):
+    z0 = room_z(index)
+    name = f"Door{index + 1}"
     # The leaf turns about a hinge at the left post when the door is kicked open.
-    door = {"name": door_name, "id": door_name, "position": [0, 0, z0 + ROOM_LENGTH], "layer": LAYER_DOOR,
-            "components": [{"type": "Door", "fields": {"guid": guid(map_name, door_name)}}],
+    return {"name": name, "id": name, "position": [0, 0, z0 + ROOM_LENGTH], "layer": LAYER_DOOR,
+            "components": [{"type": "Door", "fields": {"guid": guid(map_name, name)}}],
             "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "layer": LAYER_DOOR, "children": [
                 box("Leaf", (DOOR_WIDTH / 2, 1.05, 0), (DOOR_WIDTH, 2.1, 0.12), (0.4, 0.26, 0.14), LAYER_DOOR)]}]}
-    return ({"name": f"Room{index + 1}", "components": [{"type": "Room"}], "children": parts + enemies},
-            enemies, door)
 
 
 def player_prefab():
     """The player character: motor and capsule, the camera pivot with the head bobber, the
     virtual camera, the weapon anchor holding a shotgun and the kick leg, the trigger volume,
-    both controllers, the real camera driven by the camera brain, and slow motion."""
+    both controllers, the real camera driven by the camera brain, and slow motion. The body and
+    its trigger sit on the Player layer, which the player's own shots pass through."""
     ref = lambda path, kind: {"ref": "player/" + path, "type": kind}
     return {"object": {
-        "name": "Player", "id": "player",
+        "name": "Player", "id": "player", "layer": LAYER_PLAYER,
         "components": [
             {"type": "Player", "fields": {
                 "CameraPivot": ref("CameraPivot", "Transform"),
@@ -110,7 +260,7 @@ def player_prefab():
                     {"prefab": "Player/KickLeg/KickLeg", "name": "KickLeg", "components": [
                         {"type": "PlayerKick", "fields": {"Radius": 1.6, "Leg": {"ref": "player/CameraPivot/Bobber/KickLeg/Leg"}}}],
                      "overrides": [{"path": "Leg", "active": False}]}]}]},
-            {"name": "Trigger", "components": [
+            {"name": "Trigger", "layer": LAYER_PLAYER, "components": [
                 {"type": "CapsuleCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "radius": 0.35,
                                                        "height": 1.8}}]},
             {"name": "MainCamera", "tag": "MainCamera", "components": [
@@ -119,18 +269,13 @@ def player_prefab():
             {"name": "Slowmotion", "components": [{"type": "Slowmotion"}]}]}}
 
 
-# Maps whose character plays a recorded run (Runs/<name>.run.json, from make_run.py).
-RUNS = {name: f"Runs/{name}" for name in MAPS}
-
-
 def player_instance(map_name):
-    entry = {"prefab": "Player/Player", "name": "Player", "id": "player", "position": [0, 0, 1.5]}
-    if map_name in RUNS:
-        entry["components"] = [{"type": "PlayerPlaybackController", "fields": {"RecordAssetPath": RUNS[map_name]}}]
-    return entry
+    return {"prefab": "Player/Player", "name": "Player", "id": "player", "position": list(PLAYER_START),
+            "components": [{"type": "PlayerPlaybackController", "fields": {"RecordAssetPath": f"Runs/{map_name}"}}]}
 
 
-def map_template(name, label, rooms, wall, floor, fog):
+def map_template(name, placeholder, enemy_fields):
+    label, wall, floor, fog, rooms = LEVELS[name]
     children = [
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"Intensity": 1.0}}]},
         {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
@@ -138,12 +283,14 @@ def map_template(name, label, rooms, wall, floor, fog):
         player_instance(name),
     ]
     listed = []
-    for i in range(rooms):
-        r, enemies, door = room(name, i, wall, floor)
-        if i == rooms - 1:
-            door["components"][0]["fields"]["IsFinalDoor"] = True
-        children += [r, door]
-        listed += [{"ref": e["id"]} for e in enemies] + [{"ref": door["id"]}]
+    for i, r in enumerate(rooms):
+        people = [character(name, i, p, placeholder, enemy_fields) for p in r["people"]]
+        d = door(name, i)
+        if i == len(rooms) - 1:
+            d["components"][0]["fields"]["IsFinalDoor"] = True
+        children += [{"name": f"Room{i + 1}", "components": [{"type": "Room"}],
+                      "children": shell(i, wall, floor) + props(i, r["props"]) + people}, d]
+        listed += [{"ref": p["id"]} for p in people] + [{"ref": d["id"]}]
     return {"object": {"components": [{"type": "Map", "fields": {
         "Label": label, "TimeScale": 1.0, "Fog": fog, "mapObjectsWithAssignedIds": listed}}], "children": children}}
 
@@ -154,9 +301,11 @@ def write(path, document):
 
 
 if __name__ == "__main__":
-    for name, (label, rooms, wall, floor, fog) in MAPS.items():
-        write(RESOURCES / "BuildMaps" / f"{name}.json", map_template(name, label, rooms, wall, floor, fog))
+    placeholder = "--placeholder-enemies" in sys.argv
+    enemy_fields = EnemyFields("--available-only" in sys.argv)
+    for map_name in LEVELS:
+        write(RESOURCES / "BuildMaps" / f"{map_name}.json", map_template(map_name, placeholder, enemy_fields))
     write(RESOURCES / "Player" / "Player.json", player_prefab())
     write(RESOURCES / "BuildMaps" / "MapBounds.json", {"object": {"name": "MapBounds"}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {
-        "mapTemplateNames": ["map01", "map02", "map03"], "mapRepetableTemplateNames": ["map04", "map05"]}})
+        "mapTemplateNames": MAIN_MAPS, "mapRepetableTemplateNames": REPEATABLE_MAPS}})

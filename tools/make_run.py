@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Writes the runs of the maps (content/Resources/Runs/<map>.run.json) from a list of waypoints.
+"""Writes the runs of the maps (content/Resources/Runs/<map>.run.json) from each map's route.
 
-A waypoint is a time, a position of the character's feet and a point the camera looks at.
-Between waypoints the feet move along a Catmull-Rom curve (so the walk turns without corners)
-and the look direction turns with an eased blend; a waypoint repeated at a later time is a
-stop. Frames are sampled at 60 a second. Events (slow motion and kicks) are listed with their
-times; kicks name the door they open. The maps share their room layout, so every map plays the
-same route through as many rooms as it has. Uses only the standard library."""
+A route is a list of waypoints: a time, a position of the character's feet and a point the
+camera looks at. Between waypoints the feet move along a Catmull-Rom curve (so the walk turns
+without corners) and the look direction turns with an eased blend; a waypoint repeated at a
+later time is a stop. Frames are sampled at 60 a second. Events (slow motion and kicks) are
+listed with their times; a slow-motion phase names its enemies (their guids) and asks for as
+many kills as it names armed enemies; a kick names the door it opens.
+
+Every route is checked against its map (make_maps.py) before it is written: no enemy may see the
+player's camera (past walls, props and closed doors) before its phase begins, every enemy of a
+phase comes into view during it, and every hostage has its captor within reach. Uses only the
+standard library."""
 import json
 import math
-import pathlib
+import sys
 
-from make_maps import MAPS, RESOURCES, ROOM_LENGTH, guid
+from make_maps import LEVELS, MAIN_MAPS, PLAYER_START, RESOURCES, ROOM_LENGTH, guid, map_template, world
 
 FPS = 60
 EYE_HEIGHT = 1.6
@@ -20,49 +25,191 @@ WALK_BOB = {"axisBob": "XY", "speed": 7.0, "amount": [0.035, 0.03],
 STAND_BOB = {"axisBob": "XY", "speed": 0.0, "amount": [0.0, 0.0],
              "cameraRoll": {"isCameraRolling": False, "rollSpeed": 4.7, "rollAngle": 0.25}}
 WALKING_SPEED = 0.3  # m/s above which the head bobs
+DOOR_STAND = 1.4  # how far before a door the character stops to kick it
+KICK_DELAY = 0.2  # from the stop to the kick
+DOOR_OPENS = 0.25  # from the kick until the leaf no longer hides the room behind
+PHASE_AFTER_KICK = 0.3  # from the kick until the slow motion of the room behind
+ENEMY_HEAD = 1.55
+CHEST = 1.2
+CROUCHED_CHEST = 0.85
+# An enemy may see the player this long before its phase begins (its aim time is real seconds).
+SIGHT_LEAD = 0.6
+FIRST_PHASE = 0.5  # when the first room's phase begins
+IN_VIEW = math.radians(28)
+SHOT_RADIUS = 0.3  # the thickness of the player's shot
+# Real seconds from an enemy seeing the player until a shot can reach it (its aim takes 2 s or
+# more, after its action delay and the turn to the aim).
+SHOOT_WITHIN = 1.2
+SLOW_MOTION = 0.4  # the time scale of a phase
+WALL_TOP = 3.2  # what is higher is the ceiling
 
 
 def door_z(room):
     return (room + 1) * ROOM_LENGTH
 
 
-def enemy(room, index):
-    return (-1.5 + 3 * index, 1.2, room * ROOM_LENGTH + ROOM_LENGTH / 2 + 3.5)
+class Route:
+    """Waypoints and events of one map's run, written in the map's terms."""
+
+    def __init__(self, map_name):
+        self.map = map_name
+        self.people = {p["name"]: (i, p) for i, r in enumerate(LEVELS[map_name][4]) for p in r["people"]}
+        self.t = 0.0
+        self.pos = PLAYER_START
+        self.waypoints = []
+        self.events = []
+        self.on_sight = []
+
+    def target(self, look):
+        if isinstance(look, tuple):
+            return look
+        if look.startswith("Door"):
+            return (0.0, 1.2, door_z(int(look[4:]) - 1))
+        room, p = self.people[look]
+        x, z = world(room, *p["at"])
+        return (x, CROUCHED_CHEST if p["idle"] == "Crouch" else CHEST, z)
+
+    def start(self, look):
+        self.waypoints.append((0.0, self.pos, self.target(look)))
+        return self
+
+    def walk(self, duration, to, look):
+        self.t = round(self.t + duration, 3)
+        self.pos = to
+        self.waypoints.append((self.t, to, self.target(look)))
+        return self
+
+    def hold(self, duration, look):
+        return self.walk(duration, self.pos, look)
+
+    def phase(self, *names, smooth=1.0, on_sight=False):
+        """Starts the slow motion of these enemies now; `on_sight`: already when the first of
+        them can be shot (or soon after the first can see the player), if that is earlier."""
+        armed = [n for n in names if self.people[n][1]["kind"] != "hostage"]
+        self.events.append({"Time": self.t, "Type": "SlowMotionIn", "Data": [len(armed), smooth],
+                            "PayloadId": ",".join(guid(self.map, n) for n in armed)})
+        if on_sight:
+            self.on_sight.append((self.events[-1], armed))
+        return self
+
+    def out(self):
+        self.events.append({"Time": self.t, "Type": "SlowMotionOut"})
+        return self
+
+    def kick_door(self, room, arrive, look_after=None):
+        """Walks `arrive` seconds to the stop before the door of `room` (numbered from 1), kicks it
+        and stands while it opens; the slow motion of the room behind may start meanwhile."""
+        name = f"Door{room}"
+        self.walk(arrive, (0.0, 0.0, door_z(room - 1) - DOOR_STAND), name)
+        self.events.append({"Time": round(self.t + KICK_DELAY, 3), "Type": "Kick", "Data": [0],
+                            "PayloadId": guid(self.map, name)})
+        self.kicked_at = round(self.t + KICK_DELAY, 3)
+        return self
+
+    def after_kick(self, seconds, look):
+        """Stands until `seconds` after the last kick, turning to `look`."""
+        return self.hold(round(self.kicked_at + seconds - self.t, 3), look)
+
+    def timeline(self):
+        sight = Sight(self.map, Sampler(self.waypoints), self.events)
+        for event, names in self.on_sight:
+            people = [self.people[n] for n in names]
+            seen = min(sight.first(*p) or 1e9 for p in people)
+            shot = min(sight.shootable(*p) or 1e9 for p in people)
+            event["Time"] = round(min(event["Time"], shot, seen + SIGHT_LEAD - 0.05), 3)
+        self.events.sort(key=lambda e: e["Time"])
+        return self.waypoints, self.events
 
 
-# (time, feet position, look target)
-WAYPOINTS = [
-    (0.0, (0, 0, 1.5), (0, 1.4, door_z(0))),
-    (3.0, (0.6, 0, 5.0), enemy(0, 0)),
-    (4.6, (0.3, 0, 6.6), enemy(0, 1)),
-    (6.6, (0, 0, door_z(0) - 1.4), (0, 1.2, door_z(0))),
-    (7.3, (0, 0, door_z(0) - 1.4), (0, 1.2, door_z(0))),
-    (9.2, (0, 0, door_z(0) + 2.5), (0, 1.5, door_z(1) - 4)),
-    (11.0, (-0.8, 0, door_z(0) + 5.5), enemy(1, 1)),
-    (12.6, (-0.4, 0, door_z(0) + 7.0), enemy(1, 0)),
-    (14.6, (0, 0, door_z(1) - 1.4), (0, 1.2, door_z(1))),
-    (15.3, (0, 0, door_z(1) - 1.4), (0, 1.2, door_z(1))),
-    (17.2, (0, 0, door_z(1) + 2.5), (0, 1.4, door_z(2) - 2.5)),
-    (20.2, (0, 0, door_z(2) - 1.4), (0, 1.2, door_z(2))),
-    (22.5, (0, 0, door_z(2) - 1.4), (0, 1.2, door_z(2))),
-]
+def enter_room(route, room, phase, looks, walk_in):
+    """Kicks the door of `room`, starts the phase of the room behind it and walks in looking at
+    its enemies in turn; `walk_in` is where the character is when the phase's looks are done."""
+    route.after_kick(PHASE_AFTER_KICK, looks[0]).phase(*phase).hold(0.5, looks[0])
+    step = 1.3 / max(1, len(looks) - 1)
+    for i, look in enumerate(looks[1:], 1):
+        x = walk_in[0] * i / (len(looks) - 1)
+        z = route.pos[2] + (walk_in[1] - route.pos[2]) * i / (len(looks) - 1)
+        route.walk(step, (x, 0.0, z), look)
+    if len(looks) == 1:
+        route.walk(1.3, (walk_in[0], 0.0, walk_in[1]), looks[0])
+    return route.out()
 
 
-def slow_motion(time, room, map_name="map01"):
-    enemies = ",".join(guid(map_name, f"Room{room + 1}Enemy{e + 1}") for e in range(2))
-    return {"Time": time, "Type": "SlowMotionIn", "Data": [2, 1.0], "PayloadId": enemies}
+def open_room(route, phase, looks):
+    """The first room: its phase begins as the walk starts, and the character walks in slowly
+    looking at its enemies in turn."""
+    route.walk(FIRST_PHASE, (0.0, 0.0, PLAYER_START[2] + 0.4), looks[0]).phase(*phase)
+    step = 2.0 / len(looks)
+    for i, look in enumerate(looks):
+        route.walk(step, (0.1 * (i + 1), 0.0, route.pos[2] + 0.6), look)
+    return route.out()
 
 
-EVENTS = [
-    slow_motion(3.0, 0),
-    {"Time": 5.2, "Type": "SlowMotionOut"},
-    {"Time": 6.8, "Type": "Kick", "Data": [0], "PayloadId": guid("map01", "Door1")},
-    slow_motion(11.0, 1),
-    {"Time": 13.2, "Type": "SlowMotionOut"},
-    {"Time": 14.8, "Type": "Kick", "Data": [0], "PayloadId": guid("map01", "Door2")},
-    {"Time": 20.4, "Type": "Kick", "Data": [0], "PayloadId": guid("map01", "Door3")},
-]
+def route_map01():
+    r = Route("map01").start((0.5, 1.5, 12.0))
+    open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
+    r.kick_door(1, 3.6)
+    enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy1", "Room2Enemy2"], (0.2, 13.2))
+    r.kick_door(2, 4.3)
+    enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2"], ["Room3Enemy1", "Room3Enemy2"], (0.0, 25.2))
+    r.kick_door(3, 4.3).hold(2.5, "Door3")
+    return r
 
+
+def route_map02():
+    r = Route("map02").start((0.5, 1.5, 12.0))
+    open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
+    r.kick_door(1, 3.6)
+    enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy2", "Room2Enemy1"], (0.1, 13.0))
+    r.kick_door(2, 4.4)
+    enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2"], ["Room3Enemy1", "Room3Enemy2"], (0.0, 25.2))
+    r.kick_door(3, 4.3)
+    enter_room(r, 3, ["Room4Enemy1", "Room4Enemy2", "Room4Enemy3"], ["Room4Enemy1", "Room4Enemy2", "Room4Enemy3"],
+               (0.0, 37.4))
+    r.kick_door(4, 4.2).hold(2.5, "Door4")
+    return r
+
+
+def route_map03():
+    r = Route("map03").start((0.5, 1.5, 12.0))
+    open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
+    r.kick_door(1, 3.6)
+    enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy1", "Room2Enemy2"], (0.2, 13.0))
+    # round the partition's open end; the second group waits behind it
+    r.walk(2.0, (3.0, 0.0, 16.4), (1.0, 1.4, 21.5))
+    r.walk(0.8, (3.1, 0.0, 17.6), "Room2Enemy4").phase("Room2Enemy3", "Room2Enemy4", on_sight=True)
+    r.walk(0.9, (3.0, 0.0, 18.4), "Room2Enemy3").walk(0.9, (2.8, 0.0, 19.2), "Room2Enemy4").out()
+    r.walk(2.4, (0.9, 0.0, door_z(1) - DOOR_STAND - 0.8), "Door2")
+    r.kick_door(2, 1.0)
+    enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2", "Room3Enemy3"], ["Room3Enemy2", "Room3Enemy1", "Room3Enemy3"],
+               (0.0, 25.3))
+    r.kick_door(3, 4.2).hold(2.5, "Door3")
+    return r
+
+
+def route_map04():
+    r = Route("map04").start((0.5, 1.5, 12.0))
+    open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
+    r.kick_door(1, 3.6)
+    enter_room(r, 1, ["Room2Hostage1", "Room2Enemy1", "Room2Enemy2"], ["Room2Enemy2", "Room2Enemy1"], (0.0, 13.2))
+    r.kick_door(2, 4.3).hold(2.5, "Door2")
+    return r
+
+
+def route_map05():
+    r = Route("map05").start((0.5, 1.5, 12.0))
+    open_room(r, ["Room1Hostage1", "Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
+    r.kick_door(1, 3.6)
+    enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy1", "Room2Enemy2"], (0.0, 13.2))
+    r.kick_door(2, 4.3).hold(2.5, "Door2")
+    return r
+
+
+ROUTES = {"map01": route_map01, "map02": route_map02, "map03": route_map03, "map04": route_map04,
+          "map05": route_map05}
+
+
+# ---- sampling ---------------------------------------------------------------------------------
 
 def lerp(a, b, t):
     return tuple(x + (y - x) * t for x, y in zip(a, b))
@@ -96,48 +243,55 @@ def yaw_rotation(forward):
     return (0.0, math.sin(yaw / 2), 0.0, math.cos(yaw / 2))
 
 
-def segment(t):
-    for i in range(len(WAYPOINTS) - 1):
-        if t <= WAYPOINTS[i + 1][0]:
-            return i
-    return len(WAYPOINTS) - 2
+class Sampler:
+    def __init__(self, waypoints):
+        self.w = waypoints
+
+    def segment(self, t):
+        for i in range(len(self.w) - 1):
+            if t <= self.w[i + 1][0]:
+                return i
+        return len(self.w) - 2
+
+    def is_stop(self, i):
+        return self.w[i][1] == self.w[i + 1][1]
+
+    def feet(self, t):
+        w = self.w
+        i = self.segment(t)
+        (t1, p1, _), (t2, p2, _) = w[i], w[i + 1]
+        u = (t - t1) / (t2 - t1)
+        if self.is_stop(i):
+            return p1
+        # Neighbours of a stop are taken as the stop itself, so the walk eases into it.
+        p0 = w[i - 1][1] if i > 0 and not self.is_stop(i - 1) else p1
+        p3 = w[i + 2][1] if i + 2 < len(w) and not self.is_stop(i + 1) else p2
+        return catmull_rom(p0, p1, p2, p3, u)
+
+    def look(self, t):
+        i = self.segment(t)
+        (t1, p1, l1), (t2, p2, l2) = self.w[i], self.w[i + 1]
+        u = (t - t1) / (t2 - t1)
+        eased = u * u * (3 - 2 * u)
+        d1 = normalize(tuple(a - b for a, b in zip(l1, (p1[0], p1[1] + EYE_HEIGHT, p1[2]))))
+        d2 = normalize(tuple(a - b for a, b in zip(l2, (p2[0], p2[1] + EYE_HEIGHT, p2[2]))))
+        return normalize(lerp(d1, d2, eased))
+
+    def eye(self, t):
+        f = self.feet(t)
+        return (f[0], f[1] + EYE_HEIGHT, f[2])
+
+    def end(self):
+        return self.w[-1][0]
 
 
-def is_stop(i):
-    return WAYPOINTS[i][1] == WAYPOINTS[i + 1][1]
-
-
-def feet(t):
-    i = segment(t)
-    (t1, p1, _), (t2, p2, _) = WAYPOINTS[i], WAYPOINTS[i + 1]
-    u = (t - t1) / (t2 - t1)
-    if is_stop(i):
-        return p1
-    # Neighbours of a stop are taken as the stop itself, so the walk eases into it.
-    p0 = WAYPOINTS[i - 1][1] if i > 0 and not is_stop(i - 1) else p1
-    p3 = WAYPOINTS[i + 2][1] if i + 2 < len(WAYPOINTS) and not is_stop(i + 1) else p2
-    return catmull_rom(p0, p1, p2, p3, u)
-
-
-def look_direction(t):
-    i = segment(t)
-    (t1, p1, l1), (t2, p2, l2) = WAYPOINTS[i], WAYPOINTS[i + 1]
-    u = (t - t1) / (t2 - t1)
-    eased = u * u * (3 - 2 * u)
-    eye = lerp(p1, p2, u)
-    eye = (eye[0], eye[1] + EYE_HEIGHT, eye[2])
-    d1 = normalize(tuple(a - b for a, b in zip(l1, (p1[0], p1[1] + EYE_HEIGHT, p1[2]))))
-    d2 = normalize(tuple(a - b for a, b in zip(l2, (p2[0], p2[1] + EYE_HEIGHT, p2[2]))))
-    return normalize(lerp(d1, d2, eased)), eye
-
-
-def frames():
+def frames(sampler):
     out, previous = [], None
-    count = int(round(WAYPOINTS[-1][0] * FPS)) + 1
+    count = int(round(sampler.end() * FPS)) + 1
     for index in range(count):
         t = index / FPS
-        position = feet(t)
-        forward, _ = look_direction(t)
+        position = sampler.feet(t)
+        forward = sampler.look(t)
         speed = 0.0 if previous is None else math.dist(position, previous) * FPS
         previous = position
         out.append({"Index": index, "Time": t, "Position": list(position),
@@ -148,37 +302,135 @@ def frames():
     return out
 
 
-def run():
-    return {"Timeline": {"Version": 1, "HasStartWeapon": True, "StartWeapon": "Shotgun", "Events": EVENTS,
-                         "DoorsMotions": [], "Frames": frames()},
+def run(waypoints, events):
+    return {"Timeline": {"Version": 1, "HasStartWeapon": True, "StartWeapon": "Shotgun", "Events": events,
+                         "DoorsMotions": [], "Frames": frames(Sampler(waypoints))},
             "HasQuestionAtEnd": False, "EndQuestion": {"Text": "Question", "Answers": []}}
 
 
-# When the route reaches the last door of a map with this many rooms (and stands before it).
-ROUTE_END = {2: 15.3, 3: 22.5}
+# ---- checking a route against its map ---------------------------------------------------------
+
+def blockers(map_name):
+    """The map's boxes that hide the player from enemies: (min, max, door number or None)."""
+    out = []
+
+    def visit(entry, offset, door):
+        pos = [a + b for a, b in zip(offset, entry.get("position", [0, 0, 0]))]
+        if entry.get("name", "").startswith("Door") and "id" in entry:
+            door = int(entry["name"][4:])
+        kinds = [c["type"] for c in entry.get("components", [])]
+        if "BoxCollider" in kinds and entry.get("layer") in (9, 10):
+            half = [s / 2 for s in entry["scale"]]
+            out.append((tuple(p - h for p, h in zip(pos, half)), tuple(p + h for p, h in zip(pos, half)), door))
+        for child in entry.get("children", []):
+            if "prefab" not in child:
+                visit(child, pos, door)
+
+    visit(map_template(map_name, True, lambda f: f)["object"], [0, 0, 0], None)
+    return out
 
 
-def route_for(map_name, rooms):
-    """The waypoints and events of map01's route cut after `rooms` rooms, naming `map_name`'s objects."""
-    end = ROUTE_END[rooms]
-    waypoints = [w for w in WAYPOINTS if w[0] <= end]
-    events = [dict(e) for e in EVENTS if e["Time"] <= end]
-    # Name this map's doors and enemies.
-    kicks = iter(range(1, rooms + 1))
-    phases = iter(range(rooms))
-    for e in events:
-        if e["Type"] == "Kick":
-            e["PayloadId"] = guid(map_name, f"Door{next(kicks)}")
-        elif e["Type"] == "SlowMotionIn":
-            e["PayloadId"] = slow_motion(e["Time"], next(phases), map_name)["PayloadId"]
-    return waypoints, events
+def segment_hits_box(a, b, lo, hi):
+    t0, t1 = 0.0, 1.0
+    for k in range(3):
+        d = b[k] - a[k]
+        if abs(d) < 1e-9:
+            if a[k] < lo[k] or a[k] > hi[k]:
+                return False
+            continue
+        u0, u1 = (lo[k] - a[k]) / d, (hi[k] - a[k]) / d
+        t0, t1 = max(t0, min(u0, u1)), min(t1, max(u0, u1))
+        if t0 > t1:
+            return False
+    return True
+
+
+class Sight:
+    """When enemies first see the player's camera past walls, props and closed doors."""
+
+    def __init__(self, map_name, sampler, events):
+        self.sampler = sampler
+        self.boxes = blockers(map_name)
+        self.kicks = {}
+        for e in events:
+            if e["Type"] == "Kick":
+                self.kicks[next(n for n in range(1, 10) if guid(map_name, f"Door{n}") == e["PayloadId"])] = e["Time"]
+        self.times = [i / 60 for i in range(int(sampler.end() * 60) + 1)]
+
+    def first(self, room, person, height=ENEMY_HEAD, clearance=0.0):
+        """The first time a point of the person (at `height`) has a clear line to the camera, as
+        wide as `clearance` on every side (walls, not the floor), or None."""
+        x, z = world(room, *person["at"])
+        point = (x, height, z)
+        grow = lambda lo, hi: (tuple(a - clearance for a in lo), tuple(b + clearance for b in hi))
+        walls = [grow(lo, hi) + (door,) for lo, hi, door in self.boxes if hi[1] > 0.01 and lo[1] < WALL_TOP]
+        return next((t for t in self.times if not any(
+            segment_hits_box(point, self.sampler.eye(t), lo, hi) for lo, hi, door in walls
+            if door is None or t < self.kicks.get(door, 1e9) + DOOR_OPENS)), None)
+
+    def shootable(self, room, person):
+        """The first time a shot from the camera can reach the person's chest."""
+        return self.first(room, person, CHEST, SHOT_RADIUS)
+
+
+def check(map_name, waypoints, events):
+    """Problems of the route in its map, one line each."""
+    sampler, problems = Sampler(waypoints), []
+    sight = Sight(map_name, sampler, events)
+    phases = [e for e in events if e["Type"] == "SlowMotionIn"]
+    rooms = LEVELS[map_name][4]
+    for index, r in enumerate(rooms):
+        for p in r["people"]:
+            x, z = world(index, *p["at"])
+            if p["kind"] == "hostage":
+                captors = [q for q in r["people"] if q["kind"] != "hostage" and math.dist(q["at"], p["at"]) <= 2.0]
+                if not captors:
+                    problems.append(f"{p['name']}: no captor within 2 units")
+                continue
+            listed = [n for n, e in enumerate(phases) if guid(map_name, p["name"]) in e["PayloadId"]]
+            if not listed:
+                problems.append(f"{p['name']}: in no slow-motion phase")
+                continue
+            start = phases[listed[0]]["Time"]
+            seen = sight.first(index, p)
+            if seen is not None and seen < start - SIGHT_LEAD:
+                problems.append(f"{p['name']}: sees the player at {seen:.2f} s, its phase begins at {start:.2f} s")
+            shot = sight.shootable(index, p)
+            if shot is None or real_seconds(seen or 0, shot, start) > SHOOT_WITHIN:
+                problems.append(f"{p['name']}: can be shot only at {shot} s, it sees the player at {seen:.2f} s")
+            end = next((e["Time"] for e in events if e["Type"] == "SlowMotionOut" and e["Time"] > start), start + 2)
+            chest = (x, CHEST, z)
+            if not any(angle(sampler.look(t), sampler.eye(t), chest) < IN_VIEW for t in sight.times if start <= t <= end):
+                problems.append(f"{p['name']}: never in view during its phase ({start:.2f}-{end:.2f} s)")
+    if map_name in MAIN_MAPS and sampler.end() < 20:
+        problems.append(f"the run lasts {sampler.end():.1f} s, less than 20 s")
+    return problems
+
+
+def real_seconds(a, b, phase_start):
+    """Real seconds between run times a and b, slowed from the phase's start on."""
+    before = max(0.0, min(b, phase_start) - a)
+    return before + max(0.0, b - max(a, phase_start)) / SLOW_MOTION
+
+
+def angle(forward, eye, point):
+    d = normalize(tuple(a - b for a, b in zip(point, eye)))
+    return math.acos(max(-1.0, min(1.0, sum(a * b for a, b in zip(forward, d)))))
 
 
 if __name__ == "__main__":
-    for map_name, (_, rooms, *_) in MAPS.items():
-        WAYPOINTS, EVENTS = route_for(map_name, rooms)
+    failed = False
+    for map_name, build in ROUTES.items():
+        waypoints, events = build().timeline()
+        problems = check(map_name, waypoints, events)
+        for line in problems:
+            print(f"{map_name}: {line}", file=sys.stderr)
+        failed = failed or bool(problems)
         path = RESOURCES / "Runs" / f"{map_name}.run.json"
         path.parent.mkdir(parents=True, exist_ok=True)
-        document = run()
+        document = run(waypoints, events)
         path.write_text(json.dumps(document, separators=(",", ":")) + "\n")
-        print(f"{path}: {len(document['Timeline']['Frames'])} frames, {len(EVENTS)} events")
+        phase_count = sum(e["Type"] == "SlowMotionIn" for e in events)
+        print(f"{path}: {len(document['Timeline']['Frames'])} frames, {waypoints[-1][0]:.1f} s, "
+              f"{phase_count} phases, {len(events)} events")
+    sys.exit(1 if failed else 0)

@@ -2,11 +2,9 @@
 // the phase ends itself afterwards.
 #include <fstream>
 
+#include "app/PhaseEnemyTap.h"
 #include "app/SessionFixture.h"
 #include "engine/Clock.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/render/Camera.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Slowmotion.h"
@@ -35,25 +33,6 @@ protected:
     void RunWhile(const std::function<bool()>& condition) {
         while (condition() && session->FrameCount() < FrameLimit) session->Frame();
     }
-    /// Taps the body of a living enemy of the running phase; false when there is none to tap.
-    bool TapAPhaseEnemy() {
-        Engine::Camera* camera = Engine::Camera::main();
-        if (!camera) return false;
-        for (Enemy* enemy : Enemy::Instances()) {
-            if (enemy->IsDead() || enemy->IsHostage || !Slowmotion::Instance()->ShouldKillEnemyInSlowmo(*enemy))
-                continue;
-            const Engine::Vector3 body = enemy->transform().position() + Engine::Vector3(0, 0.9f, 0);
-            const Engine::Vector3 screen = camera->WorldToScreenPoint(body);
-            auto& input = session->Runtime().GetInput();
-            input.Queue({Engine::InputEvent::Kind::FingerDown, 1, {screen.x, screen.y}});
-            session->Frame();
-            input.Queue({Engine::InputEvent::Kind::FingerUp, 1, {screen.x, screen.y}});
-            session->Frame();
-            return true;
-        }
-        return false;
-    }
-
     int slowMotionIns = 0, willOuts = 0, slowMotionOuts = 0, kills = 0;
 };
 
@@ -66,7 +45,7 @@ TEST_F(CombatScenarioTest, TappingThePhaseEnemiesKillsThemAndEndsTheSlowMotion) 
     ASSERT_GT(target, 0);
     for (int taps = 0; slowmotion->CurrentKills() < target && taps < 2 * target; ++taps) {
         for (int frame = 0; frame < 20; ++frame) session->Frame();  // past the fire interval
-        ASSERT_TRUE(TapAPhaseEnemy());
+        ASSERT_TRUE(AppTests::TapPhaseEnemy(*session));
     }
     EXPECT_EQ(slowmotion->CurrentKills(), target);
     EXPECT_EQ(kills, target);

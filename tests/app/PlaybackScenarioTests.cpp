@@ -1,10 +1,13 @@
 // The first level played headless: a scripted tap after the loading screen starts the run of
-// map01, the camera follows the run's frames, its events come in order, the character holds
-// the last frame, and a retried level plays its first run again.
+// map01, the camera follows the run's frames while taps shoot the enemies of each slow-motion
+// phase, the run's events come in order, the character holds the last frame, and a retried
+// level plays its first run again.
 #include <gtest/gtest.h>
 
+#include "app/PhaseEnemyTap.h"
 #include "app/SessionFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +23,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAsset.h"
+#include "gameplay/Slowmotion.h"
 #include "services/RemoteConfig.h"
 #include "ui/UILoading.h"
 
@@ -66,10 +70,13 @@ TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongThe
     EXPECT_TRUE(playback->IsPlaying());
     EXPECT_EQ(Game::Instance()->State(), GameState::Playing);
 
-    // The camera pivot follows the frames within the smoothing until the run ends.
+    // The camera pivot follows the frames within the smoothing until the run ends; every phase's
+    // enemies are shot (a tap every 20 frames of slow motion).
     float worstAngle = 0, worstDistance = 0;
-    int lastIndex = -1;
+    int lastIndex = -1, slowFrames = 0;
     while (player->CurrentFrame() && player->CurrentFrame()->Index < static_cast<int>(frames.size()) - 1) {
+        if (Impl::Gameplay::Slowmotion::Instance()->IsInSlowmo() && ++slowFrames % 20 == 0)
+            AppTests::TapPhaseEnemy(*session);
         session->Frame();
         ASSERT_TRUE(player->CurrentFrame());
         const auto& frame = *player->CurrentFrame();
@@ -89,7 +96,14 @@ TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongThe
     EXPECT_EQ(Game::Instance()->State(), GameState::Finished);
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, ""), 0);
 
-    // The run's events, in their order: the start, slow motion, the three kicks.
+    // The run's events, in their order: the start, then every slow-motion phase and kick.
+    std::vector<std::string> expected{"PlaybackStarted"};
+    for (const auto& e : playback->RecordAsset->Timeline.Events) {
+        if (e.Type == Impl::Gameplay::RecordEventType::SlowMotionIn) expected.push_back("SlowMotionIn");
+        if (e.Type == Impl::Gameplay::RecordEventType::Kick) expected.push_back("DoorKicked");
+    }
+    EXPECT_GE(std::count(expected.begin(), expected.end(), "SlowMotionIn"), 2);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), "DoorKicked"), 3);
     std::vector<std::string> events;
     for (auto& line : Trace()) {
         const std::string name = line["event"];
@@ -98,8 +112,7 @@ TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongThe
             EXPECT_EQ(line["frame"], TapFrame);
         }
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"PlaybackStarted", "SlowMotionIn", "DoorKicked", "DoorKicked",
-                                                "DoorKicked"}));
+    EXPECT_EQ(events, expected);
 }
 
 TEST_F(PlaybackScenarioTest, ARetriedLevelPlaysItsFirstRunAgain) {

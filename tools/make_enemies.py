@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Writes the enemy prefabs content/Resources/Enemies/<Name>.json, their materials and the
+danger-indicator icons.
+
+Every enemy is the toy soldier (Characters/ToySoldier/ToySoldier.json, written by
+gen_anim_content.py) copied into the prefab: the copy puts every body part on the "Enemy" layer
+and takes pieces under the bones (armour, bombs, hostage looks, the pistol's body), which a
+nested prefab instance cannot. Run gen_anim_content.py first when the soldier changes.
+
+  Gunman          pistol, kill bullet and kill camera under one parent, danger indicator
+  ArmouredGunman  the gunman with armour on chest and head and a longer aim
+  Bomber          no pistol; bombs shown when it runs at the player and explodes
+  Hostage         hands up, no weapon; the looks under "Renderers", the overhead camera
+
+With --available-only the prefabs leave out the Enemy fields and component types the game's
+code does not read yet (they would stop the file from loading) and list what they left out.
+Uses only the standard library."""
+import copy
+import json
+import pathlib
+import re
+import struct
+import subprocess
+import sys
+import zlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+RESOURCES = ROOT / "content" / "Resources"
+SOURCES = ROOT / "src" / "gameplay"
+SOLDIER = RESOURCES / "Characters" / "ToySoldier" / "ToySoldier.json"
+SOLDIER_MATERIALS = "Characters/ToySoldier/Materials/"
+
+# The game's physics layers (src/gameplay/GameLayers.h).
+LAYER_BUILDINGS = 9
+LAYER_DOOR = 10
+LAYER_ENEMY = 11
+# Walls and doors hide the player from an enemy.
+SIGHT_MASK = (1 << LAYER_BUILDINGS) | (1 << LAYER_DOOR)
+
+ICONS = "Resources/Enemies/Icons/"
+PISTOL_ICON = ICONS + "DangerPistol.png"
+BOMB_ICON = ICONS + "DangerBomb.png"
+
+# Prefab name: soldier material -> colour of this enemy's version of it.
+PALETTES = {
+    "Gunman": {"Plastic": "#7a2a24", "PlasticDark": "#3a2522", "PlasticLight": "#d9a27c", "Gunmetal": "#2c2f33"},
+    "ArmouredGunman": {"Plastic": "#4b4f57", "PlasticDark": "#26282c", "PlasticLight": "#d9a27c", "Gunmetal": "#2c2f33"},
+    "Bomber": {"Plastic": "#b8651e", "PlasticDark": "#2d2a26", "PlasticLight": "#d9a27c", "Gunmetal": "#2c2f33"},
+    "Hostage": {"Plastic": "#e8e4da", "PlasticDark": "#35507a", "PlasticLight": "#e3b48f", "Gunmetal": "#2c2f33"},
+}
+EXTRA_MATERIALS = {"Armour": "#8e99a6", "Dynamite": "#c3261b", "Wire": "#f2d33c", "Hair": "#4a3020",
+                   "Cap": "#2f7d4a", "Glasses": "#1b1b1d", "Bullet": "#f5c451", "Flash": "#fff2a8"}
+
+
+def material_path(name):
+    return f"Enemies/Materials/{name}"
+
+
+# ---- what the game's code reads ---------------------------------------------------------------
+
+def known_names():
+    """Field names read by the gameplay code's Visit functions, and the component type names of
+    the code, both as committed (the working tree when there is no repository)."""
+    def grep(pattern, folder):
+        try:
+            out = subprocess.run(["git", "-C", str(ROOT), "grep", "-h", "-o", "-E", pattern, "HEAD", "--", folder],
+                                 capture_output=True, text=True, check=True).stdout
+        except (OSError, subprocess.CalledProcessError):
+            out = "\n".join(m.group(0) for path in (ROOT / folder).rglob("*.[ch]*")
+                            for m in re.finditer(pattern, path.read_text(errors="replace")))
+        return out
+    fields = set(re.findall(r'v\("(\w+)"', grep(r'\bv\("\w+"', "src/gameplay")))
+    types = set(re.findall(r'RAILSHOT_TYPE\((\w+),', grep(r'RAILSHOT_TYPE\(\w+,', "src")))
+    return fields, types
+
+
+class Filter:
+    """Keeps every field (or, with `available_only`, those the code reads) and notes the rest."""
+
+    def __init__(self, available_only):
+        self.available_only = available_only
+        self.fields, self.types = known_names() if available_only else (set(), set())
+        self.left_out = {}
+
+    def fields_of(self, prefab, fields):
+        if not self.available_only:
+            return fields
+        kept = {k: v for k, v in fields.items() if k in self.fields}
+        missing = [k for k in fields if k not in self.fields]
+        if missing:
+            self.left_out.setdefault(prefab, []).extend(missing)
+        return kept
+
+    def has_type(self, prefab, type_name):
+        if not self.available_only or type_name in self.types:
+            return True
+        self.left_out.setdefault(prefab, []).append(f"component {type_name}")
+        return False
+
+
+# ---- tree helpers -----------------------------------------------------------------------------
+
+def walk(entry):
+    yield entry
+    for child in entry.get("children", []):
+        yield from walk(child)
+
+
+def find(entry, name):
+    for e in walk(entry):
+        if e.get("name") == name:
+            return e
+    raise KeyError(name)
+
+
+def remove(entry, name):
+    for e in walk(entry):
+        e["children"] = [c for c in e.get("children", []) if c.get("name") != name]
+
+
+def bone_id(entry, name):
+    """The id of the named object, given one if it has none."""
+    node = find(entry, name)
+    return node.setdefault("id", "bone." + name.split(":")[-1])
+
+
+def ref(target, kind=None):
+    r = {"ref": target}
+    if kind:
+        r["type"] = kind
+    return r
+
+
+def mesh(name, primitive, material, position, scale, rotation=None, layer=None, active=None, extra=()):
+    entry = {"name": name, "position": list(position), "scale": list(scale),
+             "components": [{"type": "MeshRenderer", "fields": {"Primitive": primitive,
+                                                                "Material": material_path(material)}}] + list(extra)}
+    if rotation:
+        entry["rotation"] = list(rotation)
+    if layer is not None:
+        entry["layer"] = layer
+    if active is not None:
+        entry["active"] = active
+    return entry
+
+
+def soldier(palette_name):
+    """A copy of the soldier's tree: body parts on the Enemy layer, materials of this enemy."""
+    body = copy.deepcopy(json.loads(SOLDIER.read_text())["object"])
+    for e in walk(body):
+        e["layer"] = LAYER_ENEMY
+        for c in e.get("components", []):
+            fields = c.get("fields", {})
+            m = fields.get("Material")
+            if isinstance(m, str) and m.startswith(SOLDIER_MATERIALS):
+                fields["Material"] = material_path(f"{palette_name}{m[len(SOLDIER_MATERIALS):]}")
+    return body
+
+
+# ---- the parts of an armed enemy --------------------------------------------------------------
+
+def arm_pistol(body):
+    """The pistol in the right hand gets a body to drop with and a muzzle flash."""
+    pistol = find(body, "Pistol")
+    for e in walk(pistol):
+        e["layer"] = 0
+    pistol["id"] = "pistol"
+    pistol.setdefault("components", []).extend([
+        {"type": "Engine.Rigidbody", "fields": {"mass": 0.8, "isKinematic": True}},
+        {"type": "Engine.BoxCollider", "fields": {"center": [0, -0.01, 0.04], "size": [0.05, 0.13, 0.2]}}])
+    muzzle = find(pistol, "Muzzle")
+    muzzle.setdefault("children", []).append(
+        mesh("MuzzleFlash", "Sphere", "Flash", (0, 0, 0.03), (0.09, 0.09, 0.13), active=False, layer=0) | {"id": "muzzleFlash"})
+
+
+def kill_shot():
+    """The kill bullet and the camera that watches it leave, under one parent at the gun's height
+    in front of the chest. The bullet's up axis is its length."""
+    return {"name": "KillShot", "position": [0.18, 1.36, 0.45], "children": [
+        mesh("KillBullet", "Capsule", "Bullet", (0, 0, 0), (0.025, 0.045, 0.025), rotation=(90, 0, 0)) | {"id": "killBullet"},
+        {"name": "KillCamera", "id": "killCamera", "active": False, "position": [0.32, 0.22, -0.75],
+         "rotation": [6, -8, 0],
+         "components": [{"type": "VirtualCamera", "fields": {"Priority": 50, "FieldOfView": 45, "NearClipPlane": 0.05,
+                                                             "FarClipPlane": 200}},
+                        {"type": "CameraShaker"}]}]}
+
+
+def danger_indicator():
+    """A world-space canvas above the head: a canvas group fading a round icon in."""
+    return [{"name": "DangerAnchor", "id": "dangerAnchor", "position": [0, 2.2, 0]},
+            {"name": "DangerIndicator", "id": "danger", "active": False, "position": [0, 2.2, 0],
+             "components": [{"type": "Canvas", "fields": {"RenderMode": "WorldSpace"}},
+                            {"type": "RectTransform", "fields": {"SizeDelta": [0.34, 0.34]}},
+                            {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False,
+                                                               "BlocksRaycasts": False}}],
+             "children": [{"name": "Icon", "components": [
+                 {"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]}},
+                 {"type": "Image", "fields": {"Sprite": PISTOL_ICON, "RaycastTarget": False}}]}]}]
+
+
+def outline(colour):
+    return {"type": "Outline", "fields": {"OutlineColor": list(colour), "OutlineWidth": 4,
+                                          "GlowColor": [colour[0], colour[1], colour[2], 0.28]}}
+
+
+def damage_fields(body, health_data):
+    """Head, hips and the helmet that flies off: the damage side of every enemy."""
+    return {
+        "HealthData": health_data,
+        "HeadshotCollider": ref(bone_id(body, "mixamorig:Head"), "SphereCollider"),
+        "HeadshotHeadBone": ref(bone_id(body, "mixamorig:Head"), "Transform"),
+        "ExplosionHitRigidbody": ref(bone_id(body, "mixamorig:Hips"), "Rigidbody"),
+    }
+
+
+def loose_helmet(body):
+    """The helmet becomes a body part: its own kinematic body, thrown off by a death."""
+    helmet = find(body, "Helmet")
+    helmet["id"] = "helmet"
+    helmet["components"] += [{"type": "Engine.Rigidbody", "fields": {"mass": 0.4, "isKinematic": True}},
+                             {"type": "Engine.SphereCollider", "fields": {"radius": 0.5}}]
+    return [{"Body": ref("helmet", "Rigidbody"), "MinForce": 80, "MaxForce": 140, "ExplosiveRadius": 3,
+             "ExplosiveUplift": 0.6, "RootBone": ref(bone_id(body, "mixamorig:Neck"), "Transform"),
+             "DismemberProbability": 0.6}]
+
+
+def behaviour_fields(aim):
+    return {
+        "IdleState": "Standing",
+        "SeePlayerLayerMask": SIGHT_MASK,
+        "ActionDelay": 0.15,
+        "BodyRotationSpeed": 220,
+        "KillAimDuration": aim,
+        "KillAnimatorTrigger": "Shoot",
+        "KillShotDelay": 0.12,
+        "KillBulletTime": 0.9,
+        "KillBulletRotation": 540,
+        "DangerShowRemainingTime": 1.7,
+        "DangerIndicatorShowSmooth": 0.08,
+        "DangerIndicatorHealthbarOffset": 0.3,
+        "DangerIndicatorPistolSprite": PISTOL_ICON,
+        "DangerIndicatorExplosiveSprite": BOMB_ICON,
+    }
+
+
+def gunman(flt, name="Gunman", aim=2.0, armour=False):
+    body = soldier(name)
+    arm_pistol(body)
+    fields = behaviour_fields(aim) | {
+        "Pistol": ref("pistol"),
+        "KillBullet": ref("killBullet"),
+        "KillCamera": ref("killCamera", "VirtualCamera"),
+        "KillShotFX": ref("muzzleFlash"),
+        "DangerWorldAnchor": ref("dangerAnchor", "Transform"),
+        "DangerIndicatorOverlay": ref("danger", "Canvas"),
+        "DangerIndicatorCG": ref("danger", "CanvasGroup"),
+        "BodyParts": loose_helmet(body),
+    } | damage_fields(body, {"Tier": "Default", "CanIncreaseTier": True, "IncreaseTierProbability": "Low",
+                             "IncreaseTo": "High"})
+    if armour and flt.has_type(name, "EnemyArmor"):
+        add_armour(body)
+    return enemy_prefab(flt, name, body, fields, (1, 0.3, 0.22, 1), kill_shot(), *danger_indicator())
+
+
+def add_armour(body):
+    """A plate over chest and back, and a helmet over the top of the head (the face stays open)."""
+    armour = lambda health: {"type": "EnemyArmor", "fields": {"Health": health}}
+    find(body, "mixamorig:Spine1")["children"].append(mesh(
+        "ChestArmour", "Cube", "Armour", (0, 0.11, 0.0), (0.44, 0.3, 0.3), layer=LAYER_ENEMY,
+        extra=[{"type": "Engine.BoxCollider"}, armour(300)]))
+    remove(body, "Brim")
+    find(body, "mixamorig:Head")["children"].append(mesh(
+        "HeadArmour", "Sphere", "Armour", (0, 0.17, 0), (0.32, 0.18, 0.32), layer=LAYER_ENEMY,
+        extra=[{"type": "Engine.SphereCollider", "fields": {"radius": 0.5}}, armour(300)]))
+
+
+def bomber(flt):
+    body = soldier("Bomber")
+    remove(body, "Pistol")
+    remove(body, "Backpack")
+    chest = find(body, "mixamorig:Spine1")
+    sticks = [mesh(f"Dynamite{i + 1}", "Cylinder", "Dynamite", (x, 0.1, 0.12), (0.06, 0.11, 0.06))
+              for i, x in enumerate((-0.1, 0, 0.1))]
+    vest = {"name": "Bombs", "id": "bombs", "layer": LAYER_ENEMY, "children": sticks + [
+        mesh("Wire", "Cube", "Wire", (0, 0.1, 0.155), (0.28, 0.015, 0.01)),
+        mesh("BackBomb", "Cylinder", "Dynamite", (0, 0.12, -0.15), (0.1, 0.14, 0.1), rotation=(0, 0, 90))]}
+    chest["children"].append(vest)
+    fields = behaviour_fields(2.0) | {
+        "IsExplosiveAction": True,
+        "ExplosiveSpeedMlp": 2,
+        "ExplosiveLookAheadDistance": 1.5,
+        "ExplosiveShowBombs": True,
+        "ExplosiveKillDistance": 1.8,
+        "ExplosionAnchor": ref(bone_id(body, "mixamorig:Spine1"), "Transform"),
+        "ExplosionActiveObjects": [ref("bombs")],
+        "BodyRotationSpeed": 300,
+        "DangerWorldAnchor": ref("dangerAnchor", "Transform"),
+        "DangerIndicatorOverlay": ref("danger", "Canvas"),
+        "DangerIndicatorCG": ref("danger", "CanvasGroup"),
+        "DangerIndicatorExplosiveStartDistance": 7,
+        "BodyParts": loose_helmet(body),
+    } | damage_fields(body, {"Tier": "Default"})
+    for key in ("KillAimDuration", "KillAnimatorTrigger", "KillShotDelay", "KillBulletTime", "KillBulletRotation"):
+        fields.pop(key)
+    return enemy_prefab(flt, "Bomber", body, fields, (1, 0.55, 0.1, 1), *danger_indicator())
+
+
+def hostage(flt):
+    """Hands up (the hostage override of the soldier's controller) and no weapon. The looks a shop
+    item can switch are the head ("HEAD") and the children of "Renderers" on the head."""
+    body = soldier("Hostage")
+    for part in ("Pistol", "Backpack", "Strap", "Pouch", "Helmet", "Brim", "ChinStrap"):
+        remove(body, part)
+    find(body, "Face")["name"] = "HEAD"
+    head = find(body, "mixamorig:Head")
+    head["children"].append({"name": "Renderers", "layer": LAYER_ENEMY, "children": [
+        mesh("Hair", "Sphere", "Hair", (0, 0.16, -0.01), (0.25, 0.17, 0.26), layer=LAYER_ENEMY),
+        mesh("Cap", "Cylinder", "Cap", (0, 0.21, 0), (0.25, 0.05, 0.25), layer=LAYER_ENEMY, active=False),
+        mesh("Glasses", "Cube", "Glasses", (0, 0.12, 0.115), (0.2, 0.04, 0.02), layer=LAYER_ENEMY, active=False)]})
+    fields = {
+        "IsHostage": True,
+        "IdleState": "Standing",
+        # A hostage's action only marks it as part of the scene (so it is saved when the phase
+        # ends); its animation would be the soldier's aim, so it never comes within a phase.
+        "ActionDelay": 60,
+        "SeePlayerLayerMask": SIGHT_MASK,
+        "CanRotate": False,
+        "HostageCamera": ref("hostageCamera", "VirtualCamera"),
+        "HostageCameraStartDelay": 0.5,
+        "HostageCameraSwitchBlink": {"Color": [1, 1, 1, 1], "InTime": 0.12, "OutTime": 0.25, "MaxAlpha": 1},
+        "HostageCameraStartYOffset": 1.0,
+        "HostageCameraMoveSpeed": 0.5,
+        "HostageCameraMoveDist": 1.6,
+        "HostageCaemraDutchSpeed": 20,
+        "HostageCameraXZSmooth": 0.2,
+        "HostageConnectedEnemyCheckRadius": 2,
+    } | damage_fields(body, {"Tier": "Default"})
+    camera = {"name": "HostageCamera", "id": "hostageCamera", "active": False, "position": [0, 3, 0],
+              "rotation": [90, 0, 0],
+              "components": [{"type": "VirtualCamera", "fields": {"Priority": 60, "FieldOfView": 60,
+                                                                  "NearClipPlane": 0.05, "FarClipPlane": 200}}]}
+    return enemy_prefab(flt, "Hostage", body, fields, (0.35, 1, 0.45, 1), camera,
+                        controller="Characters/ToySoldier/HostageOverride")
+
+
+def enemy_prefab(flt, name, body, fields, outline_colour, *children, controller=None):
+    body["name"] = name
+    body["id"] = "enemy"
+    if controller:
+        animator = next(c for c in body["components"] if c["type"].endswith("Animator"))
+        animator["fields"]["Controller"] = controller
+    body["components"] += [{"type": "Enemy", "fields": flt.fields_of(name, fields)}]
+    if flt.has_type(name, "Outline"):
+        body["components"].append(outline(outline_colour))
+    body["children"] += list(children)
+    return {"object": body}
+
+
+# ---- icons ------------------------------------------------------------------------------------
+
+def png(width, height, pixel):
+    """A PNG file's bytes; pixel(x, y) gives (r, g, b, a)."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def icon(shape):
+    """A red disc with a white border and a white glyph; shape(u, v) in [-1, 1] picks the glyph."""
+    size = 64
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        r = (u * u + v * v) ** 0.5
+        if r > 1:
+            return (0, 0, 0, 0)
+        if r > 0.84 or shape(u, v):
+            return (255, 255, 255, 255)
+        return (214, 36, 30, 255)
+
+    return png(size, size, pixel)
+
+
+def pistol_glyph(u, v):
+    barrel = -0.5 < u < 0.5 and -0.38 < v < -0.12
+    grip = 0.12 < u < 0.42 and -0.2 < v < 0.5 and u > 0.12 + (v + 0.2) * 0.25
+    return barrel or grip
+
+
+def bomb_glyph(u, v):
+    ball = (u + 0.05) ** 2 + (v - 0.12) ** 2 < 0.4 ** 2
+    fuse = 0.18 < u < 0.3 and -0.5 < v < -0.2
+    spark = (u - 0.3) ** 2 + (v + 0.58) ** 2 < 0.1 ** 2
+    return ball or fuse or spark
+
+
+# ---- writing ----------------------------------------------------------------------------------
+
+def write_json(path, document):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(document, indent=1) + "\n")
+
+
+def materials():
+    colours = {f"{p}{m}": c for p, palette in PALETTES.items() for m, c in palette.items()} | EXTRA_MATERIALS
+    for name, colour in colours.items():
+        write_json(RESOURCES / (material_path(name) + ".json"), {"asset": "Engine.Material", "fields": {"Color": colour}})
+
+
+def main(argv):
+    flt = Filter("--available-only" in argv)
+    prefabs = {"Gunman": gunman(flt), "ArmouredGunman": gunman(flt, "ArmouredGunman", aim=2.6, armour=True),
+               "Bomber": bomber(flt), "Hostage": hostage(flt)}
+    for name, document in prefabs.items():
+        write_json(RESOURCES / "Enemies" / f"{name}.json", document)
+    materials()
+    icons = RESOURCES / "Enemies" / "Icons"
+    icons.mkdir(parents=True, exist_ok=True)
+    (icons / "DangerPistol.png").write_bytes(icon(pistol_glyph))
+    (icons / "DangerBomb.png").write_bytes(icon(bomb_glyph))
+    for name, missing in flt.left_out.items():
+        print(f"{name}: left out (not read by the code yet): {', '.join(missing)}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -1,13 +1,16 @@
 // Frame time of the renderer: 3,000 lit objects in four materials and 40 skinned characters
-// at 1280 x 720 (arguments: objects, characters, frames, width, height). Run it under a display (or `xvfb-run -a -s "-screen 0 1280x720x24"`); it
-// prints the median and spread of whole frames (simulation, drawing and a GPU finish) and
-// the draw calls of one frame.
+// at 1280 x 720 (arguments: objects, characters, frames, width, height, and a PNG file for the
+// last frame's picture). Run it under a display (or `xvfb-run -a -s "-screen 0 1280x720x24"`);
+// it prints the median and spread of whole frames (simulation, drawing and a GPU finish), the
+// processor time of the main thread and of all threads (a software driver rasterizes on
+// threads of its own), and the draw calls of one frame.
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     int characters = argc > 2 ? std::atoi(argv[2]) : 40;
     int frames = argc > 3 ? std::atoi(argv[3]) : 200;
     int width = argc > 4 ? std::atoi(argv[4]) : 1280, height = argc > 5 ? std::atoi(argv[5]) : 720;
+    const char* picture = argc > 6 ? argv[6] : nullptr;
     Engine::RegisterEngineTypes();
     Engine::RuntimeOptions options;
     options.headless = false;
@@ -40,19 +44,34 @@ int main(int argc, char** argv) {
     }
     Engine::Scene* scene = runtime.Scenes().CreateScene("Benchmark");
     Engine::RenderShowcase::BuildBenchmark(*scene, objects, characters);
-    std::vector<double> times, cpu;
+    std::vector<double> times, cpu, thread, process;
+    auto clockMs = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
     for (int i = 0; i < frames + 20; ++i) {
         auto start = std::chrono::steady_clock::now();
+        double threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID), processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
         Engine::RenderShowcase::AnimateCharacters(*scene, float(i) / 60.0f);
         runtime.Frame(1.0f / 60.0f);
         auto cpuEnd = std::chrono::steady_clock::now();
         glFinish();
-        if (i >= 20) cpu.push_back(std::chrono::duration<double, std::milli>(cpuEnd - start).count());
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (i >= 20) times.push_back(ms);  // the first frames upload meshes and compile shaders
+        if (picture && i == frames + 19) {
+            std::string saveError;
+            if (!desktop->GetRenderer().ReadPixels(width, height).SavePng(picture, saveError))
+                std::fprintf(stderr, "render benchmark: %s\n", saveError.c_str());
+        }
+        if (i < 20) continue;  // the first frames upload meshes and compile shaders
+        cpu.push_back(std::chrono::duration<double, std::milli>(cpuEnd - start).count());
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        thread.push_back(clockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
+        process.push_back(clockMs(CLOCK_PROCESS_CPUTIME_ID) - processStart);
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());
+    std::sort(thread.begin(), thread.end());
+    std::sort(process.begin(), process.end());
     const Engine::RenderStats& stats = desktop->GetRenderer().Stats();
     std::printf("render_frame: %d objects, %d skinned characters, %.0fx%.0f, %d frames\n", objects, characters,
                 desktop->DrawableSize().x, desktop->DrawableSize().y, frames);
@@ -60,6 +79,10 @@ int main(int argc, char** argv) {
                 times[times.size() * 9 / 10]);
     std::printf("  of which until the frame is submitted (simulation, culling, batching, swap): median %.2f ms\n",
                 cpu[cpu.size() / 2]);
+    std::printf("  processor time of the main thread (drawing is prepared there): median %.2f ms\n",
+                thread[thread.size() / 2]);
+    std::printf("  processor time of all threads (the driver rasterizes on its own threads): median %.2f ms\n",
+                process[process.size() / 2]);
     std::printf("  draw calls %d, objects drawn %d, culled %d, triangles %d\n", stats.drawCalls, stats.objectsDrawn,
                 stats.objectsCulled, stats.triangles);
     std::printf("  GL: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

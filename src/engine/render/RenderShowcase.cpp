@@ -8,6 +8,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -78,14 +79,12 @@ Transform* RenderShowcase::AddCharacter(Scene& scene, Vector3 position) {
 }
 
 void RenderShowcase::AnimateCharacters(Scene& scene, float time) {
-    scene.ForEachObject(
-        [&](GameObject& o) {
-            if (auto* skin = o.GetComponent<SkinnedMeshRenderer>())
-                for (size_t i = 1; i < skin->Bones.size(); ++i)
-                    if (Transform* bone = skin->Bones[i].Get())
-                        bone->SetLocalRotation(Rotation::Euler(0, 0, 12.0f * std::sin(time * 2 + float(i))));
-        },
-        false);
+    for (SkinnedMeshRenderer* skin : RenderList<SkinnedMeshRenderer>::Items()) {
+        if (skin->gameObject().GetScene() != &scene) continue;
+        for (size_t i = 1; i < skin->Bones.size(); ++i)
+            if (Transform* bone = skin->Bones[i].Get())
+                bone->SetLocalRotation(Rotation::Euler(0, 0, 12.0f * std::sin(time * 2 + float(i))));
+    }
 }
 
 Camera* RenderShowcase::BuildShowcase(Scene& scene) {

@@ -21,6 +21,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererImpl.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/UIPainter.h"
 
 namespace Engine {
 namespace {
@@ -343,7 +344,8 @@ void Renderer::Impl::SetMaterialUniforms(const GL::Program& p, const Material& m
 
 void Renderer::Impl::UploadInstances(const std::vector<Batch>& batches) {
     instances.clear();
-    for (const Batch& batch : batches)
+    for (const Batch& batch : batches) {
+        if (batch.merged) continue;  // drawn from their merged mesh
         for (const DrawItem* item : batch.items) {
             GL::InstanceData data;
             std::copy_n(glm::value_ptr(item->model), 16, data.model);
@@ -353,10 +355,11 @@ void Renderer::Impl::UploadInstances(const std::vector<Batch>& batches) {
             data.color[3] = item->color.a;
             instances.push_back(data);
         }
+    }
     // One upload for the whole view: rewriting a buffer that queued draws still read would make
     // a software rasterizer finish them first.
     GL::WriteBuffer(GL_ARRAY_BUFFER, instanceBuffer, instanceCapacity, instances.data(),
-                instances.size() * sizeof(GL::InstanceData));
+                    instances.size() * sizeof(GL::InstanceData));
 }
 
 void Renderer::Impl::PrepareMerged(std::vector<Batch>& batches, const View& view) {
@@ -482,7 +485,7 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
     size_t offset = 0;
     for (Batch& b : batches) {
         b.firstInstance = offset;
-        offset += b.items.size();
+        if (!b.merged) offset += b.items.size();
     }
     UploadInstances(batches);
     PrepareMerged(batches, view);
@@ -534,6 +537,7 @@ void Renderer::RenderFrame(Vector2 size) {
     // Found once a frame: the search walks every loaded object.
     const RenderSettings* settings = RenderSettings::Current();
     FrameLighting lighting = impl->Lighting(settings);
+    impl->frameCanvases = UIPainter::RootCanvases();
     std::vector<Camera*> cameras;
     for (Camera* c : RenderList<Camera>::Items()) cameras.push_back(c);
     // Render-texture cameras first (their pictures appear on screen this frame), then by depth.

@@ -21,6 +21,7 @@ namespace Engine {
 class Runtime;
 class RenderSettings;
 class Font;
+class Canvas;
 
 /// Scene-wide lighting of one frame.
 struct FrameLighting {
@@ -112,6 +113,7 @@ struct Renderer::Impl {
     std::map<const Font*, std::unique_ptr<GL::Texture2D>> fontAtlases;
     std::map<std::string, uint64_t> namedTargets;  // render texture resource path -> instance id
     UIDrawList uiList;
+    std::vector<Canvas*> frameCanvases;  // the root canvases, found once a frame
     /// A texture file under the content folder (cached); null when it cannot be loaded.
     const GL::Texture2D* TextureFile(const std::string& path);
     uint32_t WidgetTexture(const std::string& name);

@@ -81,7 +81,7 @@ UIPainter MakePainter(Renderer::Impl& impl) {
 void Renderer::Impl::DrawScreenCanvases(Vector2 size) {
     uiList.Clear();
     UIPainter painter = MakePainter(*this);
-    for (Canvas* canvas : UIPainter::ScreenCanvases()) painter.Paint(*canvas, uiList);
+    for (Canvas* canvas : UIPainter::ScreenCanvases(frameCanvases)) painter.Paint(*canvas, uiList);
     glDisable(GL_DEPTH_TEST);
     DrawUIList(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), size);
     glEnable(GL_DEPTH_TEST);
@@ -90,7 +90,7 @@ void Renderer::Impl::DrawScreenCanvases(Vector2 size) {
 void Renderer::Impl::DrawWorldCanvases(const View& view) {
     uiList.Clear();
     UIPainter painter = MakePainter(*this);
-    for (Canvas* canvas : UIPainter::WorldCanvases(view.cullingMask)) painter.Paint(*canvas, uiList);
+    for (Canvas* canvas : UIPainter::WorldCanvases(frameCanvases, view.cullingMask)) painter.Paint(*canvas, uiList);
     glDepthMask(GL_FALSE);
     DrawUIList(view.viewProjection, view.size);
     glDepthMask(GL_TRUE);

@@ -77,21 +77,26 @@ Color WithAlpha(Color c, float alpha) {
 
 }  // namespace
 
-std::vector<Canvas*> UIPainter::ScreenCanvases() {
+std::vector<Canvas*> UIPainter::RootCanvases() {
     std::vector<Canvas*> out;
     for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->IsEnabled() && c->IsRootCanvas() && c->IsScreenSpace()) out.push_back(c);
+        if (c->IsEnabled() && c->IsRootCanvas()) out.push_back(c);
+    return out;
+}
+
+std::vector<Canvas*> UIPainter::ScreenCanvases(const std::vector<Canvas*>& canvases) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases)
+        if (c->IsScreenSpace()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->SortOrder < b->SortOrder; });
     return out;
 }
 
-std::vector<Canvas*> UIPainter::WorldCanvases(int layerMask) {
+std::vector<Canvas*> UIPainter::WorldCanvases(const std::vector<Canvas*>& canvases, int layerMask) {
     std::vector<Canvas*> out;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : canvases) {
         int layer = c->gameObject().Layer();
-        if (c->IsEnabled() && c->IsRootCanvas() && !c->IsScreenSpace() && layer >= 0 && layer < 32 &&
-            ((layerMask >> layer) & 1))
-            out.push_back(c);
+        if (!c->IsScreenSpace() && layer >= 0 && layer < 32 && ((layerMask >> layer) & 1)) out.push_back(c);
     }
     return out;
 }

@@ -29,10 +29,12 @@ public:
     };
     explicit UIPainter(Textures textures) : textures(std::move(textures)) {}
 
-    /// Every enabled screen-space root canvas of the loaded scenes, by sort order.
-    static std::vector<Canvas*> ScreenCanvases();
-    /// Every enabled world-space root canvas on one of `layerMask`'s layers.
-    static std::vector<Canvas*> WorldCanvases(int layerMask);
+    /// Every enabled root canvas of the loaded scenes (one walk over all their objects).
+    static std::vector<Canvas*> RootCanvases();
+    /// Of `canvases`, the screen-space ones by sort order.
+    static std::vector<Canvas*> ScreenCanvases(const std::vector<Canvas*>& canvases);
+    /// Of `canvases`, the world-space ones on one of `layerMask`'s layers.
+    static std::vector<Canvas*> WorldCanvases(const std::vector<Canvas*>& canvases, int layerMask);
 
     void Paint(Canvas& canvas, UIDrawList& out);
 

@@ -2,11 +2,13 @@
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/ui/UIEventSystem.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/maps/Map.h"
+#include "services/Robo.h"
 #include "ui/UIGameplayGroup.h"
 
 namespace Classes::Impl::UI {
@@ -41,9 +43,18 @@ void UIGameplay::OnPlayClick() {
     Game::Instance()->PlayMap(transition);
 }
 
+void UIGameplay::ContinueOnDriverTap(const Game& game) {
+    if (game.State() != GameState::Finished || !SDK::Robo::IsEnabled()) return;
+    if (!Engine::UIEventSystem::Get().IsInputEnabled()) return;
+    if (Engine::Time::realtimeSinceStartup() - game.StateChangeTime() <= ClickMinTimeFromStateChange) return;
+    const auto& fingers = Engine::Runtime::Current().GetInput().Fingers();
+    if (std::any_of(fingers.begin(), fingers.end(), [](const Engine::Finger& f) { return f.Down; })) OnPlayClick();
+}
+
 void UIGameplay::Update() {
     Game* game = Game::Instance();
     if (!game->IsCorrectSetup()) return;
+    ContinueOnDriverTap(*game);
     GameState state = game->State();
     Gameplay::Player* player = Gameplay::Player::Instance();
     Gameplay::Maps::Map* map = Gameplay::Maps::Map::Loaded();

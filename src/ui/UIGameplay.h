@@ -5,6 +5,10 @@
 #include "core/SingletonBehaviour.h"
 #include "ui/UIBlinker.h"
 
+namespace Classes::Impl::Gameplay {
+class Game;
+}
+
 namespace Classes::Impl::UI {
 
 class UIGameplayGroup;
@@ -20,6 +24,8 @@ public:
     Engine::Ref<UIGameplayGroup> Weapons;
     bool HideTopUI = false;
     UIBlinker::BlinkInfo PlayBlinkInfo;
+    /// Real seconds after a level finished before the test-lab driver's tap continues.
+    static constexpr float ClickMinTimeFromStateChange = 0.5f;
 
     /// Starts (or restarts) the current level with a blink; widgets ignore touches until the
     /// reload begins.
@@ -31,6 +37,10 @@ public:
     static void DeclareTuning(Core::CVarDeclarations<UIGameplay>& d) { d.Variable("HideTopUI", &UIGameplay::HideTopUI); }
     void Update() override;
     bool InvokeMethod(std::string_view method) override;
+
+private:
+    /// While the test-lab driver plays, a tap anywhere on the finished level's screen goes on.
+    void ContinueOnDriverTap(const Gameplay::Game& game);
 };
 
 }  // namespace Classes::Impl::UI

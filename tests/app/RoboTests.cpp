@@ -229,27 +229,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- a whole level --------------------------------------------------------------------------
 
-TEST_F(RoboTest, TheTestLoopPlaysMap01ByItselfToTheEnd) {
+TEST_F(RoboTest, TheTestLoopPlaysMap01ByItselfToTheEndAndGoesOnToTheNextLevel) {
     Start(true);
+    int loads = 0;
+    Events::MapWasLoaded.Add(this, [&loads] { ++loads; });
     ASSERT_TRUE(RunFramesUntil(LevelEnded));
     EXPECT_TRUE(StateIs(GameState::Finished));
     EXPECT_EQ(Classes::Core::CrossSession::LevelNumber().Value(), 1);
+    // The completed screen takes the driver's tap.
+    EXPECT_TRUE(RunFramesUntil([&loads] { return loads == 2; }, session->FrameCount() + 60 * 10));
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, ""), 0);
 
     int started = 0, kills = 0, hostagesKilled = 0, finalKicks = 0;
-    std::string map;
+    std::vector<std::string> states;
+    std::vector<std::pair<std::string, int>> levels;
     for (const nlohmann::json& line : ReadTrace(TraceFile())) {
         const std::string event = line["event"];
-        if (event == "MapWasLoaded" && map.empty()) map = line["map"];
+        if (event == "MapWasLoaded") levels.emplace_back(line["map"], line["level"]);
+        if (event == "StateChanged") states.push_back(line["state"]);
         if (event == "PlaybackStarted") ++started;
         if (event == "EnemyKill") ++(line["hostage"] ? hostagesKilled : kills);
         if (event == "DoorKicked" && line["final"]) ++finalKicks;
-        if (event == "Exit") {
-            EXPECT_EQ(line["state"], "Finished");
-            EXPECT_EQ(line["level"], 1);
-        }
     }
-    EXPECT_EQ(map, "map01");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0], std::make_pair(std::string("map01"), 0));
+    EXPECT_EQ(levels[1].second, 1);
+    EXPECT_EQ(states, (std::vector<std::string>{"BeforePlay", "Playing", "Finished", "BeforePlay"}));
     EXPECT_EQ(started, 1);  // the driver's tap: no input script runs
     EXPECT_GT(kills, 0);
     EXPECT_EQ(hostagesKilled, 0);

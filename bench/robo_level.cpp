@@ -1,6 +1,6 @@
 // The test-lab driver playing map01 headless, from start-up to the finished level: wall time
 // per level and how many times faster than real time that is (the session's real-time clock
-// at the finish over the wall time).
+// at the finish over the wall time); start_ms is the part of it before the first frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,7 +42,7 @@ bool LevelEnded() {
 
 void BM_RoboLevel(benchmark::State& state) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "railshot-bench-robo";
-    double realSeconds = 0, wallSeconds = 0;
+    double realSeconds = 0, wallSeconds = 0, startSeconds = 0;
     int levels = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -60,6 +60,7 @@ void BM_RoboLevel(benchmark::State& state) {
             state.SkipWithError("the session did not start");
             return;
         }
+        startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         while (!LevelEnded() && session.FrameCount() < FrameLimit) session.Frame();
         const bool finished = Game::IsExist() && Game::Instance()->State() == GameState::Finished;
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -76,6 +77,7 @@ void BM_RoboLevel(benchmark::State& state) {
     state.counters["realtime_x"] = wallSeconds > 0 ? realSeconds / wallSeconds : 0;
     state.counters["game_s"] = levels ? realSeconds / levels : 0;
     state.counters["frames"] = levels ? double(frames) / levels : 0;
+    state.counters["start_ms"] = levels ? 1000 * startSeconds / levels : 0;
 }
 BENCHMARK(BM_RoboLevel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -21,6 +21,7 @@ ROOM_LENGTH = 12.0
 ROOM_WIDTH = 8.0
 WALL_HEIGHT = 3.2
 DOOR_WIDTH = 1.6
+DOOR_HEIGHT = 2.1
 # The game's physics layers (src/gameplay/GameLayers.h): the ground probe finds rooms on these.
 LAYER_PLAYER = 8
 LAYER_BUILDINGS = 9
@@ -165,6 +166,9 @@ def shell(index, wall, floor):
         box("WallRight", (half + 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
         box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
         box("WallFarRight", ((DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
+        # the lintel over the door, clear of the leaf's swing
+        box("WallFarTop", (0, (DOOR_HEIGHT + 0.05 + WALL_HEIGHT) / 2, z0 + ROOM_LENGTH),
+            (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - 0.05, 0.2), wall),
     ]
     if index == 0:
         parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (ROOM_WIDTH, WALL_HEIGHT, 0.2), wall))
@@ -220,7 +224,8 @@ def door(map_name, index):
     return {"name": name, "id": name, "position": [0, 0, z0 + ROOM_LENGTH], "layer": LAYER_DOOR,
             "components": [{"type": "Door", "fields": {"guid": guid(map_name, name)}}],
             "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "layer": LAYER_DOOR, "children": [
-                box("Leaf", (DOOR_WIDTH / 2, 1.05, 0), (DOOR_WIDTH, 2.1, 0.12), (0.4, 0.26, 0.14), LAYER_DOOR)]}]}
+                box("Leaf", (DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0), (DOOR_WIDTH, DOOR_HEIGHT, 0.12), (0.4, 0.26, 0.14),
+                    LAYER_DOOR)]}]}
 
 
 def player_prefab():

@@ -1,17 +1,35 @@
 #include "gameplay/Slowmotion.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/Clock.h"
 #include "engine/tween/TweenManager.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlayerPlaybackController.h"
+#include "gameplay/RecordAsset.h"
 #include "gameplay/maps/Map.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
 bool IsPlayback() { return Player::IsExist() && Player::Instance()->ControllerType == PlayerControllerType::Playback; }
+
+/// During playback, a kill that a kicked door causes: one of the run's baked door kills (unless
+/// the enemy idles by a door).
+bool IsKickedDoorKill(const Enemy& enemy) {
+    if (enemy.Guid().empty() || !IsPlayback()) return false;
+    const PlayerPlaybackController* playback = Player::Instance()->PlaybackController();
+    const RecordAsset* run = playback ? playback->RecordAsset.get() : nullptr;
+    if (!run) return false;
+    std::string idle = enemy.IdleState;
+    std::transform(idle.begin(), idle.end(), idle.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (idle.find("door") != std::string::npos) return false;
+    const auto& motions = run->Timeline.DoorsMotions;
+    return std::any_of(motions.begin(), motions.end(),
+                       [&](const DoorBakedMotion& m) { return m.KilledEnemyId == enemy.Guid(); });
+}
 
 std::vector<std::string> SplitIds(const std::string& ids) {
     std::vector<std::string> out;
@@ -116,6 +134,7 @@ void Slowmotion::OnEnemyKill(Enemy* enemy) {
         if (!enemy->IsHostage) nonSlowMoKilledEnemies.push_back(enemy->Guid());
         return;
     }
+    if (IsKickedDoorKill(*enemy)) return;
     if (enemy->IsHostage) {
         Out(false);
         return;

@@ -22,6 +22,8 @@ ROOM_WIDTH = 8.0
 WALL_HEIGHT = 3.2
 DOOR_WIDTH = 1.6
 DOOR_HEIGHT = 2.1
+# Room above the leaf: closer, the swinging leaf rubs on the lintel and is stopped by it.
+LINTEL_GAP = 0.12
 # The game's physics layers (src/gameplay/GameLayers.h): the ground probe finds rooms on these.
 LAYER_PLAYER = 8
 LAYER_BUILDINGS = 9
@@ -167,8 +169,8 @@ def shell(index, wall, floor):
         box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
         box("WallFarRight", ((DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
         # the lintel over the door, clear of the leaf's swing
-        box("WallFarTop", (0, (DOOR_HEIGHT + 0.05 + WALL_HEIGHT) / 2, z0 + ROOM_LENGTH),
-            (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - 0.05, 0.2), wall),
+        box("WallFarTop", (0, (DOOR_HEIGHT + LINTEL_GAP + WALL_HEIGHT) / 2, z0 + ROOM_LENGTH),
+            (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - LINTEL_GAP, 0.2), wall),
     ]
     if index == 0:
         parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (ROOM_WIDTH, WALL_HEIGHT, 0.2), wall))

@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "gameplay/Door.h"
+#include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerPlaybackController.h"
@@ -103,7 +104,8 @@ bool StartGame(GameSession& session) {
     return Impl::UI::UILoading::IsHided() && World::IsExist();
 }
 
-/// The map template with its player set to play `run` without dying; null when not found.
+/// The map template with its player set to play `run` without dying (its enemies never start
+/// the death, and bombers do not blow up); null when not found.
 Maps::Map* PrepareMap(Engine::Resources& resources, const std::string& mapName, std::shared_ptr<RecordAsset> run,
                       std::shared_ptr<Engine::Prefab>& prefab) {
     prefab = resources.LoadPrefab("BuildMaps/" + mapName, false);
@@ -112,6 +114,9 @@ Maps::Map* PrepareMap(Engine::Resources& resources, const std::string& mapName, 
     PlayerPlaybackController* playback = player ? player->gameObject().GetComponent<PlayerPlaybackController>() : nullptr;
     if (!playback) return nullptr;
     player->CanDeath = false;
+    std::vector<Enemy*> enemies;
+    map->gameObject().GetComponentsInChildren(enemies, true);
+    for (Enemy* enemy : enemies) enemy->IsExplosiveAction = false;
     playback->RecordAsset = std::move(run);
     return map;
 }
@@ -133,6 +138,8 @@ bool Play(GameSession& session, const RecordAsset& run, const KickedDoors& kicke
         if (playback->Time() >= run.Duration() && kicked.Recorded()) return true;
         session.Frame();
     }
+    out << "run-bake-doors: the run was held at " << playback->Time() << " of " << run.Duration() << " s"
+        << (playback->IsPaused() ? " (paused)" : "") << "\n";
     return false;
 }
 

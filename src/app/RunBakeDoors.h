@@ -1,8 +1,9 @@
 #pragma once
 // `railshot run-bake-doors FILE.run.json --map NAME`: plays the run headless on map NAME
-// (BuildMaps/NAME) with the player unable to die, lets every door it kicks swing by physics
-// and record its motion and the first enemy it kills, and writes those motions into the run's
-// DoorsMotions in kick order, replacing the ones it had; every other field keeps its value.
+// (BuildMaps/NAME) with the player unable to die (bombers made plain gunmen), lets every door
+// it kicks swing by physics and record its motion and the first enemy it kills, and writes
+// those motions into the run's DoorsMotions in kick order, replacing the ones it had; every
+// other field keeps its value.
 // A Kick event whose door was not kicked is reported.
 #include <ostream>
 #include <string>

@@ -29,6 +29,7 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/Performance.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void BM_SlowMotionFrame(benchmark::State& state) {
     scene->CreateGameObject("world")->AddComponent<World>();
     Game* game = scene->CreateGameObject("game")->AddComponent<Game>();
     Slowmotion* slowmotion = scene->CreateGameObject("slowmotion")->AddComponent<Slowmotion>();
+    scene->CreateGameObject("performance")->AddComponent<Classes::Impl::Presentation::Performance>();
     Engine::GameObject* cameraObject = scene->CreateGameObject("Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->AddComponent<Engine::Camera>();

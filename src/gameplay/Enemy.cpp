@@ -19,7 +19,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "gameplay/Events.h"
+#include "gameplay/EnemyKick.h"
 #include "gameplay/Game.h"
+#include "gameplay/KickResolver.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAsset.h"
@@ -207,7 +209,12 @@ void Enemy::Update() {
 }
 
 bool Enemy::InvokeMethod(std::string_view method) {
-    // The end of the enemy's own kick animation changes nothing.
+    // Events of the enemy's own kick animation; its end changes nothing.
+    if (method == "OnKickHit") {
+        EnemyKick kick(*this);
+        KickResolver::ResolveKick(kick);
+        return true;
+    }
     return method == "OnKickCompleted";
 }
 

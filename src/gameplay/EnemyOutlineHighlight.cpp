@@ -6,6 +6,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/Player.h"
 #include "gameplay/Slowmotion.h"
+#include "presentation/Performance.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -19,6 +20,7 @@ void EnemyOutlineHighlight::Prepare(Enemy& enemy) {
 }
 
 bool EnemyOutlineHighlight::IsWanted(const Enemy& enemy) const {
+    if (Presentation::Performance::IsOn(&Presentation::Performance::NoHighlight)) return false;
     if (enemy.IsHostage) return true;
     if (enemy.IsExplosiveAction && !enemy.ExplosiveShowBombs) return true;
     if (enemy.IsDead()) return false;

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "gameplay/EnemyAnimatorState.h"
 #include "gameplay/EnemyBehaviourFixture.h"
+#include "gameplay/Door.h"
 #include "gameplay/EnemyInstanceSetup.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/maps/Map.h"
@@ -371,4 +372,24 @@ TEST_F(EnemyBehaviourTest, AnInstanceSetupCopiesItsValuesOntoTheEnemyWhenCreated
     EXPECT_EQ(StateOf(*enemy), "Crouch");
     EXPECT_FLOAT_EQ(enemy->GetAnimator()->Speed, 0.8f);
     EXPECT_TRUE(enemy->GetAnimator()->GetBool("IsMirrored"));
+}
+
+TEST_F(EnemyBehaviourTest, TheHitEventOfAnEnemysKickOpensTheDoorInReach) {
+    Enemy* enemy = AddEnemy("kicker", 0, 6, [](Enemy& e) {
+        e.ActionTrigger = Enemy::EnemyActionTrigger::TriggeredCollider;
+        e.KickRadius = 1.5f;
+    });
+    Engine::GameObject* doorObject = scene->CreateGameObject("Door");
+    doorObject->SetParent(&Maps::Map::Loaded()->gameObject(), false);
+    doorObject->transform().SetPosition({0, 0, 5.2f});
+    Engine::GameObject* leaf = scene->CreateGameObject("Leaf");
+    leaf->SetParent(doorObject, false);
+    leaf->transform().SetLocalPosition({0, 1, 0});
+    leaf->AddComponent<Engine::BoxCollider>()->SetSize({1, 2, 0.1f});
+    auto* door = doorObject->AddComponent<Door>();
+    door->OnMapLoaded(Maps::MapLoadMode::Instantiated);
+    Step();
+    enemy->GetAnimator()->SetTrigger("Kick");
+    EXPECT_TRUE(StepUntil([&] { return door->IsKicked(); }, 2));
+    EXPECT_FALSE(enemy->IsDead());
 }

@@ -5,8 +5,11 @@
                            colliders and ragdoll bodies per body part, pistol), avatar, enemy
                            controller with its state presets, execution-character controller,
                            hostage override, clips
-  Weapons/<Type>/          the player's hands holding each weapon, its controller and fire clip
-  Weapons/Common/          clips, materials and the inspect-state preset shared by all weapons
+  Weapons/<Type>/          the player's hands holding each weapon with its authored weapon values
+                           and fire feedbacks, its controller and fire clip; the crossbow's bolt
+  Weapons/Common/          clips, materials and the inspect-state preset shared by all weapons;
+                           muzzle flashes, cartridge cases and impact effects (Effects/), and the
+                           impact effect player with its filters (BulletImpacts)
   Player/KickLeg/          the player's kicking leg, its controller and clips
 
 Run from anywhere: python3 tools/gen_anim_content.py. Only the standard library is used.
@@ -569,22 +572,232 @@ TWO_HANDED = {"Shotgun": (0.0, -0.045, 0.22), "AssaultRifle03": (0.0, -0.03, 0.1
 MODEL_OFFSET = {"FirePistol": (-0.05, 0.04, -0.02)}
 
 
-def weapon_prefab(kind, mats):
+def weapon_prefab(kind, mats, effects):
     parts, muzzle = gun_parts(kind, mats)
     ox, oy, oz = MODEL_OFFSET.get(kind, (0, 0, 0))
     right_hand = (ox, oy - 0.06, oz - 0.05)
     lx, ly, lz = TWO_HANDED[kind]
     left_hand = (ox + lx, oy + ly, oz + lz)
+    casing_at = (0.04, 0.03, -0.05)
     rig = node("Rig", GUN_ANCHOR, children=[
-        node("Model", (ox, oy, oz), children=parts + [node("Muzzle", muzzle), node("Casing", (0.04, 0.03, -0.05))]),
+        node("Model", (ox, oy, oz), children=parts + [
+            node("Muzzle", muzzle, id="muzzle"),
+            node("Casing", casing_at, id="casing", children=[
+                # Cases fly out to the right, a little up and back.
+                node("Throw", id="throw", rotation=from_to((0, 0, 1), (1, 0.9, -0.25)))])]),
         node("Hands", children=[
             arm("RightHand", right_hand, (right_hand[0] + 0.12, right_hand[1] - 0.3, right_hand[2] - 0.3), mats),
             arm("LeftHand", left_hand, (left_hand[0] - 0.18, left_hand[1] - 0.3, left_hand[2] - 0.3), mats),
         ]),
     ])
-    root = node(kind, components=[{"type": "Engine.Animator", "fields": {"Controller": f"{WEAPONS}/{kind}/Controller"}}],
-                children=[rig])
+    spec = WEAPON_SPECS[kind]
+    fields = weapon_fields(kind, spec, effects)
+    root = node(kind, id="weapon", components=[
+        {"type": "Engine.Animator", "fields": {"Controller": f"{WEAPONS}/{kind}/Controller"}},
+        {"type": "Weapon", "fields": fields},
+        {"type": "Engine.FeedbackPlayer", "fields": spec["feedback"]},
+    ], children=[rig])
     write(f"{WEAPONS}/{kind}/{kind}", {"object": root})
+
+
+# ---- authored weapon values -------------------------------------------------------------------
+
+# Layers (src/gameplay/GameLayers.h and the engine's built-in "Ignore Raycast" = 2).
+LAYER_IGNORE_RAYCAST, LAYER_PLAYER, LAYER_BUILDINGS, LAYER_DOOR = 2, 8, 9, 10
+FIRE_LAYERS = ~((1 << LAYER_IGNORE_RAYCAST) | (1 << LAYER_PLAYER))
+BLOCKING_LAYERS = (1 << LAYER_BUILDINGS) | (1 << LAYER_DOOR)
+
+# The fire animation runs on the scaled clock; in slow motion (time scale 0.4 by default) it is
+# sped up so that a shot still reads as a shot.
+SLOWMO_ANIM_SPEED = [[0.05, 3.0], [0.4, 2.0], [1.0, 1.0]]
+
+WEAPON_SPECS = {
+    # Pump action: one heavy, wide shot, then the pump is racked.
+    "Shotgun": dict(interval=0.6, damage=0, thickness=0.3, second=0.6, muzzle="MuzzleFlash", casing="Shell",
+                    casing_delay=0.35, casing_force=1.4,
+                    feedback=dict(ShakeAmplitude=1.0, ShakeFrequency=6, ShakeDuration=0.18, ShakeFadeOut=0.2,
+                                  HapticDuration=0.08, HapticStrength=0.8)),
+    # Holding the finger fires; each bullet takes half of a common enemy's health.
+    "AssaultRifle03": dict(interval=0.12, damage=50, thickness=0.2, second=0.45, burst=True, muzzle="MuzzleFlashSmall",
+                           casing="Case", casing_delay=0.0, casing_force=1.0, muzzle_life=0.15,
+                           feedback=dict(ShakeAmplitude=0.35, ShakeFrequency=8, ShakeDuration=0.08,
+                                         ShakeFadeOut=0.08, HapticDuration=0.03, HapticStrength=0.4)),
+    # Bolts: every accepted hit keeps one; the killing bolt flies on with the body.
+    "Crossbow": dict(interval=0.5, damage=0, thickness=0.25, second=0.5, mode="ShootArrows",
+                     feedback=dict(ShakeAmplitude=0.3, ShakeFrequency=4, ShakeDuration=0.12, ShakeFadeOut=0.15,
+                                   HapticDuration=0.05, HapticStrength=0.5)),
+    # A light pistol: may also fire outside slow motion.
+    "FirePistol": dict(interval=0.25, damage=0, thickness=0.3, second=0.5, any_time=True, muzzle="FlameBurst",
+                       casing="Case", casing_delay=0.05, casing_force=0.8, muzzle_life=0.6,
+                       feedback=dict(ShakeAmplitude=0.5, ShakeFrequency=6, ShakeDuration=0.12, ShakeFadeOut=0.15,
+                                     HapticDuration=0.05, HapticStrength=0.6)),
+    # Until explosives exist its shots resolve as ordinary, wide ones.
+    "GrenadeGun": dict(interval=0.8, damage=0, thickness=0.5, second=0.8, muzzle="MuzzleSmoke",
+                       feedback=dict(ShakeAmplitude=1.2, ShakeFrequency=5, ShakeDuration=0.25, ShakeFadeOut=0.3,
+                                     HapticDuration=0.12, HapticStrength=1.0)),
+}
+
+
+def weapon_fields(kind, spec, effects):
+    fields = {
+        "Type": kind,
+        "ShootMode": spec.get("mode", "Default"),
+        "DefaultRotationSmooth": 360,
+        "SlowMoRotationSmooth": 180,
+        "FireFeedbacks": {"ref": "weapon"},
+        "FireDamage": spec["damage"],
+        "FireInterval": spec["interval"],
+        "FireThickness": spec["thickness"],
+        "FireThicknessSecondAttempt": spec["second"],
+        "FireMuzzleAnchor": {"ref": "muzzle"},
+        "FireMuzzleLifetime": spec.get("muzzle_life", 0.4),
+        "FireLayerMask": FIRE_LAYERS,
+        "FireBlockingLayerMask": BLOCKING_LAYERS,
+        "FireAnimSpeed": 1.0,
+        "FireAnimSpeedMlpByTimeScale": SLOWMO_ANIM_SPEED,
+        "IsBurstFire": spec.get("burst", False),
+        "CanFireAnyTime": spec.get("any_time", False),
+        "DefaultShowSpeed": 1.0,
+        "SlowMoShowSpeed": 9.0,
+    }
+    if "muzzle" in spec:
+        fields["FireMuzzleTemplate"] = {"asset": effects[spec["muzzle"]]}
+    if "casing" in spec:
+        fields.update({"CasingAnchor": {"ref": "casing"}, "CasingTemplate": {"asset": effects[spec["casing"]]},
+                       "CasingForceDirection": {"ref": "throw"}, "CasingForce": spec["casing_force"],
+                       "CasingForceMode": "VelocityChange", "CasingLifetime": 1.0, "CasingDelay": spec["casing_delay"]})
+    if spec.get("mode") == "ShootArrows":
+        fields["ArrowTemplate"] = {"asset": effects["Bolt"]}
+    return fields
+
+
+# ---- effects: muzzle flashes, cases, bolts, impacts ------------------------------------------
+
+
+def effect_material(path, color, emission=None, lit=False, transparent=True):
+    fields = {"Color": color, "Lit": lit, "Transparent": transparent}
+    if emission:
+        fields["Emission"] = emission
+    write(path, asset("Engine.Material", fields))
+    return path
+
+
+def particles(name, mat, count, speed, size, lifetime, color, cone=25, gravity=0.0, position=(0, 0, 0)):
+    return {"name": name, "position": list(position), "components": [{"type": "Engine.ParticleSystem", "fields": {
+        "Duration": lifetime, "Looping": False, "PlayOnAwake": True, "StartLifetime": lifetime, "StartSpeed": speed,
+        "StartSize": size, "StartColor": color, "GravityModifier": gravity, "ConeAngle": cone,
+        "MaxParticles": max(count, 1), "Bursts": [{"Time": 0, "Count": count}], "Material": mat}}]}
+
+
+def effect(path, children, components=None):
+    write(path, {"object": node(path.rsplit("/", 1)[-1], components=components, children=children)})
+    return path
+
+
+def bolt(mats, fx):
+    """The crossbow bolt left in targets; its tip is the attach point."""
+    path = WEAPONS + "/Crossbow/Bolt"
+    root = node("Bolt", id="bolt", components=[
+        {"type": "Classes.Impl.Gameplay.WeaponArrow", "fields": {
+            "AttachPoint": {"ref": "bolt/Tip"}, "PinToLayerMask": BLOCKING_LAYERS, "Speed": 18,
+            "CheckStart": {"ref": "bolt/CheckStart"}, "CheckEnd": {"ref": "bolt/CheckEnd"}, "CheckRadius": 0.05}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 0.1, "isKinematic": True, "useGravity": False}},
+        {"type": "Engine.CapsuleCollider", "enabled": False,
+         "fields": {"center": [0, 0, -0.2], "radius": 0.02, "height": 0.45, "direction": 2}},
+    ], children=[
+        mesh("Shaft", "Cylinder", mats["wood"], (0, 0, -0.2), (0.012, 0.22, 0.012), rotation=(90, 0, 0)),
+        mesh("Head", "Cube", mats["steel"], (0, 0, 0.0), (0.022, 0.022, 0.05), rotation=(0, 0, 45)),
+        mesh("Fletching", "Cube", fx["fletch"], (0, 0, -0.38), (0.05, 0.004, 0.06)),
+        node("Tip", (0, 0, 0.02)),
+        node("CheckStart", (0, 0, -0.05)),
+        node("CheckEnd", (0, 0, 0.1)),
+    ])
+    root["layer"] = LAYER_IGNORE_RAYCAST
+    write(path, {"object": root})
+    return path
+
+
+def casing(path, mat, scale):
+    root = node(path.rsplit("/", 1)[-1], components=[
+        {"type": "Engine.Rigidbody", "fields": {"mass": 0.02, "drag": 0.5, "angularDrag": 0.5}},
+        {"type": "Engine.BoxCollider", "fields": {"center": [0, 0, 0], "size": [scale[0], scale[0], scale[1] * 2]}},
+    ], children=[mesh("Body", "Cylinder", mat, (0, 0, 0), scale, rotation=(90, 0, 0))])
+    root["layer"] = LAYER_IGNORE_RAYCAST
+    write(path, {"object": root})
+    return path
+
+
+def decal(mat, size):
+    """A flat disc lying on the surface, just off it (the effect's forward is the surface normal)."""
+    return mesh("Decal", "Cylinder", mat, (0, 0, 0.004), (size, 0.0015, size), rotation=(90, 0, 0))
+
+
+def weapon_effects(mats):
+    m = COMMON + "/Materials/"
+    e = COMMON + "/Effects/"
+    fx = {
+        "flash": effect_material(m + "Flash", "#ffd27a", emission=[1.0, 0.75, 0.3, 1]),
+        "flame": effect_material(m + "Flame", "#ff7a1a", emission=[1.0, 0.4, 0.05, 1]),
+        "smoke": effect_material(m + "Smoke", "#9a968e"),
+        "dust": effect_material(m + "Dust", "#b8a992"),
+        "spark": effect_material(m + "Spark", "#ffe3a0", emission=[1.0, 0.85, 0.5, 1]),
+        "hole": effect_material(m + "BulletHole", "#1a1714", lit=True, transparent=False),
+        "scorch": effect_material(m + "Scorch", "#231a14", lit=True, transparent=False),
+        "brass": material(m + "Brass", "#c8a03c"),
+        "shell": material(m + "ShellRed", "#b3261e"),
+        "fletch": material(m + "Fletching", "#c23b22"),
+    }
+    flash_core = lambda scale: mesh("Core", "Sphere", fx["flash"], (0, 0, 0.03), scale)
+    made = {
+        "MuzzleFlash": effect(e + "MuzzleFlash", [
+            flash_core((0.09, 0.09, 0.16)),
+            particles("Sparks", fx["spark"], 14, 6, 0.025, 0.12, [1, 0.85, 0.5, 1], cone=18),
+            particles("Smoke", fx["smoke"], 6, 0.8, 0.09, 0.45, [0.7, 0.7, 0.7, 0.5], cone=30)]),
+        "MuzzleFlashSmall": effect(e + "MuzzleFlashSmall", [
+            flash_core((0.05, 0.05, 0.09)),
+            particles("Sparks", fx["spark"], 5, 5, 0.018, 0.08, [1, 0.85, 0.5, 1], cone=12)]),
+        "FlameBurst": effect(e + "FlameBurst", [
+            flash_core((0.07, 0.07, 0.12)),
+            particles("Flame", fx["flame"], 24, 4, 0.06, 0.3, [1, 0.5, 0.1, 1], cone=14),
+            particles("Embers", fx["spark"], 8, 2, 0.02, 0.5, [1, 0.7, 0.3, 1], cone=35, gravity=0.3)]),
+        "MuzzleSmoke": effect(e + "MuzzleSmoke", [
+            flash_core((0.1, 0.1, 0.12)),
+            particles("Smoke", fx["smoke"], 16, 1.5, 0.14, 0.7, [0.75, 0.75, 0.72, 0.6], cone=35)]),
+        "ImpactDefault": effect(e + "ImpactDefault", [
+            decal(fx["hole"], 0.05),
+            particles("Dust", fx["dust"], 10, 2.2, 0.06, 0.45, [0.8, 0.75, 0.65, 0.8], cone=35, gravity=0.6),
+            particles("Sparks", fx["spark"], 6, 5, 0.015, 0.15, [1, 0.85, 0.5, 1], cone=40, gravity=1.0)]),
+        "ImpactScorch": effect(e + "ImpactScorch", [
+            decal(fx["scorch"], 0.09),
+            particles("Flame", fx["flame"], 12, 1.5, 0.07, 0.4, [1, 0.5, 0.1, 1], cone=30),
+            particles("Smoke", fx["smoke"], 6, 0.7, 0.1, 0.8, [0.5, 0.5, 0.5, 0.5], cone=20)]),
+        "ImpactBlast": effect(e + "ImpactBlast", [
+            decal(fx["scorch"], 0.22),
+            particles("Fire", fx["flame"], 30, 4, 0.16, 0.35, [1, 0.55, 0.15, 1], cone=70),
+            particles("Smoke", fx["smoke"], 18, 1.6, 0.25, 1.0, [0.45, 0.45, 0.45, 0.6], cone=60)]),
+        "Shell": casing(e + "Shell", fx["shell"], (0.022, 0.035, 0.022)),
+        "Case": casing(e + "Case", fx["brass"], (0.01, 0.02, 0.01)),
+    }
+    made["Bolt"] = bolt(mats, fx)
+    # A bolt that hits a wall stays in it, turned along the shot.
+    made["ImpactBolt"] = effect(e + "ImpactBolt", [
+        decal(fx["hole"], 0.02),
+        particles("Splinters", fx["dust"], 6, 1.8, 0.03, 0.35, [0.7, 0.6, 0.45, 1], cone=40, gravity=0.8),
+        node("CrossbowArrow", children=[
+            mesh("Shaft", "Cylinder", mats["wood"], (0, 0, -0.18), (0.012, 0.2, 0.012), rotation=(90, 0, 0)),
+            mesh("Fletching", "Cube", fx["fletch"], (0, 0, -0.34), (0.05, 0.004, 0.06))])])
+    return made
+
+
+def bullet_impacts(effects):
+    """The impact effect player: the default effect and the weapons with effects of their own."""
+    def by_weapon(kind, fx):
+        return {"FXTemplate": {"asset": effects[fx]}, "LayerMask": -1, "FilterWeaponType": True, "WeaponType": kind}
+    write(COMMON + "/BulletImpacts", {"object": node("BulletImpacts", components=[
+        {"type": "Classes.Impl.Presentation.BulletImpacts", "fields": {
+            "DefaultFX": {"asset": effects["ImpactDefault"]},
+            "FXFilters": [by_weapon("Crossbow", "ImpactBolt"), by_weapon("FirePistol", "ImpactScorch"),
+                          by_weapon("GrenadeGun", "ImpactBlast")]}}])})
 
 
 def rig_positions(*frames):
@@ -698,8 +911,10 @@ def main():
     soldier_controllers(soldier_clips())
     wmats = weapon_materials()
     common = weapon_clips()
+    effects = weapon_effects(wmats)
+    bullet_impacts(effects)
     for kind in ("Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun"):
-        weapon_prefab(kind, wmats)
+        weapon_prefab(kind, wmats, effects)
         weapon_controller(kind, common)
     kick_leg()
     print(f"wrote {len(written)} files under {os.path.normpath(ROOT)}")

@@ -20,6 +20,7 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/SyncFOV.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponArrow.h"
 #include "gameplay/WeaponInspectAnimatorState.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
@@ -47,6 +48,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<SyncFOV>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
     TypeRegistry::Register(TypeInfoOf<WeaponInspectAnimatorState>());
+    TypeRegistry::Register(TypeInfoOf<WeaponArrow>());
     TypeRegistry::Register(TypeInfoOf<Enemy>());
     TypeRegistry::Register(TypeInfoOf<EnemyAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<EnemyInstanceSetup>());

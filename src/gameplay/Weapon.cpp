@@ -4,20 +4,33 @@
 #include <limits>
 
 #include "core/CrossSessionValue.h"
+#include "core/GameScheduler.h"
 #include "engine/Clock.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Instantiate.h"
 #include "engine/Runtime.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/camera/Ray.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "gameplay/EffectLifetime.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
+#include "gameplay/IWeaponArrowInjectable.h"
 #include "gameplay/IWeaponHitReceiver.h"
 #include "gameplay/Player.h"
 #include "gameplay/Slowmotion.h"
+#include "gameplay/WeaponArrow.h"
+#include "presentation/BulletImpacts.h"
+#include "presentation/Performance.h"
+#include "services/Robo.h"
+#include "ui/UIKickSwipe.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -27,6 +40,7 @@ Core::CrossSessionValue<WeaponType>& StoredType() {
 }
 
 bool SlowmoRunningOrLeaving() { return Slowmotion::HasInstance() && Slowmotion::Instance()->IsInOrLeavingSlowMo(); }
+bool SlowmoRunning() { return Slowmotion::HasInstance() && Slowmotion::Instance()->IsInSlowmo(); }
 
 bool GameAcceptsFire() {
     if (!Game::IsExist()) return false;
@@ -35,14 +49,105 @@ bool GameAcceptsFire() {
            Engine::Time::realtimeSinceStartup() - game.StateChangeTime() > Weapon::PlayingFireDelay;
 }
 
+bool KickPromptHolds() {
+    if (!UI::UIKickSwipe::IsExist()) return false;
+    const UI::UIKickSwipe& prompt = *UI::UIKickSwipe::Instance();
+    return prompt.IsShown() || prompt.IsSwipeStarted();
+}
+
 bool HitsLayer(const Engine::RaycastHit& hit, int mask) {
     return hit.collider && (mask & (1 << hit.collider->gameObject().Layer())) != 0;
 }
+
+template <typename Interface>
+Interface* FindInParents(const Engine::GameObject& start) {
+    for (const Engine::GameObject* object = &start; object; object = object->Parent())
+        for (const auto& component : object->Components())
+            if (auto* found = dynamic_cast<Interface*>(component.get())) return found;
+    return nullptr;
+}
+
+/// Piecewise-linear through the keys, held beyond the ends.
+float Evaluate(const std::vector<Engine::Vector2>& keys, float x) {
+    if (keys.empty()) return 1;
+    if (x <= keys.front().x) return keys.front().y;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (x <= keys[i].x) {
+            const Engine::Vector2 a = keys[i - 1], b = keys[i];
+            return b.x > a.x ? Engine::Mathf::Lerp(a.y, b.y, (x - a.x) / (b.x - a.x)) : b.y;
+        }
+    return keys.back().y;
+}
 }  // namespace
 
-void Weapon::Awake() { Engine::Runtime::Current().GetInput().OnFingerDown.Add(this, &Weapon::OnFingerDown); }
+void Weapon::Visit(Engine::FieldVisitor& v) {
+    v("Type", Type);
+    v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
+    v("DefaultShowSpeed", DefaultShowSpeed);
+    v("SlowMoShowSpeed", SlowMoShowSpeed);
+    v("ShootMode", ShootMode);
+    v("ArrowTemplate", ArrowTemplate);
+    v("DefaultRotationSmooth", DefaultRotationSmooth);
+    v("SlowMoRotationSmooth", SlowMoRotationSmooth);
+    v("FireFeedbacks", FireFeedbacks);
+    v("FireDamage", FireDamage);
+    v("FireInterval", FireInterval);
+    v("FireThickness", FireThickness);
+    v("FireThicknessSecondAttempt", FireThicknessSecondAttempt);
+    v("FireMuzzleAnchor", FireMuzzleAnchor);
+    v("FireMuzzleTemplate", FireMuzzleTemplate);
+    v("FireMuzzleLifetime", FireMuzzleLifetime);
+    v("FireLayerMask", FireLayerMask);
+    v("FireBlockingLayerMask", FireBlockingLayerMask);
+    v("FireSound", FireSound);
+    v("RandomFireSounds", RandomFireSounds);
+    v("RandomFireSoundsList", RandomFireSoundsList);
+    v("ShowSound", ShowSound);
+    v("FireSoundPitchMlp", FireSoundPitchMlp);
+    v("FireSoundVolume", FireSoundVolume);
+    v("FireAnimSpeed", FireAnimSpeed);
+    v("FireFirstHitSoundVolumeMlp", FireFirstHitSoundVolumeMlp);
+    v("FireNextHitsSoundVolumeMlp", FireNextHitsSoundVolumeMlp);
+    v("FireAnimSpeedMlpByTimeScale", FireAnimSpeedMlpByTimeScale);
+    v("IsBurstFire", IsBurstFire);
+    v("CanFireAnyTime", CanFireAnyTime);
+    v("CasingAnchor", CasingAnchor);
+    v("CasingTemplate", CasingTemplate);
+    v("CasingForceDirection", CasingForceDirection);
+    v("CasingForce", CasingForce);
+    v("CasingForceMode", CasingForceMode);
+    v("CasingLifetime", CasingLifetime);
+    v("CasingDelay", CasingDelay);
+}
 
-void Weapon::OnDestroy() { Engine::Runtime::Current().GetInput().OnFingerDown.Remove(this, &Weapon::OnFingerDown); }
+void Weapon::Awake() {
+    auto& input = Engine::Runtime::Current().GetInput();
+    input.OnFingerDown.Add(this, &Weapon::OnFingerDown);
+    input.OnFingerUp.Add(this, &Weapon::OnFingerUp);
+}
+
+void Weapon::OnDestroy() {
+    auto& input = Engine::Runtime::Current().GetInput();
+    input.OnFingerDown.Remove(this, &Weapon::OnFingerDown);
+    input.OnFingerUp.Remove(this, &Weapon::OnFingerUp);
+}
+
+void Weapon::Start() {
+    if (SetAsStoredWeaponOnStart) SetStoredWeaponType(Type);
+    if (!cameraTransform && Player::IsExist())
+        if (Engine::VirtualCamera* camera = Player::Instance()->VirtualCamera.Get())
+            cameraTransform = &camera->transform();
+}
+
+void Weapon::Update() {
+    if (Engine::Animator* animator = Controller())
+        animator->SetFloat("FireSpeed", FireAnimSpeed * CurrentFireAnimSpeedMlp());
+    UpdateBurst();
+}
+
+void Weapon::LateUpdate() { UpdateOrientation(); }
+
+// ---- firing -------------------------------------------------------------------------------------
 
 bool Weapon::CanFire() const {
     const bool slowmo = SlowmoRunningOrLeaving();
@@ -50,20 +155,53 @@ bool Weapon::CanFire() const {
     if (isInspecting || !GameAcceptsFire()) return false;
     if (Player::IsExist() && Player::Instance()->IsDeathStarted()) return false;
     if (!slowmo && !CanFireAnyTime) return false;
-    return Engine::Time::realtimeSinceStartup() - prevFireTime > FireInterval;
+    if (Engine::Time::realtimeSinceStartup() - prevFireTime <= FireInterval) return false;
+    return !KickPromptHolds();
 }
 
 void Weapon::OnFingerDown(const Engine::Finger& finger) {
     Events::OnFireInput(this, finger);
-    if (finger.StartedOverGui) return;
+    if (IsBurstFire) {
+        isShootingBurst = true;
+        burstShotCount = 0;
+        return;
+    }
+    FireAt(finger);
+}
+
+void Weapon::OnFingerUp(const Engine::Finger&) { isShootingBurst = false; }
+
+/// The held fingers of a burst: each frame after the one it touched down in, a finger fires
+/// when the gate allows.
+void Weapon::UpdateBurst() {
+    if (!isShootingBurst) return;
+    for (const Engine::Finger& finger : Engine::Runtime::Current().GetInput().Fingers()) {
+        if (!finger.Set || finger.Down) continue;
+        if (!SlowmoRunningOrLeaving() && !CanFireAnyTime) isShootingBurst = false;
+        int raycastNumber = 0;
+        const std::vector<Engine::RaycastHit> hits = GetFireHits(finger, raycastNumber);
+        if (hits.empty()) continue;
+        Fire(hits, raycastNumber);
+        ++burstShotCount;
+        if (!Engine::IsAlive(this)) return;
+    }
+}
+
+void Weapon::FireAt(const Engine::Finger& finger) {
     int raycastNumber = 0;
-    const std::vector<Engine::RaycastHit> hits = GetFireHits(finger.ScreenPosition, raycastNumber);
+    const std::vector<Engine::RaycastHit> hits = GetFireHits(finger, raycastNumber);
     if (!hits.empty()) Fire(hits, raycastNumber);
 }
 
-std::vector<Engine::RaycastHit> Weapon::Cast(const Engine::Ray& ray, float radius) const {
-    return Engine::Physics::SphereCastAll(ray.origin, radius, ray.direction, FireMaxDistance, FireLayerMask,
-                                          Engine::QueryTriggerInteraction::Ignore);
+std::vector<Engine::RaycastHit> Weapon::GetFireHits(const Engine::Finger& finger, int& raycastNumber) const {
+    raycastNumber = 0;
+    if (finger.StartedOverGui && !SDK::Robo::IsEnabled()) return {};
+    return GetFireHits(finger.ScreenPosition, raycastNumber);
+}
+
+void Weapon::Cast(const Engine::Ray& ray, float radius, std::vector<Engine::RaycastHit>& hits) const {
+    Engine::Physics::SphereCastAll(ray.origin, radius, ray.direction, FireMaxDistance, FireLayerMask,
+                                   Engine::QueryTriggerInteraction::Ignore, hits);
 }
 
 std::vector<Engine::RaycastHit> Weapon::GetFireHits(Engine::Vector2 screenPoint, int& raycastNumber) const {
@@ -71,27 +209,30 @@ std::vector<Engine::RaycastHit> Weapon::GetFireHits(Engine::Vector2 screenPoint,
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera || !CanFire()) return {};
     const Engine::Ray ray = camera->ScreenPointToRay(screenPoint);
-    std::vector<Engine::RaycastHit> hits = Cast(ray, FireThickness);
+    std::vector<Engine::RaycastHit> hits;
+    Cast(ray, FireThickness, hits);
     const bool anyReceiver =
         std::any_of(hits.begin(), hits.end(), [](const auto& hit) { return ReceiverOf(hit) != nullptr; });
     if (FireThicknessSecondAttempt != FireThickness && !anyReceiver) {
         raycastNumber = 1;
-        hits = Cast(ray, FireThicknessSecondAttempt);
+        Cast(ray, FireThicknessSecondAttempt, hits);
     }
     std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     return hits;
 }
 
 IWeaponHitReceiver* Weapon::ReceiverOf(const Engine::RaycastHit& hit) {
-    if (!hit.collider) return nullptr;
-    for (const Engine::GameObject* object = &hit.collider->gameObject(); object; object = object->Parent())
-        for (const auto& component : object->Components())
-            if (auto* receiver = dynamic_cast<IWeaponHitReceiver*>(component.get())) return receiver;
-    return nullptr;
+    return hit.collider ? FindInParents<IWeaponHitReceiver>(hit.collider->gameObject()) : nullptr;
 }
 
 void Weapon::Fire(const std::vector<Engine::RaycastHit>& hits, int raycastNumber) {
     prevFireTime = Engine::Time::realtimeSinceStartup();
+    if (!hits.empty()) {
+        if (IsBurstFire) AlignToSmooth(hits.front().point, BurstAlignSpeed);
+        else AlignTo(hits.front().point);
+    }
+    PlayFireAnimation();
+    PlayFireEffects();
     std::vector<Engine::RaycastHit> visible;
     std::copy_if(hits.begin(), hits.end(), std::back_inserter(visible), [](const Engine::RaycastHit& hit) {
         return hit.collider && !hit.collider->gameObject().CompareTag(InvisibleTag);
@@ -99,12 +240,15 @@ void Weapon::Fire(const std::vector<Engine::RaycastHit>& hits, int raycastNumber
     ResolveHits(visible, raycastNumber);
 }
 
-void Weapon::ResolveHits(const std::vector<Engine::RaycastHit>& hits, int raycastNumber) {
-    const auto blocking =
-        std::find_if(hits.begin(), hits.end(), [this](const auto& hit) { return HitsLayer(hit, FireBlockingLayerMask); });
+void Weapon::ResolveHits(const std::vector<Engine::RaycastHit>& sortedHits, int raycastNumber) {
+    const auto blocking = std::find_if(sortedHits.begin(), sortedHits.end(),
+                                       [this](const auto& hit) { return HitsLayer(hit, FireBlockingLayerMask); });
     const float blockingDistance =
-        blocking == hits.end() ? std::numeric_limits<float>::infinity() : blocking->distance;
+        blocking == sortedHits.end() ? std::numeric_limits<float>::infinity() : blocking->distance;
+    static const std::vector<Engine::RaycastHit> none;
+    const std::vector<Engine::RaycastHit>& hits = ShootMode == WeaponShootMode::ShootGrenades ? none : sortedHits;
     std::vector<IWeaponHitReceiver*> received;
+    std::vector<Engine::RaycastHit> allHits;
     Engine::Ref<Weapon> self(this);
     for (const Engine::RaycastHit& hit : hits) {
         if (hit.distance >= blockingDistance) break;
@@ -114,24 +258,130 @@ void Weapon::ResolveHits(const std::vector<Engine::RaycastHit>& hits, int raycas
         bool block = false;
         bool data = false;
         if (receiver) {
-            std::vector<Engine::RaycastHit> allHits;
+            if (std::find(received.begin(), received.end(), receiver) != received.end()) continue;
+            allHits.clear();
             std::copy_if(hits.begin(), hits.end(), std::back_inserter(allHits),
                          [receiver](const auto& h) { return ReceiverOf(h) == receiver; });
-            if (std::find(received.begin(), received.end(), receiver) != received.end()) continue;
             if (!receiver->IsValidWeaponHit(hit, allHits, received, raycastNumber)) continue;
             data = receiver->OnWeaponHit(*this, hit, block, raycastNumber);
             received.push_back(receiver);
+            InjectArrow(hit);
         }
         Events::OnFireHit(this, hit, receiver, receiver ? &data : nullptr);
         if (!self) return;
         if (block) break;
     }
+    if (received.empty() && !hits.empty() && hits.front().collider) PlayImpact(hits.front());
     Events::OnFire(this, received);
 }
 
-void Weapon::Start() {
-    if (SetAsStoredWeaponOnStart) SetStoredWeaponType(Type);
+void Weapon::InjectArrow(const Engine::RaycastHit& hit) {
+    if (!IsShootingArrows() || !ArrowTemplate || !hit.collider) return;
+    auto* injectable = FindInParents<IWeaponArrowInjectable>(hit.collider->gameObject());
+    if (!injectable) return;
+    Engine::GameObject* copy = Engine::Instantiate(ArrowTemplate->gameObject());
+    WeaponArrow* arrow = copy->GetComponent<WeaponArrow>();
+    if (!injectable->InjectArrow(*this, *arrow, hit)) Engine::Destroy(copy);
 }
+
+void Weapon::PlayImpact(const Engine::RaycastHit& hit) {
+    if (Presentation::BulletImpacts::IsExist()) Presentation::BulletImpacts::Instance()->PlayImpactFX(hit, *this);
+}
+
+// ---- fire effects ------------------------------------------------------------------------------
+
+void Weapon::PlayFireAnimation() {
+    if (Engine::Animator* animator = Controller()) animator->Play(FireState, 0, 0);
+}
+
+void Weapon::PlayFireEffects() {
+    PlayMuzzle();
+    EjectCasing();
+    if (Engine::FeedbackPlayer* feedbacks = FireFeedbacks.Get()) feedbacks->Play();
+}
+
+void Weapon::PlayMuzzle() {
+    Engine::Transform* anchor = FireMuzzleAnchor.Get();
+    Engine::GameObject* muzzleTemplate = FireMuzzleTemplate.Get();
+    if (!anchor || !muzzleTemplate || Presentation::Performance::IsOn(&Presentation::Performance::NoMuzzleFX)) return;
+    Engine::GameObject* flash = Engine::Instantiate(*muzzleTemplate, anchor->position(), anchor->rotation(), anchor);
+    EffectLifetime::DestroyAfter(*flash, FireMuzzleLifetime);
+}
+
+void Weapon::EjectCasing() {
+    if (!CasingAnchor || !CasingTemplate) return;
+    Engine::Ref<Weapon> self(this);
+    Core::GameScheduler::Schedule(
+        CasingDelay,
+        [self] {
+            Weapon* weapon = self.Get();
+            if (!weapon || !weapon->CasingAnchor || !weapon->CasingTemplate) return;
+            Engine::Transform& anchor = *weapon->CasingAnchor;
+            const Engine::GameObject& casingTemplate = *weapon->CasingTemplate;
+            Engine::GameObject* casing =
+                Engine::Instantiate(casingTemplate, anchor.position(), anchor.rotation(), anchor.parent());
+            casing->transform().SetLocalScale(casingTemplate.transform().localScale());
+            casing->transform().SetParent(nullptr, true);
+            const Engine::Transform* along = weapon->CasingForceDirection.Get();
+            ThrowCasing(*casing, along ? along->forward() : anchor.forward(), weapon->CasingForce,
+                        weapon->CasingForceMode);
+            EffectLifetime::DestroyAfter(*casing, weapon->CasingLifetime);
+        },
+        false);
+}
+
+void Weapon::ThrowCasing(Engine::GameObject& casing, Engine::Vector3 direction, float force, Engine::ForceMode mode) {
+    Engine::Rigidbody* body = casing.GetComponent<Engine::Rigidbody>();
+    if (!body) return;
+    Engine::Vector3 centre = casing.transform().position();
+    if (auto* renderer = casing.GetComponentInChildren<Engine::MeshRenderer>()) centre = renderer->WorldBounds().center;
+    body->AddForceAtPosition(direction * force, centre + body->transform().forward() * 0.1f, mode);
+    body->SetInterpolation(Engine::RigidbodyInterpolation::Interpolate);
+}
+
+float Weapon::CurrentFireAnimSpeedMlp() const {
+    const float timeScale = SlowmoRunning() ? Slowmotion::Instance()->SlowMotionTimeScale : Engine::Time::timeScale();
+    return Evaluate(FireAnimSpeedMlpByTimeScale, timeScale);
+}
+
+// ---- orientation -------------------------------------------------------------------------------
+
+void Weapon::AlignTo(Engine::Vector3 worldPoint) {
+    const Engine::Vector3 direction = worldPoint - transform().position();
+    if (Engine::Vec::Magnitude(direction) <= 0.00001f) return;
+    transform().SetRotation(Engine::Rotation::LookRotation(direction));
+}
+
+void Weapon::AlignToSmooth(Engine::Vector3 worldPoint, float speed) {
+    prevSmoothAlignPoint = worldPoint;
+    prevSmoothAlignSpped = speed;
+    UpdateOrientation();
+}
+
+void Weapon::UpdateOrientation() {
+    const Engine::Transform* camera = cameraTransform.Get();
+    if (!camera) return;
+    const Engine::Quaternion target = camera->rotation();
+    float speed = SlowmoRunning() ? SlowMoRotationSmooth : DefaultRotationSmooth;
+    Engine::Transform& t = transform();
+    const float dt = Engine::Time::unscaledDeltaTime();
+    if (CanFireAnyTime && !SlowmoRunningOrLeaving() && Engine::Rotation::Angle(t.rotation(), target) > 5) {
+        const float sinceShot = Engine::Time::realtimeSinceStartup() - prevFireTime;
+        if (sinceShot < 0.2f) return;  // keeps pointing at the shot
+        if (prevFireTime > 0 && sinceShot < 1 && !IsInHideState()) speed = SlowMoRotationSmooth * 3;
+    }
+    if (!isShootingBurst) {
+        t.SetRotation(Engine::Rotation::RotateTowards(t.rotation(), target, speed * dt));
+        return;
+    }
+    if (!prevSmoothAlignPoint) return;
+    const Engine::Vector3 direction = *prevSmoothAlignPoint - t.position();
+    if (Engine::Vec::Magnitude(direction) <= 0.00001f) return;
+    t.SetRotation(Engine::Rotation::RotateTowards(t.rotation(), Engine::Rotation::LookRotation(direction),
+                                                  prevSmoothAlignSpped * dt));
+}
+
+// ---- animation triggers --------------------------------------------------------------------------
 
 Engine::Animator* Weapon::Controller() const {
     Engine::Animator* animator = gameObject().GetComponentInChildren<Engine::Animator>(true);
@@ -153,10 +403,8 @@ bool Weapon::IsHided() const {
 void Weapon::SetTrigger(WeaponTriggers trigger) {
     if (trigger == WeaponTriggers::Hide && IsInHideState()) trigger = WeaponTriggers::Show;
     Engine::Animator* animator = Controller();
-    if (trigger == WeaponTriggers::Show && animator) {
-        const bool slow = Slowmotion::HasInstance() && Slowmotion::Instance()->IsInSlowmo();
-        animator->SetFloat("ShowSpeed", slow ? SlowMoShowSpeed : DefaultShowSpeed);
-    }
+    if (trigger == WeaponTriggers::Show && animator)
+        animator->SetFloat("ShowSpeed", SlowmoRunning() ? SlowMoShowSpeed : DefaultShowSpeed);
     if (animator) animator->SetTrigger(Engine::EnumName(trigger));
     hidden = trigger == WeaponTriggers::Hide ? true : trigger == WeaponTriggers::Show ? false : hidden;
     if (trigger == WeaponTriggers::Show && animator) animator->Advance(ShowAdvance);

@@ -1,5 +1,6 @@
 #include "presentation/PresentationTypes.h"
 
+#include "presentation/BulletImpacts.h"
 #include "presentation/Performance.h"
 #include "presentation/Room.h"
 
@@ -8,6 +9,7 @@ namespace Classes::Impl::Presentation {
 void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Room>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Performance>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
 }
 
 }  // namespace Classes::Impl::Presentation

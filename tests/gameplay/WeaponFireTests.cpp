@@ -1,92 +1,12 @@
 // Firing the weapon: the gate of a tap, the shot's hit resolution, enemy deaths and the end of
 // slow motion after its target kills.
-#include "gameplay/Weapon.h"
-
-#include "core/GameScheduler.h"
-#include "engine/Clock.h"
-#include "engine/Input.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
-#include "gameplay/Enemy.h"
-#include "gameplay/Game.h"
-#include "gameplay/GameFixture.h"
-#include "gameplay/MapProvider.h"
-#include "gameplay/Slowmotion.h"
-#include "gameplay/World.h"
-#include "gameplay/maps/Map.h"
+#include "gameplay/WeaponFixture.h"
 
 using namespace Classes::Impl::Gameplay;
+using GameplayTests::MapTimeScale;
+using GameplayTests::WeaponFireTest;
 
 namespace {
-
-constexpr float MapTimeScale = 0.9f;
-
-/// A playing level with a camera at the origin looking along +z, slow motion and a weapon.
-class WeaponFireTest : public GameplayTests::GameFixture {
-protected:
-    WeaponFireTest() {
-        WriteResource("BuildMaps/map01", R"({"object": {"components": [{"type": "Map", "fields": {"TimeScale": 0.9}}],
-                          "children": [{"name": "Player", "components": [{"type": "Player"},
-                                                                          {"type": "PlayerPlaybackController"}]}]}})");
-        WriteResource("BuildMaps/MapBounds", R"({"object": {}})");
-        WriteResource("Catalogue", R"({"asset": "MapProvider", "fields": {"mapTemplateNames": ["map01"],
-                                       "mapRepetableTemplateNames": ["map01"]}})");
-        StartRuntime(content.Path());
-        scene->CreateGameObject("scheduler")->AddComponent<Classes::Core::GameScheduler>();
-        scene->CreateGameObject("world")->AddComponent<World>();
-        game = scene->CreateGameObject("game")->AddComponent<Game>();
-        game->BuiltInMapProvider = runtime->GetResources().LoadAsset<MapProvider>("Catalogue");
-        Engine::GameObject* cameraObject = scene->CreateGameObject("Camera");
-        cameraObject->SetTag("MainCamera");
-        camera = cameraObject->AddComponent<Engine::Camera>();
-        slowmotion = scene->CreateGameObject("slowmotion")->AddComponent<Slowmotion>();
-        weapon = scene->CreateGameObject("weapon")->AddComponent<Weapon>();
-        Events::EnemyKill.Add(this, [this](Enemy* e) { kills.push_back(e); });
-        Events::Fire.Add(this, [this](Weapon*, const std::vector<IWeaponHitReceiver*>& r) { shots.push_back(r); });
-        Events::FireInput.Add(this, [this](Weapon*, const Engine::Finger&) { ++inputs; });
-        Events::SlowMotionWillOut.Add(this, [this] { ++willOut; });
-        Step();  // the level loads
-        Events::OnPlaybackStarted();
-        StepSeconds(0.3f);
-    }
-
-    Enemy* AddEnemy(const char* name, float z, int health = 100) {
-        Engine::GameObject* object = scene->CreateGameObject(name);
-        object->transform().SetPosition({0, 0, z});
-        object->AddComponent<Engine::CapsuleCollider>();
-        object->SetActive(false);  // the authored health is read when it wakes
-        Enemy* enemy = object->AddComponent<Enemy>();
-        enemy->Health = health;
-        object->SetActive(true);
-        return enemy;
-    }
-    Engine::GameObject* AddWall(float z) {
-        Engine::GameObject* object = scene->CreateGameObject("Wall");
-        object->SetLayer(GameLayers::Buildings);
-        object->transform().SetPosition({0, 0, z});
-        object->AddComponent<Engine::BoxCollider>()->SetSize({4, 4, 0.2f});
-        return object;
-    }
-    void Tap() {
-        auto& input = runtime->GetInput();
-        const Engine::Vector2 centre = camera->PixelSize() * 0.5f;
-        input.Queue({Engine::InputEvent::Kind::FingerDown, 0, centre});
-        Step();
-        input.Queue({Engine::InputEvent::Kind::FingerUp, 0, centre});
-        Step();
-    }
-
-    Game* game = nullptr;
-    Engine::Camera* camera = nullptr;
-    Slowmotion* slowmotion = nullptr;
-    Weapon* weapon = nullptr;
-    std::vector<Enemy*> kills;
-    std::vector<std::vector<IWeaponHitReceiver*>> shots;
-    int inputs = 0;
-    int willOut = 0;
-};
 
 TEST_F(WeaponFireTest, ATapInSlowMotionKillsTheEnemyUnderTheFingerOnce) {
     ASSERT_EQ(game->State(), GameState::Playing);
@@ -126,7 +46,7 @@ TEST_F(WeaponFireTest, NoShotOnceTheLevelHasFailed) {
 }
 
 TEST_F(WeaponFireTest, DamageTakesHealthAndTheLastOfItKills) {
-    Enemy* enemy = AddEnemy("Gunman", 6, 100);
+    Enemy* enemy = AddEnemy("Gunman", 6);
     ASSERT_EQ(enemy->MaxHealth(), 100);
     weapon->FireDamage = 40;
     slowmotion->In(1, "", false);

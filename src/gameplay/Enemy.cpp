@@ -1,32 +1,48 @@
 #include "gameplay/Enemy.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "core/CrossSession.h"
 #include "engine/Clock.h"
 #include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "gameplay/Events.h"
+#include "gameplay/Door.h"
+#include "gameplay/EnemyHealthManager.h"
 #include "gameplay/EnemyKick.h"
+#include "gameplay/EnemyRagdoll.h"
+#include "gameplay/Events.h"
 #include "gameplay/Game.h"
+#include "gameplay/HostageCameraMotion.h"
+#include "gameplay/IKick.h"
 #include "gameplay/KickResolver.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/maps/MapSessionObject.h"
+#include "presentation/BloodEffect.h"
+#include "presentation/DamageNumber.h"
+#include "presentation/Performance.h"
+#include "services/Robo.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -43,18 +59,176 @@ Engine::Ref<Enemy>& LatestHostage() {
 void Enemy::Visit(Engine::FieldVisitor& v) {
     MapObject::Visit(v);
     v("IsHostage", IsHostage);
-    v("Health", Health);
     v("HeadshotCollider", HeadshotCollider);
+    VisitDamage(v);
+    VisitHostage(v);
     VisitBehaviour(v);
 }
 
 void Enemy::Awake() {
-    maxHealth = Health;
-    currentHealth = static_cast<float>(Health);
+    ResetHealth();
+    DeactivateHostageBelowMinLevel();
 }
+
+void Enemy::OnDestroy() {
+    if (hostageSubscribed) Events::SlowMotionWillOut.Remove(this, &Enemy::OnSlowMotionWillOut);
+    std::erase(AllInstances(), this);
+    Engine::Runtime::Current().Tweens().Kill(this);
+    Core::GameScheduler::Cancel(actionDealyedStart);
+    DestroyDetachedObjects();
+}
+
+const std::vector<Enemy*>& Enemy::Instances() { return AllInstances(); }
+
+
+
+
+Core::CrossSessionValue<bool>& Enemy::PlayerCanKillHostage() {
+    static Core::CrossSessionValue<bool> value("PlayerCanKillHostage", false);
+    return value;
+}
+
+Enemy* Enemy::LatestKilledHostange() { return LatestHostage().Get(); }
+
+void Enemy::SetLatestKilledHostange(Enemy* hostage) { LatestHostage() = hostage; }
+
+// ---- damage: fields and set-up --------------------------------------------------------------------
+
+namespace {
+Engine::GameObject* FindDescendant(Engine::GameObject& root, std::string_view name) {
+    Engine::GameObject* found = nullptr;
+    root.ForEachInHierarchy([&](Engine::GameObject& o) {
+        if (!found && &o != &root && o.Name() == name) found = &o;
+    });
+    return found;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return it != text.end();
+}
+
+Engine::Vector3 Flattened(Engine::Vector3 v) { return {v.x, 0, v.z}; }
+
+/// Where a weapon's shots leave from.
+Engine::Vector3 MuzzlePosition(const Weapon& weapon) { return weapon.transform().position(); }
+
+bool ShootsArrows(const Engine::Object* source) {
+    const auto* weapon = dynamic_cast<const Weapon*>(source);
+    return weapon && weapon->Type == WeaponType::Crossbow;
+}
+
+/// The player's weapon's volume factor of blood-hit sounds.
+float HitSoundVolumeFactor(bool /*isDeathHit*/) { return 1; }
+
+bool NoBlood() { return Presentation::Performance::IsOn(&Presentation::Performance::NoBlood); }
+
+bool IsGamePlaying() { return Game::IsExist() && Game::Instance()->State() == GameState::Playing; }
+
+void SetEffectTimeScale(Engine::GameObject& effect, float scale) {
+    std::vector<Engine::ParticleSystem*> systems;
+    effect.GetComponentsInChildren(systems, true);
+    for (Engine::ParticleSystem* p : systems) p->SimulationSpeed = scale;
+}
+}  // namespace
+
+void Enemy::VisitDamage(Engine::FieldVisitor& v) {
+    v("HealthData", HealthData);
+    v("WeaponHitForce", WeaponHitForce);
+    v("DoorHitForce", DoorHitForce);
+    v("KickHitForce", KickHitForce);
+    v("KickMaxDistance", KickMaxDistance);
+    v("ExplosionHitForce", ExplosionHitForce);
+    v("ExplosionHitRigidbody", ExplosionHitRigidbody);
+    v("HitForceGlobalMlp", HitForceGlobalMlp);
+    v("HitForceMode", HitForceMode);
+    v("HitFirstBloodTemplate", HitFirstBloodTemplate);
+    v("HitAdditionalBloodTemplate", HitAdditionalBloodTemplate);
+    v("HitBloodLifetime", HitBloodLifetime);
+    v("HitBloodTimeScale", HitBloodTimeScale);
+    v("HitBloodMaxInstances", HitBloodMaxInstances);
+    v("HitBloodGroundMask", HitBloodGroundMask);
+    v("HitBloodSounds", HitBloodSounds);
+    v("HitBloodSource", HitBloodSource);
+    v("RagdollInterpolation", RagdollInterpolation);
+    v("ChangeLayerOnDeath", ChangeLayerOnDeath);
+    v("HasCustomFirstBloodRotation", HasCustomFirstBloodRotation);
+    v("CustomFirstBloodRotation", CustomFirstBloodRotation);
+    v("HitShitAnchor", HitShitAnchor);
+    v("HitShitBloodFXTemplate", HitShitBloodFXTemplate);
+    v("HeadshotHeadBone", HeadshotHeadBone);
+    v("HeadshotFXAnchor", HeadshotFXAnchor);
+    v("HeadshotFXTemplate", HeadshotFXTemplate);
+    v("HeadshotForceMlp", HeadshotForceMlp);
+    v("HeadshotDisableObjects", HeadshotDisableObjects);
+    v("DestroyAfterDeath", DestroyAfterDeath);
+    v("DestroyDelay", DestroyDelay);
+    v("DoorInvincible", DoorInvincible);
+    v("HeadshotDN", HeadshotDN);
+    v("DismemberBoneTypes", DismemberBoneTypes);
+    v("Masks", Masks);
+    v("CurrentMaskName", CurrentMaskName);
+    v("BodyParts", BodyParts);
+}
+
+void Enemy::ResetHealth() {
+    maxHealth = EnemyHealthManager::Instance().GenerateHealthAmountForEnemy(*this);
+    currentHealth = static_cast<float>(maxHealth);
+}
+
+void Enemy::PrepareDamage() {
+    SetRagdollEnabled(false, false);
+    if (Engine::AudioSource* source = HitBloodSource.Get()) defaultBloodVolume = source->Volume;
+    if (Engine::Transform* head = HeadshotHeadBone.Get()) headBoneDefaultScale = head->localScale();
+    if (MaskInfo* mask = MaskInfo::Choose(Masks, CurrentMaskName, IsExplosiveAction && ExplosiveShowBombs)) {
+        currentMaskIndex = static_cast<int>(mask - Masks.data());
+        mask->Wear();
+    }
+    for (EnemyBodyPart& part : BodyParts) part.Remember();
+}
+
+const Enemy::MaskInfo* Enemy::CurrentMaskInfo() const {
+    return currentMaskIndex >= 0 && currentMaskIndex < static_cast<int>(Masks.size()) ? &Masks[currentMaskIndex] : nullptr;
+}
+
+std::vector<Engine::Transform*> Enemy::DismemberBones() const {
+    std::vector<Engine::Transform*> bones;
+    const Engine::Animator* animator = GetAnimator();
+    if (!animator) return bones;
+    for (Engine::HumanBodyBones type : DismemberBoneTypes)
+        if (Engine::Transform* bone = animator->GetBoneTransform(type)) bones.push_back(bone);
+    return bones;
+}
+
+Engine::Vector3 Enemy::HeadPosition() const {
+    if (const Engine::Transform* head = HeadshotHeadBone.Get()) return head->position();
+    const Engine::Animator* animator = GetAnimator();
+    if (const Engine::Transform* head = animator ? animator->GetBoneTransform(Engine::HumanBodyBones::Head) : nullptr)
+        return head->position();
+    return transform().position();
+}
+
+// ---- damage: shots ------------------------------------------------------------------------------------
 
 bool Enemy::IsHead(const Engine::RaycastHit& hit) const {
     return HeadshotCollider && hit.collider.Get() == HeadshotCollider.Get();
+}
+
+bool Enemy::IsPistolHit(const Engine::RaycastHit& hit) const {
+    const Engine::GameObject* pistol = Pistol.Get();
+    const Engine::Collider* collider = hit.collider.Get();
+    if (!pistol || !collider) return false;
+    const Engine::GameObject& object = collider->gameObject();
+    return &object == pistol || object.Parent() == pistol;
+}
+
+bool Enemy::IsBodyPartHit(const Engine::RaycastHit& hit) const {
+    const Engine::Collider* collider = hit.collider.Get();
+    const Engine::Rigidbody* body = hit.rigidbody ? hit.rigidbody.Get() : collider ? collider->attachedRigidbody() : nullptr;
+    if (!body) return false;
+    return std::any_of(BodyParts.begin(), BodyParts.end(), [body](const EnemyBodyPart& p) { return p.Body.Get() == body; });
 }
 
 bool Enemy::IsValidWeaponHit(const Engine::RaycastHit& hit, const std::vector<Engine::RaycastHit>& allHits,
@@ -63,6 +237,8 @@ bool Enemy::IsValidWeaponHit(const Engine::RaycastHit& hit, const std::vector<En
         Engine::Log::Info("hostage ignore fire raycastNumber > 0");
         return false;
     }
+    if (IsPistolHit(hit) || IsBodyPartHit(hit)) return false;
+    // A shot through the head always counts as a headshot, whatever it touched first.
     if (!IsHead(hit) && std::any_of(allHits.begin(), allHits.end(), [this](const auto& h) { return IsHead(h); }))
         return false;
     // Whoever stands in front shields a hostage behind.
@@ -74,49 +250,373 @@ bool Enemy::IsValidWeaponHit(const Engine::RaycastHit& hit, const std::vector<En
 bool Enemy::OnWeaponHit(Weapon& weapon, const Engine::RaycastHit& hit, bool& blockFutherHits, int raycastNumber) {
     blockFutherHits = false;
     if (IsHostage && raycastNumber > 0) return false;
+    if (!isVisible) return false;
+    if (IsHostage && SDK::Robo::IsEnabled()) return false;
+    // The same damage wherever the enemy is hit: a headshot changes only the push and effects.
     const float damage = weapon.FireDamage > 0 ? static_cast<float>(weapon.FireDamage) : InstantKillDamage;
     const bool wasAlive = !isDead;
     currentHealth = std::clamp(currentHealth - damage, 0.0f, static_cast<float>(maxHealth));
+    const bool killingHit = wasAlive && Engine::Mathf::Approximately(currentHealth, 0);
+    PlayShotBlood(weapon, hit, killingHit);
     if (!wasAlive) return false;
-    if (Engine::Mathf::Approximately(currentHealth, 0)) {
+    Engine::Rigidbody* body = hit.rigidbody.Get();
+    if (killingHit) {
+        // A killing hit without a body still kills (no push): health 0 must not leave the enemy alive.
         headshotKill = IsHead(hit);
-        Die();
+        const Engine::Vector3 push = Engine::Vec::Normalized(hit.point - MuzzlePosition(weapon)) * WeaponHitForce *
+                                     HitForceGlobalMlp * (headshotKill ? HeadshotForceMlp : 1.0f);
+        DieInternal(body, push, hit.point, &weapon, false);
+        PlayHeadshotEffects(&weapon);
+        CutOffHitBone(hit);
     }
-    return true;
+    return body != nullptr;
 }
 
-void Enemy::OnDestroy() {
-    std::erase(AllInstances(), this);
-    Engine::Runtime::Current().Tweens().Kill(this);
-    Core::GameScheduler::Cancel(actionDealyedStart);
-    DestroyDetachedObjects();
+void Enemy::PlayShotBlood(const Weapon& weapon, const Engine::RaycastHit& hit, bool isDeathHit) {
+    const Engine::Vector3 muzzle = MuzzlePosition(weapon);
+    const Engine::Vector3 level{hit.point.x, muzzle.y, hit.point.z};
+    PlayBloodFX(hit.point, Engine::Vec::Normalized(muzzle - level), isDeathHit, nullptr, -1);
 }
 
-const std::vector<Enemy*>& Enemy::Instances() { return AllInstances(); }
+// ---- damage: effects --------------------------------------------------------------------------------
 
+Presentation::BloodEffect* Enemy::PlayBloodFX(Engine::Vector3 position, Engine::Vector3 direction, bool isDeathHit,
+                                              const Engine::Prefab* customTemplate, float scaleMlp) {
+    if (NoBlood() || currentHitBloodInstances > HitBloodMaxInstances) return nullptr;
+    ++currentHitBloodInstances;
+    const Engine::Prefab* source =
+        customTemplate ? customTemplate : (isDeathHit ? HitFirstBloodTemplate : HitAdditionalBloodTemplate).get();
+    if (!source || !source->Root()) return nullptr;
+    Engine::GameObject* effect = Engine::Instantiate(*source->Root());
+    effect->transform().SetLocalScale(effect->transform().localScale() * scaleMlp);
+    SetEffectTimeScale(*effect, HitBloodTimeScale);
+    auto* blood = effect->GetComponent<Presentation::BloodEffect>();
+    if (blood) SetupBlood(*blood, true);
+    Engine::Quaternion rotation = Engine::Rotation::FromToRotation(Engine::Vec3::Right, direction);
+    if (isDeathHit || currentHitBloodInstances >= 3) {
+        Engine::Vector3 euler = Engine::Rotation::ToEuler(rotation);
+        euler.y = static_cast<float>(Engine::Random::Range(0, 180));
+        rotation = Engine::Rotation::Euler(euler);
+    }
+    if (isDeathHit && HasCustomFirstBloodRotation) rotation = Engine::Rotation::Euler(CustomFirstBloodRotation);
+    effect->transform().SetPositionAndRotation(position, rotation);
+    if (blood)
+        blood->DestroyAfter(HitBloodLifetime);
+    else
+        Core::GameScheduler::Schedule(
+            HitBloodLifetime, [ref = Engine::Ref<Engine::GameObject>(effect)] { Engine::Destroy(ref.Get()); }, false);
+    PlayBloodSound(isDeathHit);
+    return blood;
+}
 
+void Enemy::PlayBloodSound(bool isDeathHit) {
+    Engine::AudioSource* source = HitBloodSource.Get();
+    if (!source || HitBloodSounds.empty()) return;
+    const float factor = HitSoundVolumeFactor(isDeathHit);
+    source->Stop();
+    source->Clip = HitBloodSounds[Engine::Random::Range(0, static_cast<int>(HitBloodSounds.size()))];
+    source->Volume = factor * defaultBloodVolume;
+    source->Play();
+}
+
+void Enemy::SetupBlood(Presentation::BloodEffect& blood, bool decalOptimisation) const {
+    Engine::RaycastHit ground;
+    if (Engine::Physics::Raycast(transform().position() + Engine::Vec3::Up * 0.5f, Engine::Vec3::Down, ground,
+                                 Engine::Physics::Infinity, HitBloodGroundMask, Engine::QueryTriggerInteraction::Ignore))
+        blood.Setup(ground.point.y, !decalOptimisation || currentHitBloodInstances == 1);
+}
+
+void Enemy::PlayHeadshotEffects(Engine::Object* source) {
+    Engine::Transform* head = HeadshotHeadBone.Get();
+    if (!headshotKill || !head) return;
+    if (HeadshotDN && HeadshotDN->Root())
+        Presentation::DamageNumber::Spawn(*HeadshotDN->Root(), head->position(), {}, std::nullopt);
+    // An arrow stays in the head instead.
+    if (!ShootsArrows(source)) {
+        head->SetLocalScale(Engine::Vec3::Zero);
+        for (const auto& object : HeadshotDisableObjects)
+            if (Engine::GameObject* o = object.Get()) o->SetActive(false);
+        if (const MaskInfo* mask = CurrentMaskInfo(); mask && mask->Mask) mask->Mask->SetActive(false);
+    }
+    const Engine::Transform* anchor = HeadshotFXAnchor.Get();
+    if (!NoBlood() && anchor && HeadshotFXTemplate && HeadshotFXTemplate->Root()) {
+        Engine::GameObject* fx = Engine::Instantiate(*HeadshotFXTemplate->Root(), anchor->position(), anchor->rotation());
+        if (auto* blood = fx->GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
+    }
+}
+
+void Enemy::CutOffHitBone(const Engine::RaycastHit& hit) {
+    Engine::Collider* collider = hit.collider.Get();
+    const std::vector<Engine::Transform*> bones = DismemberBones();
+    if (!collider || bones.empty()) return;
+    for (Engine::Transform* t = &collider->transform(); t && t != &transform(); t = t->parent()) {
+        if (std::find(bones.begin(), bones.end(), t) == bones.end()) continue;
+        t->SetLocalScale(Engine::Vec3::Zero);
+        std::vector<Engine::Collider*> cut;
+        t->gameObject().GetComponentsInChildren(cut, true);
+        for (Engine::Collider* c : cut) Engine::Destroy(c);
+        return;
+    }
+}
+
+void Enemy::PlayComicDeathEffect() {
+    const EnemyAnimatorState::Settings* state = CurrentAnimatorState();
+    const Engine::Transform* anchor = HitShitAnchor.Get();
+    if (!state || !anchor || !HitShitBloodFXTemplate || !HitShitBloodFXTemplate->Root()) return;
+    if (Engine::Random::Value() > state->LaunchShitProbability) return;
+    Engine::GameObject* fx = Engine::Instantiate(*HitShitBloodFXTemplate->Root(), anchor->position(),
+                                                 Engine::Rotation::LookRotation(anchor->forward()));
+    if (auto* blood = fx->GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
+}
+
+// ---- damage: death ----------------------------------------------------------------------------------
+
+void Enemy::SetRagdollEnabled(bool on, bool zeroVelocity) {
+    EnemyRagdoll::SetEnabled(gameObject(), GetAnimator(), {Pistol.Get(), RagdollInterpolation, Mode == EnemyMode::Chase},
+                             on, zeroVelocity);
+}
+
+void Enemy::DieInternal(Engine::Rigidbody* body, Engine::Vector3 push, Engine::Vector3 pushPoint, Engine::Object* source,
+                        bool keepAnimator) {
+    hitSource = source;
+    if (!keepAnimator) {
+        SetRagdollEnabled(true, false);
+        if (body) body->AddForceAtPosition(push, pushPoint, HitForceMode);
+    }
+    isDead = true;
+    deadTime = Engine::Time::realtimeSinceStartup();
+    DropPistol();
+    DismemberBodyParts();
+    if (ChangeLayerOnDeath) EnemyRagdoll::MoveLayer(gameObject(), GameLayers::Enemy, GameLayers::EnemyDead);
+    PlayComicDeathEffect();
+    if (IsHostage && !PlayerCanKillHostage().Value()) StartHostageCamera();
+    if (IsExplosiveAction && ExplosiveShowBombs)
+        for (const auto& bomb : ExplosionActiveObjects)
+            if (Engine::GameObject* b = bomb.Get()) b->SetActive(false);
+    if (DestroyAfterDeath && !IsHostage) HideLater();
+    OnDeath.Raise(this);
+    Events::OnEnemyKill(this);
+}
+
+void Enemy::HideLater() {
+    Engine::Ref<Engine::GameObject> self(&gameObject());
+    hideAfterDeath = Core::GameScheduler::Schedule(
+        DestroyDelay,
+        [self] {
+            if (Engine::GameObject* o = self.Get(); o && IsGamePlaying()) o->SetActive(false);
+        },
+        false);
+}
+
+void Enemy::DropPistol() {
+    Engine::GameObject* pistol = Pistol.Get();
+    if (!pistol) return;
+    if (auto* body = pistol->GetComponent<Engine::Rigidbody>())
+        EnemyRagdoll::DropIntoWorld(*body);
+    else
+        pistol->SetParent(nullptr, true);
+}
+
+void Enemy::DismemberBodyParts() {
+    for (EnemyBodyPart& part : BodyParts)
+        if (part.DrawDismember()) part.Dismember();
+}
+
+void Enemy::DismemberBodyPart(const Engine::GameObject& object) {
+    for (EnemyBodyPart& part : BodyParts)
+        if (part.Body && &part.Body->gameObject() == &object) {
+            part.Dismember();
+            return;
+        }
+}
+
+void Enemy::ResetBodyParts(bool zeroVelocity) {
+    for (EnemyBodyPart& part : BodyParts) part.Reset(zeroVelocity);
+}
+
+void Enemy::UpdateBodyParts() {
+    if (isDead || !isActionAnimationStarted || !Player::IsExist()) return;
+    const Engine::VirtualCamera* camera = Player::Instance()->VirtualCamera.Get();
+    if (!camera) return;
+    const Engine::Vector3 from = camera->transform().position();
+    for (EnemyBodyPart& part : BodyParts)
+        if (part.LookAtPlayer) part.TurnAwayFrom(from, 360.0f * Engine::Time::deltaTime());
+}
 
 void Enemy::Die() {
     if (isDead) return;
-    isDead = true;
-    Events::OnEnemyKill(this);
+    DieInternal(ExplosionHitRigidbody.Get(), Engine::Vec3::Zero, transform().position(), this, false);
 }
 
 void Enemy::PlayerKillCanceledDie() {
     HideKillShot();
-    Die();
+    if (isDead) return;
+    DieInternal(ExplosionHitRigidbody.Get(), Engine::Vec3::Zero, transform().position(),
+                Player::IsExist() ? Player::Instance() : nullptr, false);
 }
 
-void Enemy::DisableHostageCamera() { hostageCameraEnabled = false; }
-
-Core::CrossSessionValue<bool>& Enemy::PlayerCanKillHostage() {
-    static Core::CrossSessionValue<bool> value("PlayerCanKillHostage", false);
-    return value;
+void Enemy::DieFromExecution() {
+    if (isDead) return;
+    DieInternal(nullptr, Engine::Vec3::Zero, transform().position(), Player::IsExist() ? Player::Instance() : nullptr,
+                true);
 }
 
-Enemy* Enemy::LatestKilledHostange() { return LatestHostage().Get(); }
+// ---- damage: doors and kicks ------------------------------------------------------------------------
 
-void Enemy::SetLatestKilledHostange(Enemy* hostage) { LatestHostage() = hostage; }
+void Enemy::DieFromImpact(Engine::Rigidbody* body, Engine::Vector3 push, Engine::Vector3 bloodDirection,
+                          Engine::Object* source) {
+    const Engine::Rigidbody* bloodBody = ExplosionHitRigidbody ? ExplosionHitRigidbody.Get() : body;
+    PlayBloodFX(bloodBody ? bloodBody->transform().position() : transform().position(), bloodDirection, true, nullptr, -1);
+    DieInternal(body, push, body ? body->transform().position() : transform().position(), source, false);
+}
+
+void Enemy::OnDoorHit(Door& door, Engine::Rigidbody* attachedRigidbody, Engine::Vector3, Engine::Vector3) {
+    if (DoorInvincible || ContainsIgnoringCase(IdleState, "door") || isDead) return;
+    // Without a body to push (an enemy without a ragdoll) the door still kills.
+    Engine::Rigidbody* body = attachedRigidbody ? attachedRigidbody : ExplosionHitRigidbody.Get();
+    const Engine::Vector3 forward = transform().forward();
+    const float turn = static_cast<float>(Engine::Random::Range(0, 180));
+    const Engine::Vector3 bloodDirection = Engine::Rotation::Rotate(Engine::Rotation::AngleAxis(turn, Engine::Vec3::Up), forward);
+    DieFromImpact(body, -forward * DoorHitForce * HitForceGlobalMlp, bloodDirection, &door);
+    if (HeadshotDN && HeadshotDN->Root())
+        Presentation::DamageNumber::Spawn(*HeadshotDN->Root(), HeadPosition(), DoorDamageNumberText, DoorDamageNumberColor);
+}
+
+void Enemy::OnKickHit(IKick& kick) {
+    if (KickHitForce <= 0 || isDead) return;
+    const Engine::Vector3 foot = kick.KickFeet() ? kick.KickFeet()->position() : kick.KickBodyPosition();
+    const Engine::Vector3 away = Flattened(transform().position() - foot);
+    if (Engine::Vec::Magnitude(away) > KickMaxDistance) return;
+    DieFromImpact(ExplosionHitRigidbody.Get(), Engine::Vec::Normalized(away) * KickHitForce * HitForceGlobalMlp,
+                  Engine::Vec::Normalized(-away), dynamic_cast<Engine::Object*>(&kick));
+}
+
+// ---- hostage ------------------------------------------------------------------------------------------
+
+void Enemy::VisitHostage(Engine::FieldVisitor& v) {
+    v("HostageCamera", HostageCamera);
+    v("HostageCameraStartDelay", HostageCameraStartDelay);
+    v("HostageCameraSwitchBlink", HostageCameraSwitchBlink);
+    v("HostageCameraStartYOffset", HostageCameraStartYOffset);
+    v("HostageCameraMoveSpeed", HostageCameraMoveSpeed);
+    v("HostageCameraMoveDist", HostageCameraMoveDist);
+    v("HostageCaemraDutchSpeed", HostageCaemraDutchSpeed);
+    v("HostageCameraXZSmooth", HostageCameraXZSmooth);
+    v("HostageConnectedEnemyCheckRadius", HostageConnectedEnemyCheckRadius);
+    v("HostageCameraFollowRenderer", HostageCameraFollowRenderer);
+}
+
+void Enemy::DeactivateHostageBelowMinLevel() {
+    if (IsHostage && Core::CrossSession::LevelNumber().Value() < EnemyHealthManager::Instance().HostageMinLevel)
+        gameObject().SetActive(false);
+}
+
+void Enemy::PrepareHostage() {
+    if (!IsHostage) return;
+    if (!hostageSubscribed) {
+        Events::SlowMotionWillOut.Add(this, &Enemy::OnSlowMotionWillOut);
+        hostageSubscribed = true;
+    }
+    FindHostageCaptor();
+}
+
+void Enemy::FindHostageCaptor() {
+    const Engine::Vector3 centre = transform().position();
+    std::vector<Engine::Collider*> near = Engine::Physics::OverlapSphere(centre, HostageConnectedEnemyCheckRadius,
+                                                                         1 << GameLayers::Enemy);
+    std::sort(near.begin(), near.end(), [&centre](const Engine::Collider* a, const Engine::Collider* b) {
+        return Engine::Vec::Distance(a->transform().position(), centre) <
+               Engine::Vec::Distance(b->transform().position(), centre);
+    });
+    const Engine::Vector3 head = HeadPosition();
+    for (const Engine::Collider* c : near) {
+        Enemy* other = c->gameObject().GetComponentInParent<Enemy>();
+        if (!other || other->IsHostage) continue;
+        const Engine::Vector3 toOther = other->HeadPosition() - head;
+        Engine::RaycastHit blocked;
+        if (Engine::Physics::Raycast(head, toOther, blocked, Engine::Vec::Magnitude(toOther), 1 << GameLayers::Buildings,
+                                     Engine::QueryTriggerInteraction::Ignore))
+            continue;
+        hostageConnectedEnemy = other;
+        return;
+    }
+}
+
+bool Enemy::IsHostageConnectedEnemyVisibleOrNull() const {
+    const Enemy* captor = hostageConnectedEnemy.Get();
+    return !captor || (captor->IsVisible() && !captor->IsCulled());
+}
+
+void Enemy::OnSlowMotionWillOut() {
+    if (isDead || !isActionStarted || isHostageSaved) return;
+    if (Engine::Animator* animator = GetAnimator()) animator->SetTrigger(SaveTrigger);
+    isHostageSaved = true;
+}
+
+bool Enemy::IsHostageCameraEnabled() const {
+    const Engine::VirtualCamera* camera = HostageCamera.Get();
+    return camera && camera->IsActiveAndEnabled();
+}
+
+void Enemy::StartHostageCamera() {
+    SetLatestKilledHostange(this);
+    Engine::Ref<Enemy> self(this);
+    Core::GameScheduler::Schedule(
+        HostageCameraStartDelay,
+        [self] {
+            Enemy* hostage = self.Get();
+            if (!hostage) return;
+            if (Engine::VirtualCamera* camera = hostage->HostageCamera.Get()) camera->PreviousStateIsValid = false;
+            if (!UI::UIBlinker::IsExist()) {
+                hostage->PlaceHostageCamera();
+                return;
+            }
+            UI::UIBlinker::Instance()->StartBlink(
+                hostage->HostageCameraSwitchBlink,
+                [self] {
+                    if (Enemy* h = self.Get()) h->PlaceHostageCamera();
+                },
+                nullptr, true);
+        },
+        true);
+}
+
+void Enemy::PlaceHostageCamera() {
+    Engine::VirtualCamera* camera = HostageCamera.Get();
+    if (!camera) return;
+    float top = transform().position().y;
+    std::vector<Engine::MeshRenderer*> meshes;
+    gameObject().GetComponentsInChildren(meshes, true);
+    for (Engine::MeshRenderer* r : meshes) top = std::max(top, r->WorldBounds().Max().y);
+    std::vector<Engine::SkinnedMeshRenderer*> skinned;
+    gameObject().GetComponentsInChildren(skinned, true);
+    for (Engine::SkinnedMeshRenderer* r : skinned) top = std::max(top, r->WorldBounds().Max().y);
+    if (!HostageCameraFollowRenderer) HostageCameraFollowRenderer = FindDescendant(gameObject(), HostageFollowObjectName);
+    Engine::GameObject* followed = HostageCameraFollowRenderer.Get();
+
+    Engine::GameObject& cameraObject = camera->gameObject();
+    if (!cameraObject.GetComponent<Maps::MapSessionObject>()) cameraObject.AddComponent<Maps::MapSessionObject>();
+    cameraObject.SetParent(nullptr, true);
+    cameraObject.SetActive(true);
+    camera->SetEnabled(true);
+    if (Player::IsExist())
+        if (const Engine::VirtualCamera* playerCamera = Player::Instance()->VirtualCamera.Get())
+            camera->FieldOfView = playerCamera->FieldOfView;
+    const Engine::Vector3 centre = followed ? HostageCameraMotion::FollowPoint(*followed) : transform().position();
+    camera->transform().SetPositionAndRotation({centre.x, top + HostageCameraStartYOffset, centre.z},
+                                               Engine::Rotation::Euler(90, 0, 0));
+    camera->PreviousStateIsValid = false;
+    hostageCameraStartY = camera->transform().position().y;
+    auto* motion = cameraObject.GetComponent<HostageCameraMotion>();
+    if (!motion) motion = cameraObject.AddComponent<HostageCameraMotion>();
+    motion->Begin(*camera, followed,
+                  {HostageCameraMoveSpeed, HostageCameraMoveDist, HostageCaemraDutchSpeed, HostageCameraXZSmooth});
+    Events::OnHostageCameraStarted(this);
+}
+
+void Enemy::DisableHostageCamera() {
+    if (Engine::VirtualCamera* camera = HostageCamera.Get()) camera->gameObject().SetActive(false);
+}
 
 // ---- behaviour: fields and lifecycle --------------------------------------------------------------
 
@@ -182,6 +682,8 @@ void Enemy::OnEnable() {
 void Enemy::OnDisable() { std::erase(AllInstances(), this); }
 
 void Enemy::Start() {
+    PrepareDamage();
+    PrepareHostage();
     killShot.Prepare(*this);
     PreparePistol();
     PlayIdle();
@@ -189,6 +691,7 @@ void Enemy::Start() {
 }
 
 void Enemy::Setup(Maps::MapLoadMode) {
+    ResetHealth();
     CollectRenderers();
     if (StartInvisible)
         SetInvisible();
@@ -198,6 +701,7 @@ void Enemy::Setup(Maps::MapLoadMode) {
 }
 
 void Enemy::Update() {
+    UpdateBodyParts();
     UpdatePistol();
     UpdateRotation();
     CheckSeePlayer();

@@ -8,33 +8,54 @@
 #include "core/CrossSessionValue.h"
 #include "core/GameScheduler.h"
 #include "core/TweenData.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/anim/HumanBodyBones.h"
 #include "engine/anim/RootMotionReceiver.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "gameplay/EnemyAnimatorState.h"
+#include "gameplay/EnemyBodyPart.h"
 #include "gameplay/EnemyDangerIndicator.h"
+#include "gameplay/EnemyHealthData.h"
 #include "gameplay/EnemyKillShot.h"
-#include "gameplay/EnemyOutlineHighlight.h"
+#include "gameplay/EnemyMask.h"
 #include "gameplay/EnemyMode.h"
+#include "gameplay/EnemyOutlineHighlight.h"
 #include "gameplay/EnemyTapHelper.h"
+#include "gameplay/GameLayers.h"
+#include "gameplay/IDoorHitReceiver.h"
+#include "gameplay/IKickHitReceiver.h"
 #include "gameplay/IWeaponHitReceiver.h"
 #include "gameplay/maps/MapObject.h"
+#include "ui/UIBlinker.h"
 
 namespace Engine {
 class Animator;
+class AudioClip;
+class AudioSource;
 class Canvas;
 class CanvasGroup;
 class Collider;
 class FeedbackPlayer;
 class MeshRenderer;
+class Prefab;
 class SkinnedMeshRenderer;
 class Transform;
 class VirtualCamera;
 }  // namespace Engine
 
+namespace Classes::Impl::Presentation {
+class BloodEffect;
+}
+
 namespace Classes::Impl::Gameplay {
 
-class Enemy : public Maps::MapObject, public IWeaponHitReceiver, public Engine::RootMotionReceiver {
+class Enemy : public Maps::MapObject,
+              public IWeaponHitReceiver,
+              public IDoorHitReceiver,
+              public IKickHitReceiver,
+              public Engine::RootMotionReceiver {
     RAILSHOT_TYPE(Enemy, "Classes.Impl.Gameplay.Enemy")
 
 public:
@@ -151,10 +172,126 @@ public:
     bool InvokeMethod(std::string_view method) override;
 
     bool IsHostage = false;
-    /// Health at set-up.
-    int Health = 100;
     /// The head: a shot through it always counts as a headshot.
     Engine::Ref<Engine::Collider> HeadshotCollider;
+
+    using MaskInfo = EnemyMaskInfo;
+    // ---- damage: authored -------------------------------------------------------------------------
+    EnemyHealthData HealthData;
+    /// Pushes of a killing shot, door, kick (or thrown object) and explosion.
+    float WeaponHitForce = 1000;
+    float DoorHitForce = 1000;
+    float KickHitForce = 1500;
+    /// Horizontal reach of a kick from the kicker's foot.
+    float KickMaxDistance = 1.1f;
+    float ExplosionHitForce = 0;
+    /// The body part pushed when the cause has no hit point (normally the hips or chest).
+    Engine::Ref<Engine::Rigidbody> ExplosionHitRigidbody;
+    float HitForceGlobalMlp = 1;
+    Engine::ForceMode HitForceMode = Engine::ForceMode::Force;
+    /// Blood of the killing hit and of the other hits.
+    std::shared_ptr<Engine::Prefab> HitFirstBloodTemplate;
+    std::shared_ptr<Engine::Prefab> HitAdditionalBloodTemplate;
+    float HitBloodLifetime = 4;
+    float HitBloodTimeScale = 0.8f;
+    /// Blood effects per life: this many and one more.
+    int HitBloodMaxInstances = 3;
+    int HitBloodGroundMask = 1 << GameLayers::Buildings;
+    std::vector<std::shared_ptr<Engine::AudioClip>> HitBloodSounds;
+    Engine::Ref<Engine::AudioSource> HitBloodSource;
+    bool RagdollInterpolation = true;
+    /// The body moves from the layer "Enemy" to "EnemyDead" on death.
+    bool ChangeLayerOnDeath = true;
+    bool HasCustomFirstBloodRotation = false;
+    Engine::Vector3 CustomFirstBloodRotation{0, 0, 0};
+    /// The comic death effect.
+    Engine::Ref<Engine::Transform> HitShitAnchor;
+    std::shared_ptr<Engine::Prefab> HitShitBloodFXTemplate;
+    /// Scaled to nothing by a headshot.
+    Engine::Ref<Engine::Transform> HeadshotHeadBone;
+    Engine::Ref<Engine::Transform> HeadshotFXAnchor;
+    std::shared_ptr<Engine::Prefab> HeadshotFXTemplate;
+    float HeadshotForceMlp = 1.5f;
+    /// Hidden by a headshot (hair, hat).
+    std::vector<Engine::Ref<Engine::GameObject>> HeadshotDisableObjects;
+    /// Hide the body DestroyDelay game seconds after death.
+    bool DestroyAfterDeath = true;
+    float DestroyDelay = 7;
+    bool DoorInvincible = false;
+    /// Damage-number template shown at the head.
+    std::shared_ptr<Engine::Prefab> HeadshotDN;
+    /// Bones a killing shot can cut off.
+    std::vector<Engine::HumanBodyBones> DismemberBoneTypes;
+    std::vector<MaskInfo> Masks;
+    std::string CurrentMaskName = MaskInfo::NoMask;
+    std::vector<EnemyBodyPart> BodyParts;
+
+    // ---- damage: interface --------------------------------------------------------------------------
+    /// Raised on death, before the game hears of the kill.
+    Engine::Event<Enemy*> OnDeath;
+
+    /// Colour of the door's damage number.
+    static constexpr Engine::Color DoorDamageNumberColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    static constexpr const char* DoorDamageNumberText = "BOOM!";
+
+    /// Current and maximum health from the health generator.
+    void ResetHealth();
+    bool IsDeadWithHeadshot() const { return headshotKill; }
+    /// Real time of death.
+    float DeadTime() const { return deadTime; }
+    /// What caused the death (a Weapon, Door, kick, the Player, or the enemy itself); null
+    /// while alive or when it is gone.
+    Engine::Object* HitSource() const { return hitSource.Get(); }
+    /// Blood effects counted in this life.
+    int HitBloodInstances() const { return currentHitBloodInstances; }
+    /// The bone transforms of DismemberBoneTypes.
+    std::vector<Engine::Transform*> DismemberBones() const;
+    /// The chosen mask, or null.
+    const MaskInfo* CurrentMaskInfo() const;
+    /// "NONE" followed by the names of all masks.
+    std::vector<std::string> GetMasksNames() const { return MaskInfo::Names(Masks); }
+
+    /// A blood effect, or null when none is allowed or there is no template.
+    Presentation::BloodEffect* PlayBloodFX(Engine::Vector3 position, Engine::Vector3 direction, bool isDeathHit,
+                                           const Engine::Prefab* customTemplate, float scaleMlp);
+    /// Dismembers the body part whose piece is `object`, if any.
+    void DismemberBodyPart(const Engine::GameObject& object);
+    /// The ragdoll on (bodies simulated, controller off) or off.
+    void SetRagdollEnabled(bool on, bool zeroVelocity);
+    void ResetBodyParts(bool zeroVelocity);
+    /// Dies keeping the running animation (an execution).
+    void DieFromExecution();
+
+    void OnDoorHit(Door& door, Engine::Rigidbody* attachedRigidbody, Engine::Vector3 point,
+                   Engine::Vector3 normal) override;
+    void OnKickHit(IKick& kick) override;
+
+    // ---- hostage: authored ----------------------------------------------------------------------------
+    /// The overhead camera shown after the hostage dies.
+    Engine::Ref<Engine::VirtualCamera> HostageCamera;
+    /// Real seconds from the death to the camera switch.
+    float HostageCameraStartDelay = 0;
+    UI::UIBlinker::BlinkInfo HostageCameraSwitchBlink;
+    /// Height of the camera above the top of the hostage's renderers.
+    float HostageCameraStartYOffset = 0;
+    float HostageCameraMoveSpeed = 0;
+    float HostageCameraMoveDist = 0;
+    float HostageCaemraDutchSpeed = 0;
+    float HostageCameraXZSmooth = 0.2f;
+    float HostageConnectedEnemyCheckRadius = 2;
+    /// What the camera follows; the object "HEAD" below the hostage when unset.
+    Engine::Ref<Engine::GameObject> HostageCameraFollowRenderer;
+
+    // ---- hostage: interface ---------------------------------------------------------------------------
+    static constexpr const char* HostageFollowObjectName = "HEAD";
+    static constexpr const char* SaveTrigger = "Save";
+
+    /// The captor found on the first frame, or null.
+    Enemy* HostageConnectedEnemy() const { return hostageConnectedEnemy.Get(); }
+    bool IsHostageConnectedEnemyVisibleOrNull() const;
+    bool IsHostageSaved() const { return isHostageSaved; }
+    float HostageCameraStartY() const { return hostageCameraStartY; }
+
 
     /// A weapon without damage kills with one hit.
     static constexpr float InstantKillDamage = 9999;
@@ -165,7 +302,8 @@ public:
     bool IsDead() const { return isDead; }
     bool IsActionStarted() const { return isActionStarted; }
     bool IsDancing() const { return isDancing; }
-    bool IsHostageCameraEnabled() const { return hostageCameraEnabled; }
+    /// The hostage camera exists and is enabled.
+    bool IsHostageCameraEnabled() const;
     /// The killing hit was a headshot.
     bool IsHeadshotKill() const { return headshotKill; }
 
@@ -209,7 +347,6 @@ protected:
     bool isVisible = true;
     bool isActionStarted = false;
     bool isDancing = false;
-    bool hostageCameraEnabled = false;
     bool headshotKill = false;
     float currentHealth = 0;
     int maxHealth = 0;
@@ -217,6 +354,51 @@ protected:
 private:
     void UpdateVisibility();
     bool IsHead(const Engine::RaycastHit& hit) const;
+
+    // ---- damage -------------------------------------------------------------------------------------
+    void VisitDamage(Engine::FieldVisitor& v);
+    /// Every cause of death ends here, once, on a live enemy.
+    void DieInternal(Engine::Rigidbody* body, Engine::Vector3 push, Engine::Vector3 pushPoint, Engine::Object* source,
+                     bool keepAnimator);
+    /// Death by a door, kick or thrown object: killing-hit blood, a push on `body` at its position.
+    void DieFromImpact(Engine::Rigidbody* body, Engine::Vector3 push, Engine::Vector3 bloodDirection,
+                       Engine::Object* source);
+    bool IsPistolHit(const Engine::RaycastHit& hit) const;
+    bool IsBodyPartHit(const Engine::RaycastHit& hit) const;
+    void PlayShotBlood(const Weapon& weapon, const Engine::RaycastHit& hit, bool isDeathHit);
+    void SetupBlood(Presentation::BloodEffect& blood, bool decalOptimisation) const;
+    void PlayBloodSound(bool isDeathHit);
+    void PlayHeadshotEffects(Engine::Object* source);
+    void CutOffHitBone(const Engine::RaycastHit& hit);
+    void PlayComicDeathEffect();
+    void DropPistol();
+    void DismemberBodyParts();
+    void HideLater();
+    void PrepareDamage();
+    void UpdateBodyParts();
+    Engine::Vector3 HeadPosition() const;
+
+    float deadTime = 0;
+    Engine::Ref<Engine::Object> hitSource;
+    int currentHitBloodInstances = 0;
+    float defaultBloodVolume = 1;
+    Engine::Vector3 headBoneDefaultScale{1, 1, 1};
+    int currentMaskIndex = -1;
+    Core::GameScheduler::Handle hideAfterDeath;
+
+    // ---- hostage ------------------------------------------------------------------------------------
+    void VisitHostage(Engine::FieldVisitor& v);
+    void DeactivateHostageBelowMinLevel();
+    void PrepareHostage();
+    void FindHostageCaptor();
+    void OnSlowMotionWillOut();
+    void StartHostageCamera();
+    void PlaceHostageCamera();
+
+    Engine::Ref<Enemy> hostageConnectedEnemy;
+    float hostageCameraStartY = 0;
+    bool isHostageSaved = false;
+    bool hostageSubscribed = false;
 
     // ---- behaviour ----------------------------------------------------------------------------
     void VisitBehaviour(Engine::FieldVisitor& v);

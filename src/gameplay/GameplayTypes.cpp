@@ -6,10 +6,13 @@
 #include "gameplay/DifficultyBalancing.h"
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/EnemyArmor.h"
+#include "gameplay/EnemyHealthManager.h"
 #include "gameplay/EnemyAnimatorState.h"
 #include "gameplay/EnemyInstanceSetup.h"
 #include "gameplay/Game.h"
 #include "gameplay/HorizontalFOV.h"
+#include "gameplay/HostageCameraMotion.h"
 #include "gameplay/Loader.h"
 #include "gameplay/MapProvider.h"
 #include "gameplay/PlayerPlaybackController.h"
@@ -50,6 +53,9 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<WeaponInspectAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<WeaponArrow>());
     TypeRegistry::Register(TypeInfoOf<Enemy>());
+    TypeRegistry::Register(TypeInfoOf<EnemyArmor>());
+    TypeRegistry::Register(TypeInfoOf<EnemyHealthManager>());
+    TypeRegistry::Register(TypeInfoOf<HostageCameraMotion>());
     TypeRegistry::Register(TypeInfoOf<EnemyAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<EnemyInstanceSetup>());
     TypeRegistry::Register(TypeInfoOf<Door>());

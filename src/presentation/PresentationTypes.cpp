@@ -1,5 +1,7 @@
 #include "presentation/PresentationTypes.h"
 
+#include "presentation/BloodEffect.h"
+#include "presentation/DamageNumber.h"
 #include "presentation/BulletImpacts.h"
 #include "presentation/Performance.h"
 #include "presentation/Room.h"
@@ -8,6 +10,8 @@ namespace Classes::Impl::Presentation {
 
 void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Room>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<BloodEffect>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<DamageNumber>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Performance>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
 }

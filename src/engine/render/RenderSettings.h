@@ -27,6 +27,10 @@ public:
 
     /// The active settings, or null for the defaults.
     static RenderSettings* Current();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine

@@ -21,17 +21,6 @@ using Gameplay::Enemy;
 using Gameplay::Game;
 using Gameplay::GameState;
 
-namespace {
-// Burst fire comes with the weapon's burst mode; a weapon type without it never bursts.
-template <typename W>
-bool IsBurstFire(const W& weapon) {
-    if constexpr (requires { weapon.IsBurstFire; })
-        return weapon.IsBurstFire;
-    else
-        return false;
-}
-}  // namespace
-
 // ---- touch targets --------------------------------------------------------------------------
 
 Robo::TouchTarget Robo::TouchTarget::Enemy(const Gameplay::Enemy& enemy) {
@@ -135,7 +124,7 @@ void Robo::ShootInSlowmo(float now) {
     Enemy* target = ChooseTarget();
     Gameplay::Weapon* weapon = Gameplay::Player::IsExist() ? Gameplay::Player::Instance()->GetWeapon() : nullptr;
     if (!target || !weapon) return;
-    const bool burst = IsBurstFire(*weapon);
+    const bool burst = weapon->IsBurstFire;
     if (now - prevShotTime <= ShotInterval * (burst ? BurstShotIntervalMlp : 1.0f)) return;
     SimulateTouch(TouchTarget::Enemy(*target), burst ? BurstTouchDuration : TapDuration);
     prevShotTime = now;

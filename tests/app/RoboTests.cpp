@@ -11,6 +11,8 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
+#include "gameplay/Player.h"
+#include "gameplay/Weapon.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/maps/Map.h"
 #include "presentation/Performance.h"
@@ -226,6 +228,41 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                       PhaseCase{"EnemiesAsAuthored", [](Enemy&, size_t) {}, true}),
     [](const auto& test) { return test.param.name; });
+
+struct TouchLengthCase {
+    std::string name;
+    bool burst;
+    float heldSeconds;
+};
+
+class RoboTouchLengthTest : public RoboTest, public ::testing::WithParamInterface<TouchLengthCase> {};
+
+TEST_P(RoboTouchLengthTest, ABurstWeaponIsHeldLongerPerShot) {
+    Start(true);
+    int phases = 0;
+    Events::SlowMotionIn.Add(this, [&phases] { ++phases; });
+    ASSERT_TRUE(RunFramesUntil([&phases] { return phases > 0; }));
+    Gameplay::Weapon* weapon = Gameplay::Player::Instance()->GetWeapon();
+    ASSERT_NE(weapon, nullptr);
+    weapon->IsBurstFire = GetParam().burst;
+    float downAt = -1, heldFor = -1;
+    session->Runtime().GetInput().OnFingerDown.Add(&downAt, [&downAt](const Engine::Finger& finger) {
+        if (finger.IsSimulated && downAt < 0) downAt = Engine::Time::realtimeSinceStartup();
+    });
+    session->Runtime().GetInput().OnFingerUp.Add(&downAt, [&](const Engine::Finger& finger) {
+        if (finger.IsSimulated && downAt >= 0 && heldFor < 0) heldFor = Engine::Time::realtimeSinceStartup() - downAt;
+    });
+    const bool shot = RunFramesUntil([&heldFor] { return heldFor >= 0; }, session->FrameCount() + 60 * 5);
+    session->Runtime().GetInput().OnFingerDown.Remove(&downAt);
+    session->Runtime().GetInput().OnFingerUp.Remove(&downAt);
+    ASSERT_TRUE(shot);
+    EXPECT_NEAR(heldFor, GetParam().heldSeconds, 1.5f / 60);  // the release comes at a frame's poll
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, RoboTouchLengthTest,
+                         ::testing::Values(TouchLengthCase{"Single", false, Robo::TapDuration},
+                                           TouchLengthCase{"Burst", true, Robo::BurstTouchDuration}),
+                         [](const auto& test) { return test.param.name; });
 
 // ---- a whole level --------------------------------------------------------------------------
 

@@ -26,6 +26,7 @@
 #include "gameplay/GameLayers.h"
 #include "gameplay/IDoorHitReceiver.h"
 #include "gameplay/IKickHitReceiver.h"
+#include "gameplay/IWeaponArrowInjectable.h"
 #include "gameplay/IWeaponHitReceiver.h"
 #include "gameplay/maps/MapObject.h"
 #include "ui/UIBlinker.h"
@@ -55,6 +56,7 @@ class Enemy : public Maps::MapObject,
               public IWeaponHitReceiver,
               public IDoorHitReceiver,
               public IKickHitReceiver,
+              public IWeaponArrowInjectable,
               public Engine::RootMotionReceiver {
     RAILSHOT_TYPE(Enemy, "Classes.Impl.Gameplay.Enemy")
 
@@ -265,6 +267,8 @@ public:
     void OnDoorHit(Door& door, Engine::Rigidbody* attachedRigidbody, Engine::Vector3 point,
                    Engine::Vector3 normal) override;
     void OnKickHit(IKick& kick) override;
+    /// Leaves the bolt in the hit body part; the first bolt after death is the active one.
+    bool InjectArrow(Weapon& weapon, WeaponArrow& arrow, const Engine::RaycastHit& hit) override;
 
     // ---- hostage: authored ----------------------------------------------------------------------------
     /// The overhead camera shown after the hostage dies.
@@ -384,6 +388,7 @@ private:
     float defaultBloodVolume = 1;
     Engine::Vector3 headBoneDefaultScale{1, 1, 1};
     int currentMaskIndex = -1;
+    bool isActiveArrowInjected = false;
     Core::GameScheduler::Handle hideAfterDeath;
 
     // ---- hostage ------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@ public:
     void Setup(float groundHeight, bool decalAlongForward);
     float GroundHeight() const { return groundHeight; }
     bool IsDecalAlongForward() const { return decalAlongForward; }
+    void SetDecalAlongForward(bool value) { decalAlongForward = value; }
     /// Speed of the effect's own clock (its particle systems).
     void SetTimeScale(float scale);
     /// Destroys the effect `seconds` of game time from now.

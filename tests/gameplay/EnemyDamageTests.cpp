@@ -11,6 +11,7 @@
 #include "gameplay/EnemyDamageFixture.h"
 #include "gameplay/IKick.h"
 #include "gameplay/Player.h"
+#include "gameplay/WeaponArrow.h"
 #include "presentation/DamageNumber.h"
 #include "presentation/Performance.h"
 #include "engine/Instantiate.h"
@@ -280,19 +281,34 @@ TEST_F(EnemyBloodTest, BloodIsMirroredFacesTheMuzzleAndLaysAPoolOnTheGround) {
     }
 }
 
+TEST_F(EnemyBloodTest, ABurstWeaponKeepsThePoolAlongTheSprayForItsFirstThreeEffects) {
+    AddFloor();
+    Enemy* enemy = BleedingEnemy(6);
+    enemy->HitBloodMaxInstances = 10;
+    weapon->IsBurstFire = true;
+    weapon->FireDamage = 10;
+    std::vector<bool> alongSpray;
+    for (int shot = 0; shot < 4; ++shot) {
+        Shoot({ChestHit(enemy, 5.8f)});
+        auto effects = Engine::FindObjectsOfType<Classes::Impl::Presentation::BloodEffect>();
+        alongSpray.push_back(effects.back()->IsDecalAlongForward());
+    }
+    EXPECT_EQ(alongSpray, (std::vector<bool>{true, true, true, false}));
+}
+
 TEST_F(EnemyDamageTest, AHeadshotRemovesTheHeadAndItsObjectsButACrossbowBoltLeavesThem) {
     struct Case {
-        WeaponType type;
+        WeaponShootMode mode;
         bool headKept;
     };
     float x = -2;
-    for (const Case c : {Case{WeaponType::Shotgun, false}, Case{WeaponType::Crossbow, true}}) {
-        SCOPED_TRACE(static_cast<int>(c.type));
+    for (const Case c : {Case{WeaponShootMode::Default, false}, Case{WeaponShootMode::ShootArrows, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
         Enemy* enemy = MakeEnemy("Gunman", x += 2, 6);
         Engine::GameObject* helmet = scene->CreateGameObject("Helmet");
         helmet->SetParent(Part(enemy, HeadPath), false);
         enemy->HeadshotDisableObjects.emplace_back(helmet);
-        weapon->Type = c.type;
+        weapon->ShootMode = c.mode;
         Shoot({HeadHit(enemy, 5.8f)});
         ASSERT_TRUE(enemy->IsDeadWithHeadshot());
         EXPECT_EQ(Part(enemy, HeadPath)->transform().localScale() == Engine::Vec3::One, c.headKept);
@@ -353,6 +369,24 @@ TEST_F(EnemyDamageTest, DeathDismembersBodyPartsByTheirProbability) {
     EXPECT_EQ(always->Parent(), nullptr);
     EXPECT_FALSE(always->GetComponent<Engine::Rigidbody>()->isKinematic());
     EXPECT_EQ(never->Parent(), Part(enemy, HeadPath));
+}
+
+TEST_F(EnemyDamageTest, BoltsStickInTheHitPartAndTheFirstAfterDeathIsTheActiveOne) {
+    Enemy* enemy = MakeEnemy("Gunman", 0, 6);
+    auto bolt = [&] { return scene->CreateGameObject("Bolt")->AddComponent<WeaponArrow>(); };
+    const Engine::RaycastHit chest = ChestHit(enemy, 5.8f);
+    weapon->FireDamage = 40;
+    WeaponArrow* alive = bolt();
+    EXPECT_TRUE(enemy->InjectArrow(*weapon, *alive, chest));
+    EXPECT_EQ(alive->Mode(), WeaponArrowMode::Static);
+    EXPECT_EQ(alive->transform().parent(), &chest.rigidbody->transform());
+    enemy->Die();
+    WeaponArrow* killing = bolt();
+    enemy->InjectArrow(*weapon, *killing, chest);
+    EXPECT_EQ(killing->Mode(), WeaponArrowMode::Active);
+    WeaponArrow* later = bolt();
+    enemy->InjectArrow(*weapon, *later, chest);
+    EXPECT_EQ(later->Mode(), WeaponArrowMode::Static);
 }
 
 /// A kicker standing at a point with its foot at another.

@@ -142,6 +142,7 @@ void Door::Setup(Maps::MapLoadMode) {
     readEnemyKilled = false;
     hitTime = 0;
     kicked = false;
+    sqrSpeedBeforeStep = 0;
     // The map's own player: asking for the singleton here would settle it in the middle of a load.
     const Maps::Map* map = gameObject().GetComponentInParent<Maps::Map>();
     Player* player = map ? map->gameObject().GetComponentInChildren<Player>(true) : nullptr;
@@ -268,6 +269,7 @@ void Door::Push(const IKick& kick) {
     MakeHingeJoint(direction);
     body->SetIsKinematic(false);
     body->AddForceAtPosition(direction * PushForce, at, PushForceMode);
+    sqrSpeedBeforeStep = Engine::Vec::SqrMagnitude(body->velocity());
 }
 
 void Door::InvokeFakeKickEvent() { Events::OnDoorKicked(this); }
@@ -286,7 +288,9 @@ void Door::Update() {
 
 void Door::RecordFrame(float t) {
     Engine::Rigidbody* body = LeafBody();
-    if (!body || t >= RecordTime || body->IsSleeping()) return;
+    if (!body) return;
+    sqrSpeedBeforeStep = Engine::Vec::SqrMagnitude(body->velocity());
+    if (t >= RecordTime || body->IsSleeping()) return;
     write->Frames.push_back({t, body->position(), body->rotation()});
 }
 
@@ -322,27 +326,26 @@ void Door::ReplayKill(float t) {
             enemy = e;
             break;
         }
-    if (!enemy) return;
-    auto* receiver = dynamic_cast<IDoorHitReceiver*>(enemy);
-    if (!receiver) return;
+    if (!enemy || enemy->DoorInvincible) return;
     Engine::Rigidbody* part = nullptr;
     if (!read->KilledEnemyHitRbName.empty())
         if (Engine::GameObject* found = FindDescendant(enemy->gameObject(), read->KilledEnemyHitRbName))
             part = found->GetComponent<Engine::Rigidbody>();
-    receiver->OnDoorHit(*this, part, read->KilledEnemyHitPoint, read->KilledEnemyHitNormal);
+    enemy->OnDoorHit(*this, part, read->KilledEnemyHitPoint, read->KilledEnemyHitNormal);
 }
 
 // ---- striking -----------------------------------------------------------------------------------
 
 void Door::OnCollisionEnter(const Engine::Collision& collision) {
     if (IsFinalDoor || read) return;
-    Engine::Rigidbody* body = LeafBody();
-    if (write && body && Engine::Vec::SqrMagnitude(body->velocity()) < MinStrikeSqrSpeed) return;
+    // The speed the leaf had coming into the touch: by now the contact has slowed it.
+    if (write && sqrSpeedBeforeStep < MinStrikeSqrSpeed) return;
     Engine::Collider* other = collision.collider.Get();
     if (!other) return;
     auto* receiver = InSelfOrParents<IDoorHitReceiver>(&other->gameObject());
     if (!receiver) return;
     auto* enemy = dynamic_cast<Enemy*>(receiver);
+    if (enemy && enemy->DoorInvincible) return;
     if (write && write->KilledEnemyId.empty() && enemy && !enemy->IsDead()) RecordKill(collision, *enemy);
     const Engine::Vector3 point = collision.contacts.empty() ? Engine::Vec3::Zero : collision.contacts.front().point;
     const Engine::Vector3 normal = collision.contacts.empty() ? Engine::Vec3::Zero : collision.contacts.front().normal;

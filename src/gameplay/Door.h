@@ -38,7 +38,8 @@ public:
     static constexpr const char* KickedTag = "WeaponInvisible";
     /// Game seconds of motion recorded after a kick.
     static constexpr float RecordTime = 5;
-    /// A recording door strikes only while its squared speed is at least this.
+    /// A recording door strikes only while its squared speed (before the physics step in which
+    /// it touches) is at least this.
     static constexpr float MinStrikeSqrSpeed = 1;
     /// Search factors of the kick radius.
     static constexpr float DrunkFactor = 0.867f;
@@ -120,6 +121,7 @@ private:
     bool readEnemyKilled = false;
     int readPrevFrameIndex = 0;
     bool kicked = false;
+    float sqrSpeedBeforeStep = 0;  // of the leaf, sampled every frame while recording
     Engine::Ref<Engine::CharacterJoint> hingeJoint;  // made by a kick
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/Clock.h"
 #include "engine/tween/TweenManager.h"
+#include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Player.h"
@@ -17,12 +18,12 @@ namespace {
 bool IsPlayback() { return Player::IsExist() && Player::Instance()->ControllerType == PlayerControllerType::Playback; }
 
 /// During playback, a kill that a kicked door causes: one of the run's baked door kills (unless
-/// the enemy idles by a door).
+/// the enemy idles by a door), or, in a run without baked door motions, a door's strike.
 bool IsKickedDoorKill(const Enemy& enemy) {
     if (enemy.Guid().empty() || !IsPlayback()) return false;
     const PlayerPlaybackController* playback = Player::Instance()->PlaybackController();
     const RecordAsset* run = playback ? playback->RecordAsset.get() : nullptr;
-    if (!run) return false;
+    if (!run || run->Timeline.DoorsMotions.empty()) return dynamic_cast<const Door*>(enemy.HitSource()) != nullptr;
     std::string idle = enemy.IdleState;
     std::transform(idle.begin(), idle.end(), idle.begin(), [](unsigned char c) { return std::tolower(c); });
     if (idle.find("door") != std::string::npos) return false;

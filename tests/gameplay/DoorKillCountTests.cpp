@@ -1,7 +1,9 @@
 // Slow motion in playback does not count the kills a kicked door makes: the run's baked door
-// kills, unless the enemy idles by a door.
+// kills, unless the enemy idles by a door, and, in a run without baked motions, door strikes.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/Door.h"
 #include "gameplay/DoorBakedMotion.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/PlayerFixture.h"
@@ -50,6 +52,30 @@ TEST_F(DoorKillCountTest, BakedDoorKillsAreNotCountedUnlessTheEnemyIdlesByADoor)
         slowmotion->Out(true);
         Engine::DestroyImmediate(&player->gameObject());
         Engine::DestroyImmediate(&victim->gameObject());
+    }
+}
+
+TEST_F(DoorKillCountTest, InARunWithoutBakedMotionsAKillByADoorIsNotCounted) {
+    for (bool byDoor : {true, false}) {
+        SCOPED_TRACE(byDoor ? "struck by a door" : "shot");
+        MakePlayer(Run({0, 10}));
+        Enemy* victim = MakeEnemy("victim", "Idle");
+        Engine::GameObject* spine = scene->CreateGameObject("Spine");
+        spine->SetParent(&victim->gameObject(), false);
+        auto* body = spine->AddComponent<Engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        Door* door = scene->CreateGameObject("Door")->AddComponent<Door>();
+        slowmotion->In(3, "victim", false);
+        if (byDoor)
+            victim->OnDoorHit(*door, body, {0, 1, 0}, {0, 0, 1});
+        else
+            victim->Die();
+        ASSERT_TRUE(victim->IsDead());
+        EXPECT_EQ(slowmotion->CurrentKills(), byDoor ? 0 : 1);
+        slowmotion->Out(true);
+        Engine::DestroyImmediate(&player->gameObject());
+        Engine::DestroyImmediate(&victim->gameObject());
+        Engine::DestroyImmediate(&door->gameObject());
     }
 }
 

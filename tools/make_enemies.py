@@ -263,14 +263,16 @@ def gunman(flt, name="Gunman", aim=2.0, armour=False):
 
 
 def add_armour(body):
-    """A plate over chest and back, and a helmet over the top of the head (the face stays open)."""
+    """A plate round the lower chest and a helmet over the top and back of the head. The one-hit
+    weapons never break armour, so the head stays open to a shot from the front: aimed anywhere
+    at the head (down to the neck), a shot's thickness meets the head before either piece."""
     armour = lambda health: {"type": "EnemyArmor", "fields": {"Health": health}}
     find(body, "mixamorig:Spine1")["children"].append(mesh(
-        "ChestArmour", "Cube", "Armour", (0, 0.11, 0.0), (0.44, 0.3, 0.3), layer=LAYER_ENEMY,
+        "ChestArmour", "Cube", "Armour", (0, 0.0, 0.0), (0.42, 0.16, 0.24), layer=LAYER_ENEMY,
         extra=[{"type": "Engine.BoxCollider"}, armour(300)]))
     remove(body, "Brim")
     find(body, "mixamorig:Head")["children"].append(mesh(
-        "HeadArmour", "Sphere", "Armour", (0, 0.17, 0), (0.32, 0.18, 0.32), layer=LAYER_ENEMY,
+        "HeadArmour", "Sphere", "Armour", (0, 0.16, -0.08), (0.3, 0.2, 0.3), layer=LAYER_ENEMY,
         extra=[{"type": "Engine.SphereCollider", "fields": {"radius": 0.5}}, armour(300)]))
 
 

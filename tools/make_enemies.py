@@ -219,7 +219,7 @@ def loose_helmet(body):
     helmet["id"] = "helmet"
     helmet["components"] += [{"type": "Engine.Rigidbody", "fields": {"mass": 0.4, "isKinematic": True}},
                              {"type": "Engine.SphereCollider", "fields": {"radius": 0.5}}]
-    return [{"Body": ref("helmet", "Rigidbody"), "MinForce": 80, "MaxForce": 140, "ExplosiveRadius": 3,
+    return [{"Body": ref("helmet", "Rigidbody"), "MinForce": 25, "MaxForce": 45, "ExplosiveRadius": 3,
              "ExplosiveUplift": 0.6, "RootBone": ref(bone_id(body, "mixamorig:Neck"), "Transform"),
              "DismemberProbability": 0.6}]
 

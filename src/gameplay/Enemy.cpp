@@ -38,7 +38,6 @@
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/Weapon.h"
-#include "gameplay/WeaponArrow.h"
 #include "gameplay/maps/MapSessionObject.h"
 #include "presentation/BloodEffect.h"
 #include "presentation/DamageNumber.h"
@@ -114,21 +113,15 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 Engine::Vector3 Flattened(Engine::Vector3 v) { return {v.x, 0, v.z}; }
 
 /// Where a weapon's shots leave from.
-Engine::Vector3 MuzzlePosition(const Weapon& weapon) {
-    return weapon.FireMuzzleAnchor ? weapon.FireMuzzleAnchor->position() : weapon.transform().position();
-}
+Engine::Vector3 MuzzlePosition(const Weapon& weapon) { return weapon.transform().position(); }
 
 bool ShootsArrows(const Engine::Object* source) {
     const auto* weapon = dynamic_cast<const Weapon*>(source);
-    return weapon && weapon->IsShootingArrows();
+    return weapon && weapon->Type == WeaponType::Crossbow;
 }
 
 /// The player's weapon's volume factor of blood-hit sounds.
-float HitSoundVolumeFactor(bool isDeathHit) {
-    const Weapon* weapon = Player::IsExist() ? Player::Instance()->GetWeapon() : nullptr;
-    if (!weapon) return 1;
-    return isDeathHit ? weapon->FireFirstHitSoundVolumeMlp : weapon->FireNextHitsSoundVolumeMlp;
-}
+float HitSoundVolumeFactor(bool /*isDeathHit*/) { return 1; }
 
 bool NoBlood() { return Presentation::Performance::IsOn(&Presentation::Performance::NoBlood); }
 
@@ -282,21 +275,7 @@ bool Enemy::OnWeaponHit(Weapon& weapon, const Engine::RaycastHit& hit, bool& blo
 void Enemy::PlayShotBlood(const Weapon& weapon, const Engine::RaycastHit& hit, bool isDeathHit) {
     const Engine::Vector3 muzzle = MuzzlePosition(weapon);
     const Engine::Vector3 level{hit.point.x, muzzle.y, hit.point.z};
-    Presentation::BloodEffect* blood =
-        PlayBloodFX(hit.point, Engine::Vec::Normalized(muzzle - level), isDeathHit, nullptr, -1);
-    // A burst sprays many effects: the first few keep the pool along the spray.
-    if (blood && weapon.IsBurstFire && currentHitBloodInstances <= 3) blood->SetDecalAlongForward(true);
-}
-
-bool Enemy::InjectArrow(Weapon& weapon, WeaponArrow& arrow, const Engine::RaycastHit& hit) {
-    const Engine::Collider* collider = hit.collider.Get();
-    Engine::Rigidbody* body = collider && collider->attachedRigidbody() ? collider->attachedRigidbody()
-                                                                         : ExplosionHitRigidbody.Get();
-    if (!body) return false;  // nothing to hold it: the weapon drops the bolt
-    const WeaponArrowMode mode = isDead && !isActiveArrowInjected ? WeaponArrowMode::Active : WeaponArrowMode::Static;
-    arrow.AttachToRigidbody(*body, hit.point, Engine::Vec::Normalized(hit.point - MuzzlePosition(weapon)), mode, 1);
-    if (mode == WeaponArrowMode::Active) isActiveArrowInjected = true;
-    return true;
+    PlayBloodFX(hit.point, Engine::Vec::Normalized(muzzle - level), isDeathHit, nullptr, -1);
 }
 
 // ---- damage: effects --------------------------------------------------------------------------------
@@ -505,6 +484,8 @@ void Enemy::OnDoorHit(Door& door, Engine::Rigidbody* attachedRigidbody, Engine::
 
 void Enemy::OnKickHit(IKick& kick) {
     if (KickHitForce <= 0 || isDead) return;
+    // An enemy's own kick reaches its own body.
+    if (const auto* own = dynamic_cast<const EnemyKick*>(&kick); own && &own->Kicker() == this) return;
     const Engine::Vector3 foot = kick.KickFeet() ? kick.KickFeet()->position() : kick.KickBodyPosition();
     const Engine::Vector3 away = Flattened(transform().position() - foot);
     if (Engine::Vec::Magnitude(away) > KickMaxDistance) return;
@@ -965,7 +946,7 @@ bool Enemy::IsCulled() const {
     if (!IsHostage && (!SlowMoCulling || mySlowMoNumbers.empty())) return false;
     if (isDead || isActionStarted || IsPlayerDeathStarted() || IsGameState(GameState::Failed)) return false;
     // A hostage follows its captor; without one it is never culled.
-    if (IsHostage) return false;
+    if (IsHostage) return !IsHostageConnectedEnemyVisibleOrNull();
     const bool inSlowmo = Slowmotion::IsExist() && Slowmotion::Instance()->IsInSlowmo();
     const int current = Slowmotion::IsExist() ? Slowmotion::Instance()->SlowMoNumber() : 0;
     const int wanted = inSlowmo ? current : current + 1;

@@ -639,6 +639,8 @@ void Player::OnEnemyKill(Enemy* enemy) {
     if (!enemy) return;
     ++killCount;
     if (enemy->IsHeadshotKill()) ++headshotsCount;
+    // Kills by explosions count here too once explosions are hit sources.
+    if (dynamic_cast<Weapon*>(enemy->HitSource())) Events::OnPlayerKilledEnemy(enemy);
 }
 
 void Player::OnFire(Weapon*, const std::vector<IWeaponHitReceiver*>& receivers) {

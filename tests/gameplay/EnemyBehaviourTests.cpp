@@ -393,3 +393,17 @@ TEST_F(EnemyBehaviourTest, TheHitEventOfAnEnemysKickOpensTheDoorInReach) {
     EXPECT_TRUE(StepUntil([&] { return door->IsKicked(); }, 2));
     EXPECT_FALSE(enemy->IsDead());
 }
+
+TEST_F(EnemyBehaviourTest, AnEnemysKickWithNoDoorInReachDoesNotKillItself) {
+    Enemy* kicker = AddEnemy("kicker", 0, 6, [](Enemy& e) {
+        e.ActionTrigger = Enemy::EnemyActionTrigger::TriggeredCollider;
+        e.KickRadius = 2;
+    });
+    Enemy* neighbour = AddEnemy("neighbour", 0.6f, 6, [](Enemy& e) {
+        e.ActionTrigger = Enemy::EnemyActionTrigger::TriggeredCollider;
+    });
+    Step();
+    kicker->GetAnimator()->SetTrigger("Kick");
+    ASSERT_TRUE(StepUntil([&] { return neighbour->IsDead(); }, 2)) << "the kick reaches the enemy beside it";
+    EXPECT_FALSE(kicker->IsDead());
+}

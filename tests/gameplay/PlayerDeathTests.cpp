@@ -3,6 +3,10 @@
 #include "gameplay/Player.h"
 
 #include "engine/Clock.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/Weapon.h"
 #include "gameplay/EnemyBehaviourFixture.h"
 #include "services/AdvertisingNetwork.h"
 #include "ui/UIRevive.h"
@@ -163,3 +167,27 @@ TEST_F(PlayerDeathTest, ShotsCountAsHitsWhenAnEnemyIsAmongTheReceivers) {
 }
 
 }  // namespace
+
+TEST_F(PlayerDeathTest, AKillByTheWeaponIsAnnouncedAndOtherKillsAreNot) {
+    Enemy* shot = AddEnemy("shot", -1, 6);
+    Enemy* other = AddEnemy("other", 1, 6);
+    std::vector<Enemy*> announced;
+    Events::PlayerKilledEnemyWithWeapon.Add(this, [&](Enemy* e) { announced.push_back(e); });
+    Weapon* weapon = scene->CreateGameObject("Weapon")->AddComponent<Weapon>();
+    weapon->FireDamage = 0;  // kills with one hit
+    Engine::GameObject* head = shot->gameObject().FindChild(
+        "mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Neck/mixamorig:Head");
+    ASSERT_NE(head, nullptr);
+    Engine::RaycastHit hit;
+    hit.collider = head->GetComponent<Engine::Collider>();
+    hit.rigidbody = head->GetComponent<Engine::Rigidbody>();
+    hit.point = head->transform().position();
+    bool block = false;
+    shot->OnWeaponHit(*weapon, hit, block, 0);
+    ASSERT_TRUE(shot->IsDead());
+    other->PlayerKillCanceledDie();
+    ASSERT_TRUE(other->IsDead());
+    EXPECT_EQ(announced, std::vector<Enemy*>{shot});
+    EXPECT_EQ(player->KillCount(), 2);
+    Events::PlayerKilledEnemyWithWeapon.Remove(this);
+}

@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/physics/Physics.h"
+#include "gameplay/EnemyHealthManager.h"
 #include "gameplay/maps/Map.h"
 #include "services/LaunchRequest.h"
 #include "services/RemoteConfig.h"
@@ -80,6 +81,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(runtime->FindService<Engine::DebugConsole>());
+    Impl::Gameplay::EnemyHealthManager::PublishTuning(runtime->FindService<Engine::DebugConsole>());
     return true;
 }
 

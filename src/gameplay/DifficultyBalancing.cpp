@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "gameplay/EnemyHealthManager.h"
 #include "services/RemoteConfig.h"
 
 namespace Classes::Impl::Gameplay {
@@ -41,6 +42,10 @@ void DifficultyBalancing::UpdateCurrentTiler() {
     }
     auto it = std::find_if(Tiers.begin(), Tiers.end(), [&](const DifficultyTier& t) { return EqualsIgnoringCase(t.Name, name); });
     currentTier = it != Tiers.end() ? *it : Tiers.front();
+    if (currentTier->HasCustomEnemyHealthSetup)
+        EnemyHealthManager::Instance().ApplySetup(currentTier->CustomEnemyHealthSetup);
+    else
+        EnemyHealthManager::ResetInstance();
 }
 
 }  // namespace Classes::Impl::Gameplay

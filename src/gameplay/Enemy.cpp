@@ -38,6 +38,7 @@
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponArrow.h"
 #include "gameplay/maps/MapSessionObject.h"
 #include "presentation/BloodEffect.h"
 #include "presentation/DamageNumber.h"
@@ -113,15 +114,21 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 Engine::Vector3 Flattened(Engine::Vector3 v) { return {v.x, 0, v.z}; }
 
 /// Where a weapon's shots leave from.
-Engine::Vector3 MuzzlePosition(const Weapon& weapon) { return weapon.transform().position(); }
+Engine::Vector3 MuzzlePosition(const Weapon& weapon) {
+    return weapon.FireMuzzleAnchor ? weapon.FireMuzzleAnchor->position() : weapon.transform().position();
+}
 
 bool ShootsArrows(const Engine::Object* source) {
     const auto* weapon = dynamic_cast<const Weapon*>(source);
-    return weapon && weapon->Type == WeaponType::Crossbow;
+    return weapon && weapon->IsShootingArrows();
 }
 
 /// The player's weapon's volume factor of blood-hit sounds.
-float HitSoundVolumeFactor(bool /*isDeathHit*/) { return 1; }
+float HitSoundVolumeFactor(bool isDeathHit) {
+    const Weapon* weapon = Player::IsExist() ? Player::Instance()->GetWeapon() : nullptr;
+    if (!weapon) return 1;
+    return isDeathHit ? weapon->FireFirstHitSoundVolumeMlp : weapon->FireNextHitsSoundVolumeMlp;
+}
 
 bool NoBlood() { return Presentation::Performance::IsOn(&Presentation::Performance::NoBlood); }
 
@@ -275,7 +282,21 @@ bool Enemy::OnWeaponHit(Weapon& weapon, const Engine::RaycastHit& hit, bool& blo
 void Enemy::PlayShotBlood(const Weapon& weapon, const Engine::RaycastHit& hit, bool isDeathHit) {
     const Engine::Vector3 muzzle = MuzzlePosition(weapon);
     const Engine::Vector3 level{hit.point.x, muzzle.y, hit.point.z};
-    PlayBloodFX(hit.point, Engine::Vec::Normalized(muzzle - level), isDeathHit, nullptr, -1);
+    Presentation::BloodEffect* blood =
+        PlayBloodFX(hit.point, Engine::Vec::Normalized(muzzle - level), isDeathHit, nullptr, -1);
+    // A burst sprays many effects: the first few keep the pool along the spray.
+    if (blood && weapon.IsBurstFire && currentHitBloodInstances <= 3) blood->SetDecalAlongForward(true);
+}
+
+bool Enemy::InjectArrow(Weapon& weapon, WeaponArrow& arrow, const Engine::RaycastHit& hit) {
+    const Engine::Collider* collider = hit.collider.Get();
+    Engine::Rigidbody* body = collider && collider->attachedRigidbody() ? collider->attachedRigidbody()
+                                                                         : ExplosionHitRigidbody.Get();
+    if (!body) return false;  // nothing to hold it: the weapon drops the bolt
+    const WeaponArrowMode mode = isDead && !isActiveArrowInjected ? WeaponArrowMode::Active : WeaponArrowMode::Static;
+    arrow.AttachToRigidbody(*body, hit.point, Engine::Vec::Normalized(hit.point - MuzzlePosition(weapon)), mode, 1);
+    if (mode == WeaponArrowMode::Active) isActiveArrowInjected = true;
+    return true;
 }
 
 // ---- damage: effects --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/ABTestLevelOrder.h"
+#include "gameplay/Branch.h"
 #include "gameplay/CameraBobber.h"
 #include "gameplay/ContentPreloader.h"
 #include "gameplay/DifficultyBalancing.h"
@@ -20,6 +21,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/PlayerKick.h"
 #include "gameplay/PlayerRealtimeController.h"
+#include "gameplay/PlayerTrigger.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/SyncFOV.h"
 #include "gameplay/Weapon.h"
@@ -59,6 +61,8 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<EnemyAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<EnemyInstanceSetup>());
     TypeRegistry::Register(TypeInfoOf<Door>());
+    TypeRegistry::Register(TypeInfoOf<PlayerTrigger>());
+    TypeRegistry::Register(TypeInfoOf<Branch>());
     TypeRegistry::Register(TypeInfoOf<Maps::Map>());
     TypeRegistry::Register(TypeInfoOf<Maps::MapObject>());
     TypeRegistry::Register(TypeInfoOf<Maps::MapSessionObject>());

@@ -14,14 +14,18 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/KinematicCharacterMotor.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "gameplay/Branch.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
+#include "gameplay/Weapon.h"
 #include "gameplay/maps/Map.h"
+#include "ui/UIBranch.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UILoading.h"
 
@@ -36,6 +40,10 @@ Engine::Event<PlayerPlaybackController*, const RecordQuestion*> PlayerPlaybackCo
 namespace {
 
 bool IsSlowMotionRunning() { return Slowmotion::IsExist() && Slowmotion::Instance()->IsInSlowmo(); }
+
+void SetWeaponTrigger(Player* p, WeaponTriggers trigger) {
+    if (Weapon* weapon = p ? p->GetWeapon() : nullptr) weapon->SetTrigger(trigger);
+}
 
 /// Shortest signed difference of two angles in [0, 360): in (-180, 180].
 float WrappedDifference(float from, float to) {
@@ -107,7 +115,13 @@ void PlayerPlaybackController::OnEnable() { ActivateTrigger(); }
 void PlayerPlaybackController::OnDisable() { ActivateTrigger(); }
 
 void PlayerPlaybackController::ActivateTrigger() {
-    if (Engine::CapsuleCollider* trigger = Trigger.Get()) trigger->gameObject().SetActive(true);
+    Engine::CapsuleCollider* trigger = Trigger.Get();
+    if (!trigger) return;
+    trigger->gameObject().SetActive(true);
+    // The volume moves with the character; as a static collider it would never meet the map's
+    // static trigger volumes, so it moves as a kinematic body.
+    if (!trigger->attachedRigidbody())
+        trigger->gameObject().AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
 }
 
 void PlayerPlaybackController::Update() { AdvanceClock(Engine::Time::deltaTime()); }
@@ -194,18 +208,27 @@ void PlayerPlaybackController::GoToFrame(const RecordFrame& frame, bool smooth, 
         t = Engine::Mathf::Clamp01((time - t0) / span);
     }
 
-    const Quaternion cameraTarget =
-        AlignToSlowMoEnemies(Engine::Rotation::Lerp(frame.CameraRotation, next.CameraRotation, t));
-    const Vector3 positionTarget = Engine::Vec::Lerp(frame.Position, next.Position, t);
-    const bool swipeShown = UI::UIKickSwipe::HasInstance() && UI::UIKickSwipe::Instance()->IsShown();
-    const float rollTarget = swipeShown ? 0 : Engine::Mathf::Lerp(frame.CameraDutch, next.CameraDutch, t);
-    const Quaternion rotationTarget = Engine::Rotation::Lerp(frame.Rotation, next.Rotation, t);
-    const Vector3 offsetTarget = Engine::Vec::Lerp(frame.CameraOffset, next.CameraOffset, t);
-
     Engine::KinematicCharacterMotor* motor = p->CharacterMotor();
     Engine::Transform& body = p->transform();
     Engine::Transform* pivot = p->CameraPivot.Get();
     Engine::VirtualCamera* camera = p->VirtualCamera.Get();
+    // While a branch is offered the character stands at its start and looks at its target.
+    const Branch* branch = activeBranch.Get();
+    const Engine::Transform* lookTarget = branch ? branch->LookTarget.Get() : nullptr;
+    const Engine::Transform* startPosition = branch ? branch->StartPosition.Get() : nullptr;
+
+    Quaternion cameraTarget = Engine::Rotation::Lerp(frame.CameraRotation, next.CameraRotation, t);
+    if (lookTarget && pivot) cameraTarget = Engine::Rotation::LookRotation(lookTarget->position() - pivot->position());
+    cameraTarget = AlignToSlowMoEnemies(cameraTarget);
+    Vector3 positionTarget = Engine::Vec::Lerp(frame.Position, next.Position, t);
+    float rollTarget = Engine::Mathf::Lerp(frame.CameraDutch, next.CameraDutch, t);
+    if (startPosition) {
+        positionTarget = Vector3(startPosition->position().x, positionTarget.y, startPosition->position().z);
+        rollTarget = 0;
+    }
+    if (UI::UIKickSwipe::HasInstance() && UI::UIKickSwipe::Instance()->IsShown()) rollTarget = 0;
+    const Quaternion rotationTarget = Engine::Rotation::Lerp(frame.Rotation, next.Rotation, t);
+    const Vector3 offsetTarget = Engine::Vec::Lerp(frame.CameraOffset, next.CameraOffset, t);
 
     Vector3 position = positionTarget;
     Quaternion rotation = rotationTarget;
@@ -341,6 +364,33 @@ void PlayerPlaybackController::AnswerQuestion(const RecordAnswer& answer) {
         return;
     }
     SwitchToRun(answer.NextRecord);
+}
+
+Branch* PlayerPlaybackController::ActiveBranch() const { return activeBranch.Get(); }
+
+void PlayerPlaybackController::EnterBranch(Branch& branch) {
+    if (!Branch::IsSupported()) return;
+    activeBranch = &branch;
+    isPaused = true;
+    branch.CloseDoorIfNeeded();
+    SetWeaponTrigger(player.Get(), WeaponTriggers::Hide);
+    Engine::Ref<PlayerPlaybackController> self(this);
+    UI::UIBranch::Instance()->Show(&branch, [self](bool newRun) {
+        if (self) self->CompleteBranch(newRun);
+    });
+}
+
+void PlayerPlaybackController::CompleteBranch(bool newRun) {
+    SetWeaponTrigger(player.Get(), WeaponTriggers::Show);
+    if (newRun) {
+        Branch* branch = activeBranch.Get();
+        if (branch && branch->BranchAsset)
+            SwitchToRun(branch->BranchAsset);
+        else
+            Engine::Log::Error("PlayerPlaybackController: the chosen branch has no run; the current run goes on");
+    }
+    activeBranch = nullptr;
+    isPaused = false;
 }
 
 bool PlayerPlaybackController::CanStartFromTap(const Engine::Finger& finger) const {

@@ -2,7 +2,8 @@
 // Replays a recorded run on the player character: from the first tap the run's clock advances
 // on scaled time, the nearest recorded frame is picked, the character and its camera are
 // steered there with smoothing, and the events that fall due are handed to the player. At the
-// end of a run it may ask the run's question and switch to the run the answer leads to.
+// end of a run it may ask the run's question and switch to the run the answer leads to; at a
+// branch it pauses and offers another run.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ class Finger;
 
 namespace Classes::Impl::Gameplay {
 
+class Branch;
 class RecordAsset;
 struct RecordAnswer;
 struct RecordQuestion;
@@ -89,6 +91,12 @@ public:
     void ResetSmoothMultipliers() { smoothMultipliers = PlaybackSmoothMultipliers::Default; }
     const RecordEvent* PrevSlowMoEvent() const { return prevSlowMoEvent; }
     const std::vector<Engine::Ref<Enemy>>& CurrentSlowMoEnemies() const { return currentSlowMoEnemies; }
+    /// The branch being offered, or null.
+    Branch* ActiveBranch() const;
+
+    /// Offers `branch` (when branches are supported): the run pauses, the weapon hides and the
+    /// branch screen shows; the choice resumes this run or switches to the branch's run.
+    void EnterBranch(Branch& branch);
 
     /// One clock step of `deltaTime` scaled seconds (the frame's update makes one), then the
     /// end question is considered.
@@ -114,6 +122,7 @@ private:
     void ConsiderEndQuestion();
     void OnFingerDown(const Engine::Finger& finger);
     void OnSlowMotionIn();
+    void CompleteBranch(bool newRun);
     void ActivateTrigger();
     void PlayImpulseFeedbacks(std::span<const RecordEvent> events) const;
     Engine::Quaternion AlignToSlowMoEnemies(Engine::Quaternion target) const;
@@ -129,6 +138,7 @@ private:
     const RecordEvent* prevSlowMoEvent = nullptr;  // inside RecordAsset
     std::vector<Engine::Ref<Enemy>> currentSlowMoEnemies;
     std::vector<Engine::Ref<Engine::GameObject>> questionObjects;
+    Engine::Ref<Branch> activeBranch;
     Engine::Vector3 positionVelocity{0, 0, 0};
     Engine::Vector3 rotationVelocity{0, 0, 0};
     Engine::Vector3 cameraRotationVelocity{0, 0, 0};

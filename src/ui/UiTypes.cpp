@@ -1,6 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "ui/UIBlinker.h"
+#include "ui/UIBranch.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIGameplayGroup.h"
 #include "ui/UIKickSwipe.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIRestart>());
     TypeRegistry::Register(TypeInfoOf<UIRevive>());
     TypeRegistry::Register(TypeInfoOf<UIKickSwipe>());
+    TypeRegistry::Register(TypeInfoOf<UIBranch>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
 }
 

@@ -1,0 +1,139 @@
+#include "gameplay/PlayerTrigger.h"
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/render/MeshRenderer.h"
+#include "gameplay/Branch.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Player.h"
+#include "gameplay/PlayerPlaybackController.h"
+
+namespace Classes::Impl::Gameplay {
+
+namespace {
+
+Player* ExistingPlayer() { return Player::IsExist() ? Player::Instance() : nullptr; }
+
+bool IsPlayerControlledBy(PlayerControllerType type) {
+    Player* p = ExistingPlayer();
+    return p && p->ControllerType == type;
+}
+
+}  // namespace
+
+void PlayerTrigger::Visit(Engine::FieldVisitor& v) {
+    MapObject::Visit(v);
+    v("TriggerType", TriggerType);
+    v("EnableOnKey", EnableOnKey);
+    v("EnableKey", EnableKey);
+    v("Enemies", Enemies);
+    v("OnPlayerEnter", OnPlayerEnter);
+    v("OnPlayerExit", OnPlayerExit);
+    v("DestroyOnEnter", DestroyOnEnter);
+}
+
+bool PlayerTrigger::RendererShouldBeVisible() { return IsPlayerControlledBy(PlayerControllerType::Realtime); }
+
+void PlayerTrigger::Setup(Maps::MapLoadMode) {
+    triggerRenderer = gameObject().GetComponentInChildren<Engine::MeshRenderer>(true);
+    isInvoked = false;
+    if (EnableOnKey)
+        if (Engine::Collider* c = gameObject().GetComponent<Engine::Collider>()) c->SetEnabled(false);
+}
+
+void PlayerTrigger::Update() {
+    if (EnableOnKey && !EnableKey.empty() && Engine::Runtime::Current().GetInput().GetKeyDown(EnableKey))
+        ToggleCollider();
+    if (Engine::MeshRenderer* r = triggerRenderer.Get()) r->SetEnabled(RendererShouldBeVisible());
+}
+
+void PlayerTrigger::ToggleCollider() {
+    Engine::Collider* c = gameObject().GetComponent<Engine::Collider>();
+    if (!c) return;
+    c->SetEnabled(!c->IsEnabled());
+    // Removing the collider may already have reported the exit.
+    if (!c->IsEnabled() && isPlayerEnter) Exit();
+}
+
+bool PlayerTrigger::IsPlayerVolume(const Engine::Collider& c) {
+    Player* p = ExistingPlayer();
+    PlayerPlaybackController* playback = p ? p->PlaybackController() : nullptr;
+    return playback && playback->Trigger.Get() == &c;
+}
+
+void PlayerTrigger::OnTriggerEnter(Engine::Collider& other) {
+    if (isInvoked || !IsPlayerVolume(other)) return;
+    if (other.gameObject().Layer() != Engine::PhysicsLayers::FromName(Player::LayerName)) return;
+    Enter();
+}
+
+void PlayerTrigger::OnTriggerExit(Engine::Collider& other) {
+    if (IsPlayerVolume(other)) Exit();
+}
+
+void PlayerTrigger::Enter() {
+    isPlayerEnter = true;
+    switch (TriggerType) {
+        case PlayerTriggerType::InvokeEnemyAction:
+            for (auto& ref : Enemies)
+                if (Enemy* e = ref.Get()) e->StartAction();
+            break;
+        case PlayerTriggerType::MakeEnemyVisible:
+            for (auto& ref : Enemies)
+                if (Enemy* e = ref.Get()) e->SetVisible();
+            break;
+        case PlayerTriggerType::ShowBranch:
+            OfferBranch();
+            break;
+        case PlayerTriggerType::PlayerSpecialState:
+        case PlayerTriggerType::PlayerJump:
+            break;
+    }
+    Engine::Ref<PlayerTrigger> self(this);
+    InvokeCalls(OnPlayerEnter, "OnPlayerEnter");
+    if (!self) return;
+    isInvoked = true;
+    if (DestroyOnEnter) Engine::Destroy(&gameObject());
+}
+
+void PlayerTrigger::OfferBranch() {
+    if (!IsPlayerControlledBy(PlayerControllerType::Playback)) return;
+    Branch* branch = gameObject().GetComponent<Branch>();
+    PlayerPlaybackController* playback = ExistingPlayer()->PlaybackController();
+    if (branch && playback) playback->EnterBranch(*branch);
+}
+
+void PlayerTrigger::Exit() {
+    isPlayerEnter = false;
+    InvokeCalls(OnPlayerExit, "OnPlayerExit");
+}
+
+void PlayerTrigger::InvokeCalls(const std::vector<Engine::ButtonCall>& calls, const char* list) {
+    const std::vector<Engine::ButtonCall> copy = calls;  // a handler may change the list
+    Engine::Ref<PlayerTrigger> self(this);
+    for (const Engine::ButtonCall& call : copy) {
+        if (!self) return;
+        Engine::GameObject* target = call.Target.Get();
+        if (!target) {
+            Engine::Log::Warning("PlayerTrigger '{}': the target of {} '{}' is missing", gameObject().Name(), list,
+                                 call.Method);
+            continue;
+        }
+        bool handled = false;
+        std::vector<Engine::Component*> components;
+        target->GetComponents(components);
+        for (Engine::Component* c : components) {
+            Engine::Ref<Engine::Component> alive(c);
+            if (alive && c->InvokeMethod(call.Method)) handled = true;
+        }
+        if (!handled)
+            Engine::Log::Warning("PlayerTrigger '{}': nothing on '{}' handles {} '{}'", gameObject().Name(),
+                                 target->Name(), list, call.Method);
+    }
+}
+
+}  // namespace Classes::Impl::Gameplay

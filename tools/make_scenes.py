@@ -9,6 +9,10 @@ import pathlib
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
 
 
+ORANGE = (0.93, 0.42, 0.16, 1)
+GREY = (0.3, 0.3, 0.34, 1)
+
+
 def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "fields": {"AnchorMin": list(anchor_min), "AnchorMax": list(anchor_max),
                                                  "AnchoredPosition": list(pos), "SizeDelta": list(size),
@@ -49,6 +53,93 @@ def button(name, label, target, method, pos, size=(360, 110), color=(0.93, 0.42,
             "children": [{"name": "Label", "components": [stretch(), text(label, 44)]}]}
 
 
+def up_arrow(name, anchor, pos, height, color=(1, 1, 1, 1)):
+    """An upward arrow of plain bars: a shaft and two head bars turned 45 degrees to meet at the tip."""
+    h = height
+    bar = 0.16 * h
+    head = 0.5 * h
+    tip_y = 0.45 * h
+    offset = head / 2 * 0.7071
+    # Each bar moves in by its half width so their outer corners meet in one point.
+    inset = bar / 2 * 0.7071
+    return {"name": name, "components": [rect(anchor, anchor, pos, (0.7 * h, h))], "children": [
+        {"name": "Shaft", "components": [rect(pos=(0, -0.05 * h), size=(bar, 0.85 * h)), image(color)]},
+        {"name": "HeadLeft", "rotation": [0, 0, -45],
+         "components": [rect(pos=(inset - offset, tip_y - offset), size=(bar, head)), image(color)]},
+        {"name": "HeadRight", "rotation": [0, 0, 45],
+         "components": [rect(pos=(offset - inset, tip_y - offset), size=(bar, head)), image(color)]},
+    ]}
+
+
+def kick_prompt():
+    """The swipe prompt for kicks: big instructions in the first levels, a smaller reminder later.
+    It has no touch targets, so the swipe is read from the raw fingers."""
+    big = {"name": "BigInstructions", "id": "kickBig", "components": [stretch()], "children": [
+        {"name": "Band", "components": [rect((0, 0.5), (1, 0.5), (0, -40), (0, 720)), image((0, 0, 0, 0.4))]},
+        up_arrow("Arrow", (0.5, 0.5), (0, 110), 320, ORANGE),
+        {"name": "Caption", "components": [rect(pos=(0, -150), size=(1100, 120)), text("SWIPE UP", 104)]},
+        {"name": "Hint", "components": [rect(pos=(0, -250), size=(1100, 80)), text("to kick the door open", 52)]},
+    ]}
+    standard = {"name": "StandardInstructions", "id": "kickStandard", "components": [stretch()], "children": [
+        up_arrow("Arrow", (0.5, 0), (0, 330), 150, ORANGE),
+        {"name": "Caption", "components": [rect((0.5, 0), (0.5, 0), (0, 190), (900, 90)),
+                                           text("SWIPE UP TO KICK", 60)]},
+    ]}
+    root = {"name": "KickSwipe", "id": "kickSwipeRoot", "active": False,
+            "components": [stretch(), {"type": "CanvasGroup", "fields": {"Alpha": 0}}],
+            "children": [big, standard]}
+    ui = {"name": "UIKickSwipe", "components": [{"type": "UIKickSwipe", "fields": {
+        "Root": {"ref": "kickSwipeRoot"}, "BigInstructions": {"ref": "kickBig"},
+        "StandardInstructions": {"ref": "kickStandard"}}}]}
+    return root, ui
+
+
+def branch_screen():
+    """The fork offer: a new route after a rewarded video, or the current one."""
+    group = screen_group("Branch", "branchScreen", [
+        {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.6), True)]},
+        {"name": "Caption", "components": [rect(pos=(0, 220), size=(1100, 120)), text("A WAY ROUND?", 96)]},
+        {"name": "Hint", "components": [rect(pos=(0, 120), size=(1100, 70)),
+                                        text("Watch a video to take the other route", 44)]},
+        button("NewRoute", "NEW ROUTE", "branch", "NewRecord", (0, -30), size=(460, 110)),
+        button("KeepPlaying", "KEEP PLAYING", "branch", "KeepPlaying", (0, -170), size=(460, 110),
+               color=GREY),
+    ])
+    group["active"] = False
+    ui = {"name": "UIBranch", "id": "branch", "components": [{"type": "UIBranch", "fields": {
+        "Root": {"ref": "branchScreen"}}}]}
+    return group, ui
+
+
+def question_screen():
+    """The question at the end of a run: answers are copies of the hidden template, stacked downward."""
+    answer = {"name": "AnswerTemplate", "id": "answerTemplate",
+              "components": [rect(pos=(0, 40), size=(560, 110)), image((1, 1, 1, 1), True),
+                             {"type": "Button", "fields": {"OnClickCalls": [
+                                 {"Target": {"ref": "answerTemplate"}, "Method": "OnClick"}]}},
+                             {"type": "UIRecordAnswer", "fields": {
+                                 "Icon": {"ref": "answerIcon"}, "Text": {"ref": "answerText"},
+                                 "Outline": {"ref": "answerTemplate"}}}],
+              "children": [
+                  {"name": "Fill", "components": [rect((0, 0), (1, 1), (0, 0), (-12, -12)), image((0.12, 0.13, 0.16, 1))]},
+                  {"name": "Icon", "id": "answerIcon", "components": [rect((0, 0.5), (0, 0.5), (60, 0), (70, 70)),
+                                                                        image((1, 1, 1, 1))]},
+                  {"name": "Label", "id": "answerText", "components": [stretch(), text("", 44)]},
+              ]}
+    screen = {"name": "Question", "id": "questionScreen", "active": False,
+              "components": [stretch(), {"type": "CanvasGroup"}],
+              "children": [
+                  {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.6), True)]},
+                  {"name": "Text", "id": "questionText", "components": [rect(pos=(0, 220), size=(1100, 120)),
+                                                                        text("", 72)]},
+                  answer,
+              ]}
+    ui = {"name": "UIRecordQuestion", "components": [{"type": "UIRecordQuestion", "fields": {
+        "CG": {"ref": "questionScreen"}, "AnswerTemplate": {"ref": "answerTemplate"},
+        "QuestionText": {"ref": "questionText"}, "AnswerSpacing": [0, -140]}}]}
+    return screen, ui
+
+
 def loader_scene():
     # Below the main scene's overlays: once the main loading screen is up it covers the loader,
     # and the loader's progress is what remains while that screen closes.
@@ -86,6 +177,9 @@ def main_scene():
         service("Performance"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
     ]
+    branch_group, branch_ui = branch_screen()
+    kick_root, kick_ui = kick_prompt()
+    question_group, question_ui = question_screen()
     play_blink = {"Color": [1, 1, 1, 1], "InTime": 0.15, "OutTime": 0.25, "FadedTime": 0.05,
                   "InEase": "OutQuad", "OutEase": "InQuad"}
     screens = {"name": "Screens", "id": "screens",
@@ -119,8 +213,11 @@ def main_scene():
                    screen_group("Revive", "reviveScreen", [
                        {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.6), True)]},
                        button("Revive", "REVIVE", "revive", "OnReviveClick", (0, 0)),
-                       button("Skip", "NO THANKS", "revive", "OnSkipClick", (0, -140), color=(0.3, 0.3, 0.34, 1)),
+                       button("Skip", "NO THANKS", "revive", "OnSkipClick", (0, -140), color=GREY),
                    ], alpha=1.0),
+                   branch_group,
+                   question_group,
+                   kick_root,
                ]}
     gameplay = {"name": "UIGameplay", "id": "gameplay", "components": [{"type": "UIGameplay", "fields": {
         "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},
@@ -145,7 +242,7 @@ def main_scene():
                                   ]}]},
                    {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
                ]}
-    return {"objects": services + [screens, gameplay, revive, overlay]}
+    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, overlay]}
 
 
 def write(name, scene):

@@ -6,6 +6,8 @@
 #include "ui/UIGameplayGroup.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UILoading.h"
+#include "ui/UIRecordAnswer.h"
+#include "ui/UIRecordQuestion.h"
 #include "ui/UIRestart.h"
 #include "ui/UIRevive.h"
 #include "ui/shop/UIShop.h"
@@ -23,6 +25,8 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIRevive>());
     TypeRegistry::Register(TypeInfoOf<UIKickSwipe>());
     TypeRegistry::Register(TypeInfoOf<UIBranch>());
+    TypeRegistry::Register(TypeInfoOf<UIRecordQuestion>());
+    TypeRegistry::Register(TypeInfoOf<UIRecordAnswer>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
 }
 

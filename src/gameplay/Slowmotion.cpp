@@ -75,6 +75,8 @@ void Slowmotion::In(int targetKills_, const std::string& enemiesIds_, bool isExe
     startTimeScale = IsPlayback() && map ? map->TimeScale : Engine::Time::timeScale();
     isInSlowmo = true;
     isLeavingSlowMo = false;
+    inTime = Engine::Time::time();
+    inRealTime = Engine::Time::realtimeSinceStartup();
     enemiesIds = SplitIds(enemiesIds_);
     TweenTimeScale(SlowMotionCalculatedTimeScale(), InTimeScale, false);
     Events::OnSlowMotionIn();

@@ -44,6 +44,9 @@ public:
     int CurrentKills() const { return currentKills; }
     const std::vector<std::string>& EnemiesIds() const { return enemiesIds; }
     float StartTimeScale() const { return startTimeScale; }
+    /// Game-clock and real time at which the current or last phase began.
+    float InTime() const { return inTime; }
+    float InRealTime() const { return inRealTime; }
     bool IsAutoOutPending() const { return autoOutPending; }
 
     void Visit(Engine::FieldVisitor& v) override;
@@ -66,6 +69,8 @@ private:
     int currentKills = 0;
     std::vector<std::string> enemiesIds;
     float startTimeScale = 1;
+    float inTime = 0;
+    float inRealTime = 0;
     std::vector<std::string> nonSlowMoKilledEnemies;  // guids
     bool autoOutPending = false;
     int autoOutSlowMoNumber = 0;

@@ -7,7 +7,6 @@
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/render/Camera.h"
 #include "gameplay/Enemy.h"
-#include "gameplay/Events.h"
 #include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/Slowmotion.h"
@@ -59,13 +58,11 @@ void Robo::Visit(Engine::FieldVisitor& v) {
 
 void Robo::Awake() {
     Engine::Runtime::Current().GetInput().OnPollFingers.Add(this, &Robo::OnPollFingers);
-    Gameplay::Events::SlowMotionIn.Add(this, &Robo::OnSlowMotionIn);
     if (EnableForTestLab) SetupTestLab();
 }
 
 void Robo::OnDestroy() {
     Engine::Runtime::Current().GetInput().OnPollFingers.Remove(this, &Robo::OnPollFingers);
-    Gameplay::Events::SlowMotionIn.Remove(this, &Robo::OnSlowMotionIn);
 }
 
 void Robo::SetupTestLab() {
@@ -97,9 +94,6 @@ void Robo::ApplyScenario() {
     }
 }
 
-// The phase's start on the real clock, as the slow motion takes it.
-void Robo::OnSlowMotionIn() { slowMoInRealTime = Engine::Time::realtimeSinceStartup(); }
-
 // ---- deciding -------------------------------------------------------------------------------
 
 void Robo::Update() {
@@ -116,11 +110,12 @@ void Robo::Think() {
         if (FullLoop && now - game.StateChangeTime() > ScreenTapWait) SimulateTouch(TouchTarget::Click(), TapDuration);
         return;
     }
-    if (Gameplay::Slowmotion::IsExist() && Gameplay::Slowmotion::Instance()->IsInSlowmo()) ShootInSlowmo(now);
+    if (Gameplay::Slowmotion::IsExist() && Gameplay::Slowmotion::Instance()->IsInSlowmo())
+        ShootInSlowmo(now, Gameplay::Slowmotion::Instance()->InRealTime());
 }
 
-void Robo::ShootInSlowmo(float now) {
-    if (now - slowMoInRealTime < ShotDelay) return;
+void Robo::ShootInSlowmo(float now, float phaseStart) {
+    if (now - phaseStart < ShotDelay) return;
     Enemy* target = ChooseTarget();
     Gameplay::Weapon* weapon = Gameplay::Player::IsExist() ? Gameplay::Player::Instance()->GetWeapon() : nullptr;
     if (!target || !weapon) return;

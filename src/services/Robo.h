@@ -80,9 +80,8 @@ public:
 private:
     void SetupTestLab();
     void ApplyScenario();
-    void OnSlowMotionIn();
     void Think();
-    void ShootInSlowmo(float now);
+    void ShootInSlowmo(float now, float phaseStart);
     /// The living, acting non-hostage with the most health (the first of equals), or null.
     static Gameplay::Enemy* ChooseTarget();
     void SimulateTouch(TouchTarget target, float duration);
@@ -96,7 +95,6 @@ private:
     bool isOnTLDevice = false;
     float prevThinkTime = 0;  // real time
     float prevShotTime = 0;   // real time
-    float slowMoInRealTime = 0;
 };
 
 }  // namespace Classes::Impl::SDK

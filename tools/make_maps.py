@@ -267,7 +267,9 @@ def player_prefab():
                     {"prefab": "Player/KickLeg/KickLeg", "name": "KickLeg", "components": [
                         {"type": "PlayerKick", "fields": {"Radius": 1.6, "Leg": {"ref": "player/CameraPivot/Bobber/KickLeg/Leg"}}}],
                      "overrides": [{"path": "Leg", "active": False}]}]}]},
+            # A kinematic body carries the volume, so that it meets the map's trigger volumes.
             {"name": "Trigger", "layer": LAYER_PLAYER, "components": [
+                {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
                 {"type": "CapsuleCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "radius": 0.35,
                                                        "height": 1.8}}]},
             {"name": "MainCamera", "tag": "MainCamera", "components": [

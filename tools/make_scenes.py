@@ -32,6 +32,10 @@ def image(color, raycast=False):
     return {"type": "Image", "fields": {"Color": list(color), "RaycastTarget": raycast}}
 
 
+# The weapon templates in the order of their types (the player's weapon switch steps through it).
+WEAPONS = ["Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun"]
+
+
 def service(type_name, fields=None):
     full = type_name
     component = {"type": full}
@@ -164,7 +168,7 @@ def loader_scene():
 def main_scene():
     services = [
         service("Game", {"BuiltInMapProvider": "MapProvider"}),
-        service("World"),
+        service("World", {"WeaponTemplates": [{"asset": f"Weapons/{w}/{w}"} for w in WEAPONS]}),
         service("GameScheduler"),
         service("CVars"),
         service("DifficultyBalancing", {"Tiers": [{"Name": "Dlft", "TimeScaleMlp": 1.0, "EnemyAimTimeMlp": 1.0},
@@ -176,6 +180,7 @@ def main_scene():
         service("ContentPreloader"),
         service("Performance"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
+        {"prefab": "Weapons/Common/BulletImpacts"},
     ]
     branch_group, branch_ui = branch_screen()
     kick_root, kick_ui = kick_prompt()

@@ -11,19 +11,10 @@
 
 namespace Classes::Impl::Gameplay {
 
-float EnemyTapHelper::PhaseStartTime() {
-    Slowmotion* slowmotion = Slowmotion::Instance();
-    if (seenSlowMoNumber != slowmotion->SlowMoNumber()) {
-        seenSlowMoNumber = slowmotion->SlowMoNumber();
-        seenSlowMoStart = Engine::Time::realtimeSinceStartup();
-    }
-    return seenSlowMoStart;
-}
-
-bool EnemyTapHelper::ShouldShow(const Enemy& enemy) {
+bool EnemyTapHelper::ShouldShow(const Enemy& enemy) const {
     if (!Slowmotion::IsExist() || !Slowmotion::Instance()->IsInSlowmo()) return false;
     if (enemy.IsDead() || enemy.IsHostage || !Slowmotion::Instance()->ShouldKillEnemyInSlowmo(enemy)) return false;
-    return Engine::Time::realtimeSinceStartup() - PhaseStartTime() > enemy.TapHelperShowDelay;
+    return Engine::Time::realtimeSinceStartup() - Slowmotion::Instance()->InRealTime() > enemy.TapHelperShowDelay;
 }
 
 void EnemyTapHelper::Update(Enemy& enemy) {

@@ -8,15 +8,10 @@ class Enemy;
 class EnemyTapHelper {
 public:
     void Update(Enemy& enemy);
-    bool ShouldShow(const Enemy& enemy);
+    bool ShouldShow(const Enemy& enemy) const;
 
 private:
-    /// Real time at which this enemy first saw the running phase (0: none seen yet).
-    float PhaseStartTime();
-
     float alphaVelocity = 0;
-    int seenSlowMoNumber = -1;
-    float seenSlowMoStart = 0;
 };
 
 }  // namespace Classes::Impl::Gameplay

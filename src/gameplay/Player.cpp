@@ -37,6 +37,7 @@
 #include "presentation/Room.h"
 #include "services/Ads.h"
 #include "services/RemoteConfig.h"
+#include "services/Robo.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UIRevive.h"
 
@@ -321,7 +322,9 @@ void Player::HandleKick(const RecordEvent& e) {
         motion = run->Timeline.FindDoorMotion(e.Payload());
     }
     const bool swipeAlways = UI::UIKickSwipe::IsExist() && UI::UIKickSwipe::Instance()->SwipeAlways;
-    const bool kickNow = !swipeAlways && (!motion || SDK::RemoteConfig::GetString(KickVariantKey, "dflt") == "dflt");
+    // The test-lab driver cannot swipe: it always kicks at once.
+    const bool kickNow = !swipeAlways && (SDK::Robo::IsEnabled() || !motion ||
+                                          SDK::RemoteConfig::GetString(KickVariantKey, "dflt") == "dflt");
     if (kickNow || !playback) {
         Kick(motion);
         return;

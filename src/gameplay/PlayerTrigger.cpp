@@ -113,27 +113,7 @@ void PlayerTrigger::Exit() {
 }
 
 void PlayerTrigger::InvokeCalls(const std::vector<Engine::ButtonCall>& calls, const char* list) {
-    const std::vector<Engine::ButtonCall> copy = calls;  // a handler may change the list
-    Engine::Ref<PlayerTrigger> self(this);
-    for (const Engine::ButtonCall& call : copy) {
-        if (!self) return;
-        Engine::GameObject* target = call.Target.Get();
-        if (!target) {
-            Engine::Log::Warning("PlayerTrigger '{}': the target of {} '{}' is missing", gameObject().Name(), list,
-                                 call.Method);
-            continue;
-        }
-        bool handled = false;
-        std::vector<Engine::Component*> components;
-        target->GetComponents(components);
-        for (Engine::Component* c : components) {
-            Engine::Ref<Engine::Component> alive(c);
-            if (alive && c->InvokeMethod(call.Method)) handled = true;
-        }
-        if (!handled)
-            Engine::Log::Warning("PlayerTrigger '{}': nothing on '{}' handles {} '{}'", gameObject().Name(),
-                                 target->Name(), list, call.Method);
-    }
+    Engine::ButtonCall::InvokeAll(calls, fmt::format("PlayerTrigger '{}'", gameObject().Name()), list);
 }
 
 }  // namespace Classes::Impl::Gameplay

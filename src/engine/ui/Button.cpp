@@ -31,22 +31,7 @@ void Button::Click() {
     OnClick.Raise();
     // A handler may have destroyed the button; its authored calls then do not run.
     if (!self) return;
-    const std::vector<ButtonCall> calls = OnClickCalls;
-    for (const ButtonCall& call : calls) {
-        GameObject* target = call.Target.Get();
-        if (!target) {
-            Log::Warning("Button '{}': the target of '{}' is missing", gameObject().Name(), call.Method);
-            continue;
-        }
-        bool handled = false;
-        std::vector<Component*> components;
-        target->GetComponents(components);
-        for (Component* c : components) {
-            Ref<Component> alive(c);
-            if (alive && c->InvokeMethod(call.Method)) handled = true;
-        }
-        if (!handled) Log::Warning("Button '{}': nothing on '{}' handles '{}'", gameObject().Name(), target->Name(), call.Method);
-    }
+    ButtonCall::InvokeAll(OnClickCalls, fmt::format("Button '{}'", gameObject().Name()), "OnClick");
 }
 
 }  // namespace Engine

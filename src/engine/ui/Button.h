@@ -10,20 +10,11 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/ui/ButtonCall.h"
 
 namespace Engine {
 
 class GameObject;
-
-struct ButtonCall {
-    Ref<GameObject> Target;
-    std::string Method;
-
-    void Visit(FieldVisitor& v) {
-        v("Target", Target);
-        v("Method", Method);
-    }
-};
 
 class Button final : public Component {
     RAILSHOT_TYPE(Button, "Engine.Button")

@@ -155,8 +155,8 @@ TEST(UiTemplateTest, AButtonCallThatNothingHandlesIsReported) {
     button->OnClickCalls.push_back({object, "Missing"});
     button->OnClickCalls.push_back({nullptr, "Gone"});
     button->Click();
-    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Warning, "nothing on 'Button' handles 'Missing'"), 1);
-    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Warning, "the target of 'Gone' is missing"), 1);
+    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Warning, "nothing on 'Button' handles OnClick 'Missing'"), 1);
+    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Warning, "the target of OnClick 'Gone' is missing"), 1);
 }
 
 }  // namespace

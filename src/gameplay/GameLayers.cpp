@@ -10,6 +10,7 @@ void GameLayers::Setup() {
     Engine::PhysicsLayers::SetName(Door, "Door");
     Engine::PhysicsLayers::SetName(Enemy, "Enemy");
     Engine::PhysicsLayers::SetName(EnemyDead, "EnemyDead");
+    Engine::PhysicsLayers::SetName(WeaponPickup, "WeaponPickup");
 }
 
 }  // namespace Classes::Impl::Gameplay

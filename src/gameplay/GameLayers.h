@@ -12,6 +12,8 @@ public:
     /// Living enemies' bodies, and the bodies of the dead.
     static constexpr int Enemy = 11;
     static constexpr int EnemyDead = 12;
+    /// Weapons lying in the level for the run to pick up.
+    static constexpr int WeaponPickup = 13;
 
     /// Names the game's layers (again after a reset of the layer table).
     static void Setup();

@@ -25,6 +25,7 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/SyncFOV.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponPickup.h"
 #include "gameplay/WeaponArrow.h"
 #include "gameplay/WeaponInspectAnimatorState.h"
 #include "gameplay/World.h"
@@ -52,6 +53,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<HorizontalFOV>());
     TypeRegistry::Register(TypeInfoOf<SyncFOV>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
+    TypeRegistry::Register(TypeInfoOf<WeaponPickup>());
     TypeRegistry::Register(TypeInfoOf<WeaponInspectAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<WeaponArrow>());
     TypeRegistry::Register(TypeInfoOf<Enemy>());

@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
+#include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Instantiate.h"
 #include "engine/Transform.h"
@@ -32,6 +33,7 @@
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponPickup.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
 #include "presentation/Room.h"
@@ -280,8 +282,7 @@ void Player::ProcessEvents(std::span<const RecordEvent> events) {
                 if (Weapon* held = weapon.Get(); held && e.DataCount() == 1) held->SetTrigger(e.DataIntAt(0, 0));
                 break;
             case RecordEventType::WeaponPickup:
-                // Pickups around the player are emptied by the pickups themselves once they exist.
-                SetWeapon(static_cast<WeaponType>(e.DataIntAt(0, 0)), true);
+                PickUpWeapon(static_cast<WeaponType>(e.DataIntAt(0, 0)));
                 break;
             case RecordEventType::UseObject:  // the map's usables join with the usable objects
             case RecordEventType::None:
@@ -337,6 +338,16 @@ void Player::HandleKick(const RecordEvent& e) {
         if (PlayerPlaybackController* p = paused.Get()) p->ResumePlaying();
         if (Player* player = self.Get()) player->Kick(motion);
     });
+}
+
+void Player::PickUpWeapon(WeaponType type) {
+    const float radiusFactor = ControllerType == PlayerControllerType::Playback ? 4.0f : 1.0f;
+    const std::vector<Engine::Collider*> around = WeaponPickup::Overlap(transform().position(), radiusFactor);
+    if (!around.empty())
+        if (Engine::IHaptics* haptics = Engine::Haptics::Current()) haptics->Pulse(PickupPulseTime, PickupPulseStrength);
+    for (Engine::Collider* c : around)
+        if (WeaponPickup* pickup = c->gameObject().GetComponentInParent<WeaponPickup>()) pickup->SetHasWeapon(false);
+    SetWeapon(type, true);
 }
 
 void Player::Kick(const DoorBakedMotion* motion) {

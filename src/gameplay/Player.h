@@ -62,6 +62,9 @@ public:
     /// The remote value choosing how kicks with a baked door motion are made ("dflt": at once,
     /// else through the swipe prompt).
     static constexpr const char* KickVariantKey = "ab_kick";
+    /// The medium-impact pulse of picking a weapon up.
+    static constexpr float PickupPulseTime = 0.04f;
+    static constexpr float PickupPulseStrength = 0.6f;
 
     // Authored.
     Engine::Vector3 WeaponLocalPosition{0, 0, 0};
@@ -185,6 +188,8 @@ private:
     void HandleSlowMotionOut();
     void HandleKick(const RecordEvent& e);
     void Kick(const DoorBakedMotion* motion);
+    /// Empties the weapon pickups around the player and gives it the recorded weapon.
+    void PickUpWeapon(WeaponType type);
     bool FinishedAWhileAgo() const;
     static CameraBobberParams ResetBobberParams();
 

@@ -4,7 +4,10 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/PlayerFixture.h"
+#include "engine/physics/SphereCollider.h"
+#include "gameplay/GameLayers.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponPickup.h"
 #include "gameplay/World.h"
 
 using namespace Classes::Impl::Gameplay;
@@ -162,6 +165,48 @@ TEST_F(PlayerEventsTest, KillsAreCountedAndANewMapStartsFromZero) {
     EXPECT_EQ(player->KillCount(), 1);
     Events::OnMapWasLoaded();
     EXPECT_EQ(player->KillCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerPickupTest : public PlayerEventsTest {
+protected:
+    WeaponPickup* Pickup(Engine::Vector3 at) {
+        Engine::GameObject* go = scene->CreateGameObject("Pickup");
+        go->SetLayer(GameLayers::WeaponPickup);
+        go->transform().SetPosition(at);
+        go->AddComponent<Engine::SphereCollider>()->SetRadius(0.3f);
+        auto* pickup = go->AddComponent<WeaponPickup>();
+        pickup->Weapon = WeaponType::AssaultRifle03;
+        Engine::GameObject* model = scene->CreateGameObject("Model");
+        model->transform().SetParent(&go->transform(), false);
+        pickup->Models.push_back({WeaponType::AssaultRifle03, model});
+        pickup->SetHasWeapon(true);
+        return pickup;
+    }
+};
+
+TEST_F(PlayerPickupTest, ARecordedPickupEmptiesThePickupsInReachAndGivesTheRecordedWeapon) {
+    GameLayers::Setup();
+    Templates({WeaponType::Shotgun, WeaponType::AssaultRifle03});
+    MakePlayer(Run({0}));
+    // During playback the reach is 0.4 × 4 units around the player's feet.
+    WeaponPickup* near = Pickup(player->transform().position() + Engine::Vector3(1.2f, 0.5f, 0));
+    WeaponPickup* far = Pickup(player->transform().position() + Engine::Vector3(3, 0.5f, 0));
+    runtime->RunFrames(1);
+    ASSERT_TRUE(near->Models[0].Model->activeSelf());
+
+    Process({Event(0, RecordEventType::WeaponPickup, {float(WeaponType::AssaultRifle03)})});
+    EXPECT_FALSE(near->HasWeapon());
+    EXPECT_FALSE(near->Models[0].Model->activeSelf());
+    EXPECT_TRUE(far->HasWeapon());
+    ASSERT_NE(player->GetWeapon(), nullptr);
+    EXPECT_EQ(player->GetWeapon()->Type, WeaponType::AssaultRifle03);
+
+    near->Setup(Maps::MapLoadMode::Instantiated);
+    EXPECT_TRUE(near->Models[0].Model->activeSelf());
 }
 
 }  // namespace

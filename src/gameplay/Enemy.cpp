@@ -37,6 +37,7 @@
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
+#include "gameplay/Usable.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/WeaponArrow.h"
 #include "gameplay/maps/MapSessionObject.h"
@@ -410,6 +411,7 @@ void Enemy::DieInternal(Engine::Rigidbody* body, Engine::Vector3 push, Engine::V
     DismemberBodyParts();
     if (ChangeLayerOnDeath) EnemyRagdoll::MoveLayer(gameObject(), GameLayers::Enemy, GameLayers::EnemyDead);
     PlayComicDeathEffect();
+    if (Usable* usable = Usable::Around(gameObject())) usable->OnUserDead(&gameObject());
     if (IsHostage && !PlayerCanKillHostage().Value()) StartHostageCamera();
     if (IsExplosiveAction && ExplosiveShowBombs)
         for (const auto& bomb : ExplosionActiveObjects)
@@ -870,6 +872,7 @@ void Enemy::StartActionAnimation() {
             if (Engine::GameObject* b = bomb.Get()) b->SetActive(true);
     actionDealyedStart.reset();
     isActionAnimationStarted = true;
+    if (Usable* usable = Usable::Around(gameObject())) usable->Use(&gameObject());
 }
 
 // ---- behaviour: aiming and the kill shot ------------------------------------------------------------

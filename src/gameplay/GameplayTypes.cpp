@@ -7,6 +7,7 @@
 #include "gameplay/DifficultyBalancing.h"
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/EnemyActionInvoker.h"
 #include "gameplay/EnemyArmor.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/EnemyAnimatorState.h"
@@ -24,6 +25,7 @@
 #include "gameplay/PlayerTrigger.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/SyncFOV.h"
+#include "gameplay/Usable.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/WeaponPickup.h"
 #include "gameplay/WeaponArrow.h"
@@ -54,6 +56,8 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<SyncFOV>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
     TypeRegistry::Register(TypeInfoOf<WeaponPickup>());
+    TypeRegistry::Register(TypeInfoOf<Usable>());
+    TypeRegistry::Register(TypeInfoOf<EnemyActionInvoker>());
     TypeRegistry::Register(TypeInfoOf<WeaponInspectAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<WeaponArrow>());
     TypeRegistry::Register(TypeInfoOf<Enemy>());

@@ -32,6 +32,7 @@
 #include "gameplay/PlayerRealtimeController.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
+#include "gameplay/Usable.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/WeaponPickup.h"
 #include "gameplay/World.h"
@@ -284,7 +285,9 @@ void Player::ProcessEvents(std::span<const RecordEvent> events) {
             case RecordEventType::WeaponPickup:
                 PickUpWeapon(static_cast<WeaponType>(e.DataIntAt(0, 0)));
                 break;
-            case RecordEventType::UseObject:  // the map's usables join with the usable objects
+            case RecordEventType::UseObject:
+                if (Usable* usable = Usable::FindInLoadedMap(e.Payload())) usable->Use(&gameObject());
+                break;
             case RecordEventType::None:
             case RecordEventType::EnemyTrigger:
             case RecordEventType::ImpulseAdded:

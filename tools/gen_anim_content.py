@@ -650,6 +650,8 @@ def weapon_fields(kind, spec, effects):
         "FireThickness": spec["thickness"],
         "FireThicknessSecondAttempt": spec["second"],
         "FireMuzzleAnchor": {"ref": "muzzle"},
+        "HandsRenderer": [{"ref": f"weapon/Rig/Hands/{hand}/Glove", "type": "MeshRenderer"}
+                          for hand in ("RightHand", "LeftHand")],
         "FireMuzzleLifetime": spec.get("muzzle_life", 0.4),
         "FireLayerMask": FIRE_LAYERS,
         "FireBlockingLayerMask": BLOCKING_LAYERS,

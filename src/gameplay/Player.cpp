@@ -5,6 +5,7 @@
 
 #include "engine/Clock.h"
 #include "engine/FeedbackPlayer.h"
+#include "core/GameScheduler.h"
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
@@ -382,6 +383,14 @@ void Player::SetWeapon(Weapon* weaponTemplate, bool playShowAnimation) {
     weapon = copy->GetComponent<Weapon>();
     copy->transform().SetLocalPositionAndRotation(WeaponLocalPosition, Engine::QuatIdentity());
     copy->transform().SetLocalScale(Engine::Vec3::One);
+    Engine::Ref<Player> self(this);
+    Core::GameScheduler::ScheduleInNextFrame(
+        [self] {
+            Player* player = self.Get();
+            Weapon* held = player ? player->weapon.Get() : nullptr;
+            if (held) held->SetHandsCustomMaterialIfNeeded(Maps::Map::Loaded() ? Maps::Map::Loaded()->CustomHands : nullptr);
+        },
+        2);
     if (playShowAnimation)
         if (Weapon* held = weapon.Get()) held->SetTrigger(WeaponTriggers::Show);
 }

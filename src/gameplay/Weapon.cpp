@@ -95,6 +95,7 @@ void Weapon::Visit(Engine::FieldVisitor& v) {
     v("FireThickness", FireThickness);
     v("FireThicknessSecondAttempt", FireThicknessSecondAttempt);
     v("FireMuzzleAnchor", FireMuzzleAnchor);
+    v("HandsRenderer", HandsRenderer);
     v("FireMuzzleTemplate", FireMuzzleTemplate);
     v("FireMuzzleLifetime", FireMuzzleLifetime);
     v("FireLayerMask", FireLayerMask);
@@ -121,9 +122,15 @@ void Weapon::Visit(Engine::FieldVisitor& v) {
 }
 
 void Weapon::Awake() {
+    if (!HandsRenderer.empty() && HandsRenderer.front()) defaultHandsMaterial = HandsRenderer.front()->SharedMaterial;
     auto& input = Engine::Runtime::Current().GetInput();
     input.OnFingerDown.Add(this, &Weapon::OnFingerDown);
     input.OnFingerUp.Add(this, &Weapon::OnFingerUp);
+}
+
+void Weapon::SetHandsCustomMaterialIfNeeded(std::shared_ptr<Engine::Material> material) {
+    for (const auto& hands : HandsRenderer)
+        if (Engine::MeshRenderer* r = hands.Get()) r->SharedMaterial = material ? material : defaultHandsMaterial;
 }
 
 void Weapon::OnDestroy() {

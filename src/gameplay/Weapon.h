@@ -20,6 +20,8 @@ class Animator;
 class AudioClip;
 class FeedbackPlayer;
 class Finger;
+class Material;
+class MeshRenderer;
 struct Ray;
 }  // namespace Engine
 
@@ -62,6 +64,8 @@ public:
     /// Radius of a second cast, made only when it differs and the first reached no receiver.
     float FireThicknessSecondAttempt = 0.3f;
     Engine::Ref<Engine::Transform> FireMuzzleAnchor;
+    /// The hands' meshes; a map may give them its own material.
+    std::vector<Engine::Ref<Engine::MeshRenderer>> HandsRenderer;
     Engine::Ref<Engine::GameObject> FireMuzzleTemplate;
     /// Game seconds a muzzle flash lives.
     float FireMuzzleLifetime = 0.4f;
@@ -156,6 +160,9 @@ public:
     static void SetStoredWeaponType(WeaponType type);
 
     void Visit(Engine::FieldVisitor& v) override;
+    /// Gives every hands renderer `material`, or the hands' own material when it is null.
+    void SetHandsCustomMaterialIfNeeded(std::shared_ptr<Engine::Material> material);
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -163,6 +170,7 @@ public:
     void OnDestroy() override;
 
 private:
+    std::shared_ptr<Engine::Material> defaultHandsMaterial;
     Engine::Animator* Controller() const;
     void OnFingerDown(const Engine::Finger& finger);
     void OnFingerUp(const Engine::Finger& finger);

@@ -5,6 +5,8 @@
 #include "gameplay/Events.h"
 #include "gameplay/PlayerFixture.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/WeaponPickup.h"
@@ -207,6 +209,35 @@ TEST_F(PlayerPickupTest, ARecordedPickupEmptiesThePickupsInReachAndGivesTheRecor
 
     near->Setup(Maps::MapLoadMode::Instantiated);
     EXPECT_TRUE(near->Models[0].Model->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerEventsTest, TheHeldWeaponsHandsTakeTheMapsMaterialTwoFramesAfterItIsGivenAndTheirOwnWithoutOne) {
+    Templates({WeaponType::Shotgun});
+    Weapon* shotgun = world->WeaponTemplates[0].Get();
+    Engine::GameObject* glove = scene->CreateGameObject("Glove");
+    glove->SetParent(&shotgun->gameObject(), false);
+    auto* hands = glove->AddComponent<Engine::MeshRenderer>();
+    const auto own = std::make_shared<Engine::Material>();
+    hands->SharedMaterial = own;
+    shotgun->HandsRenderer = {hands};
+    MakePlayer(Run({0}));
+    player->SetWeapon(WeaponType::Shotgun, false);
+    Engine::MeshRenderer* held = player->GetWeapon()->HandsRenderer[0].Get();
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(held, hands);
+
+    const auto custom = std::make_shared<Engine::Material>();
+    held->SharedMaterial = custom;  // as a map's custom hands would have made it
+    runtime->RunFrames(3);
+    EXPECT_EQ(held->SharedMaterial, own) << "no loaded map: the hands keep their own material";
+    player->GetWeapon()->SetHandsCustomMaterialIfNeeded(custom);
+    EXPECT_EQ(held->SharedMaterial, custom);
+    player->GetWeapon()->SetHandsCustomMaterialIfNeeded(nullptr);
+    EXPECT_EQ(held->SharedMaterial, own);
 }
 
 }  // namespace

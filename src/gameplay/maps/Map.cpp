@@ -6,6 +6,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "gameplay/DifficultyBalancing.h"
@@ -40,6 +41,7 @@ void Map::Visit(Engine::FieldVisitor& v) {
     v("SyncMusicWithFirstKick", SyncMusicWithFirstKick);
     v("StopMusicOnFinish", StopMusicOnFinish);
     v("CustomFirstKickTime", CustomFirstKickTime);
+    v("CustomHands", CustomHands);
     v("Drunkness", Drunkness);
     v("TimeScale", TimeScale);
     v("StartOutside", StartOutside);

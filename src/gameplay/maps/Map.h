@@ -2,6 +2,7 @@
 // The root of a level: the map's settings, its identity (the template's name) and the set-up
 // that runs each time a fresh copy is loaded.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "engine/Math.h"
 #include "gameplay/maps/MapLoadMode.h"
 #include "gameplay/maps/MapSource.h"
+
+namespace Engine {
+class Material;
+}
 
 namespace Classes::Impl::Gameplay {
 class Weapon;
@@ -28,6 +33,8 @@ public:
     bool StopMusicOnFinish = true;
     float CustomFirstKickTime = -1;
     float Drunkness = 0;
+    /// Overrides the material of the held weapon's hands.
+    std::shared_ptr<Engine::Material> CustomHands;
     float TimeScale = 1;
     bool StartOutside = false;
     bool StartPissing = false;

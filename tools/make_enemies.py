@@ -210,6 +210,14 @@ def damage_fields(body, health_data):
         "HeadshotCollider": ref(bone_id(body, "mixamorig:Head"), "SphereCollider"),
         "HeadshotHeadBone": ref(bone_id(body, "mixamorig:Head"), "Transform"),
         "ExplosionHitRigidbody": ref(bone_id(body, "mixamorig:Hips"), "Rigidbody"),
+        # Blood on every hit, a burst and a number at the head of a headshot, forearms and
+        # shins that a killing shot can take off.
+        "HitFirstBloodTemplate": {"asset": "Effects/Blood"},
+        "HitAdditionalBloodTemplate": {"asset": "Effects/Blood"},
+        "HeadshotFXAnchor": ref(bone_id(body, "mixamorig:Head"), "Transform"),
+        "HeadshotFXTemplate": {"asset": "Effects/Blood"},
+        "HeadshotDN": {"asset": "Effects/DamageNumber"},
+        "DismemberBoneTypes": ["LeftLowerArm", "RightLowerArm", "LeftLowerLeg", "RightLowerLeg"],
     }
 
 

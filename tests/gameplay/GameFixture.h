@@ -17,6 +17,7 @@
 #include "gameplay/GameplayTypes.h"
 #include "services/AdvertisingNetwork.h"
 #include "services/RemoteConfig.h"
+#include "presentation/PresentationTypes.h"
 #include "services/ServicesTypes.h"
 #include "support/RuntimeFixture.h"
 #include "ui/UILoading.h"
@@ -31,6 +32,7 @@ inline void RegisterGameTypes() {
     Classes::Impl::Gameplay::RegisterGameplayTypes();
     Classes::Impl::UI::RegisterUiTypes();
     Classes::Impl::SDK::RegisterServicesTypes();
+    Classes::Impl::Presentation::RegisterPresentationTypes();
 }
 
 /// Resets what lives longer than a runtime: the hub, the remote values, persistent values.

@@ -1,6 +1,5 @@
 // Headless combat in map01: taps on the enemies of the first slow-motion phase kill them and
 // the phase ends itself afterwards.
-#include <fstream>
 
 #include "app/PhaseEnemyTap.h"
 #include "app/SessionFixture.h"
@@ -20,11 +19,7 @@ constexpr int FrameLimit = TapFrame + 60 * 60;
 class CombatScenarioTest : public AppTests::SessionFixture {
 protected:
     void Start() {
-        Classes::App::CommandLine commandLine;
-        commandLine.inputFile = (data / "tap.json").string();
-        std::ofstream(commandLine.inputFile)
-            << R"({"events": [{"frame": )" << TapFrame << R"(, "tap": [0.5, 0.5]}]})";
-        SessionFixture::Start(commandLine);
+        SessionFixture::Start(TapAt(TapFrame));
         Events::SlowMotionIn.Add(this, [this] { ++slowMotionIns; });
         Events::SlowMotionWillOut.Add(this, [this] { ++willOuts; });
         Events::SlowMotionOut.Add(this, [this] { ++slowMotionOuts; });

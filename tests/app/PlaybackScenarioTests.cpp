@@ -8,7 +8,6 @@
 #include "app/SessionFixture.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
@@ -40,11 +39,8 @@ class PlaybackScenarioTest : public AppTests::SessionFixture {
 protected:
     /// A session with a tap at TapFrame and a trace.
     void Start() {
-        Classes::App::CommandLine commandLine;
-        commandLine.inputFile = (data / "tap.json").string();
+        Classes::App::CommandLine commandLine = TapAt(TapFrame);
         commandLine.traceFile = (data / "trace.jsonl").string();
-        std::ofstream(commandLine.inputFile)
-            << R"({"events": [{"frame": )" << TapFrame << R"(, "tap": [0.5, 0.5]}]})";
         SessionFixture::Start(commandLine);
     }
     std::vector<nlohmann::json> Trace() { return ReadTrace((data / "trace.jsonl").string()); }

@@ -2,8 +2,6 @@
 // gliding through it during playback starts the action of the volume's enemy, once.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app/GameSession.h"
 #include "app/SessionFixture.h"
 #include "engine/GameObject.h"
@@ -28,11 +26,7 @@ constexpr int TapFrame = 300;
 class PlayerTriggerScenarioTest : public AppTests::SessionFixture {
 protected:
     void Start() {
-        Classes::App::CommandLine commandLine;
-        commandLine.inputFile = (data / "tap.json").string();
-        std::ofstream(commandLine.inputFile)
-            << R"({"events": [{"frame": )" << TapFrame << R"(, "tap": [0.5, 0.5]}]})";
-        SessionFixture::Start(commandLine);
+        SessionFixture::Start(TapAt(TapFrame));
         while (session->FrameCount() < TapFrame - 1) session->Frame();
     }
     /// The index of the first frame at least three metres along the route.

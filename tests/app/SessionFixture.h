@@ -40,6 +40,13 @@ protected:
         EXPECT_TRUE(session->Start());
         return *session;
     }
+    /// A command line whose input script taps the middle of the screen at `frame`.
+    Classes::App::CommandLine TapAt(int frame) {
+        Classes::App::CommandLine commandLine;
+        commandLine.inputFile = (data / "tap.json").string();
+        std::ofstream(commandLine.inputFile) << R"({"events": [{"frame": )" << frame << R"(, "tap": [0.5, 0.5]}]})";
+        return commandLine;
+    }
     /// Ends the session's run and resets what outlives it, as a restart of the program would.
     void Restart() {
         session.reset();

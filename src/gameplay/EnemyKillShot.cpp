@@ -102,7 +102,10 @@ void EnemyKillShot::KillPlayer(Enemy& enemy) {
                                        end, duration)
                                    .SetEase(Engine::Ease::Linear)
                                    .OnUpdate([self, this] {
-                                       if (Enemy* e = self.Get()) Spin(*e);
+                                       if (Enemy* e = self.Get()) {
+                                           Spin(*e);
+                                           Follow(*e);
+                                       }
                                    });
     flight = tweens.Sequence()
                  .AppendInterval(enemy.KillBulletDelay + enemy.KillShotDelay)
@@ -134,7 +137,16 @@ void EnemyKillShot::StartMovement(Enemy& enemy) {
     PointUpAlong(bullet->transform(), bulletDirection);
     movementStarted = true;
     movementStartTime = Engine::Time::realtimeSinceStartup();
+    if (Engine::VirtualCamera* camera = enemy.KillCamera.Get())
+        cameraOffset = camera->transform().position() - bullet->transform().position();
     bullet->SetActive(true);
+}
+
+void EnemyKillShot::Follow(const Enemy& enemy) {
+    Engine::VirtualCamera* camera = enemy.KillCamera.Get();
+    Engine::GameObject* bullet = enemy.KillBullet.Get();
+    if (paused || !camera || !bullet || !movementStarted) return;
+    camera->transform().SetPosition(bullet->transform().position() + cameraOffset);
 }
 
 void EnemyKillShot::Spin(const Enemy& enemy) {

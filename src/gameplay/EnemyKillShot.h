@@ -48,6 +48,8 @@ private:
     void Shoot(Enemy& enemy);
     void StartMovement(Enemy& enemy);
     void Spin(const Enemy& enemy);
+    /// The kill camera keeps its offset from the flying bullet.
+    void Follow(const Enemy& enemy);
     void Land(Enemy& enemy);
 
     bool prepared = false;
@@ -60,6 +62,7 @@ private:
     Engine::TweenHandle flight;
     Core::GameScheduler::Handle pendingShot;
     bool movementStarted = false;
+    Engine::Vector3 cameraOffset{0, 0, 0};  // kill camera minus bullet, in the world
     float movementStartTime = 0;
     bool paused = false;
 };

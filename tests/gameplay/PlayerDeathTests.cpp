@@ -79,8 +79,13 @@ TEST_F(PlayerDeathTest, AnEnemyAtGunPointShootsAfterItsAimTimeAndTheBulletKillsT
     const Engine::Vector3 camera = player->VirtualCamera->transform().position();
     const float startDistance = Engine::Vec::Distance(BulletPosition(*enemy), camera);
     const float flightStart = Engine::Time::realtimeSinceStartup();
+    const Engine::Vector3 killCameraFromBullet = enemy->KillCamera->transform().position() - BulletPosition(*enemy);
     Step(10);
     EXPECT_LT(Engine::Vec::Distance(BulletPosition(*enemy), camera), startDistance) << "it flies at the camera";
+    EXPECT_LT(Engine::Vec::Distance(enemy->KillCamera->transform().position() - BulletPosition(*enemy),
+                                    killCameraFromBullet),
+              1e-3f)
+        << "the kill camera follows the bullet";
     ASSERT_TRUE(StepUntil([&] { return player->IsDeathFPSCameraEnabled(); }, 2));
     EXPECT_LT(Engine::Vec::Distance(BulletPosition(*enemy), camera), player->DeathEnableFPSCamBulletDist);
     EXPECT_TRUE(player->VirtualCamera->gameObject().activeSelf());

@@ -590,12 +590,12 @@ def weapon_prefab(kind, mats, effects):
             arm("LeftHand", left_hand, (left_hand[0] - 0.18, left_hand[1] - 0.3, left_hand[2] - 0.3), mats),
         ]),
     ])
-    spec = WEAPON_SPECS[kind]
-    fields = weapon_fields(kind, spec, effects)
+    values = WEAPON_VALUES[kind]
+    fields = weapon_fields(kind, values, effects)
     root = node(kind, id="weapon", components=[
         {"type": "Engine.Animator", "fields": {"Controller": f"{WEAPONS}/{kind}/Controller"}},
         {"type": "Weapon", "fields": fields},
-        {"type": "Engine.FeedbackPlayer", "fields": spec["feedback"]},
+        {"type": "Engine.FeedbackPlayer", "fields": values["feedback"]},
     ], children=[rig])
     write(f"{WEAPONS}/{kind}/{kind}", {"object": root})
 
@@ -611,7 +611,7 @@ BLOCKING_LAYERS = (1 << LAYER_BUILDINGS) | (1 << LAYER_DOOR)
 # sped up so that a shot still reads as a shot.
 SLOWMO_ANIM_SPEED = [[0.05, 3.0], [0.4, 2.0], [1.0, 1.0]]
 
-WEAPON_SPECS = {
+WEAPON_VALUES = {
     # Pump action: one heavy, wide shot, then the pump is racked.
     "Shotgun": dict(interval=0.6, damage=0, thickness=0.3, second=0.6, muzzle="MuzzleFlash", casing="Shell",
                     casing_delay=0.35, casing_force=1.4,
@@ -638,37 +638,37 @@ WEAPON_SPECS = {
 }
 
 
-def weapon_fields(kind, spec, effects):
+def weapon_fields(kind, values, effects):
     fields = {
         "Type": kind,
-        "ShootMode": spec.get("mode", "Default"),
+        "ShootMode": values.get("mode", "Default"),
         "DefaultRotationSmooth": 360,
         "SlowMoRotationSmooth": 180,
         "FireFeedbacks": {"ref": "weapon"},
-        "FireDamage": spec["damage"],
-        "FireInterval": spec["interval"],
-        "FireThickness": spec["thickness"],
-        "FireThicknessSecondAttempt": spec["second"],
+        "FireDamage": values["damage"],
+        "FireInterval": values["interval"],
+        "FireThickness": values["thickness"],
+        "FireThicknessSecondAttempt": values["second"],
         "FireMuzzleAnchor": {"ref": "muzzle"},
         "HandsRenderer": [{"ref": f"weapon/Rig/Hands/{hand}/Glove", "type": "MeshRenderer"}
                           for hand in ("RightHand", "LeftHand")],
-        "FireMuzzleLifetime": spec.get("muzzle_life", 0.4),
+        "FireMuzzleLifetime": values.get("muzzle_life", 0.4),
         "FireLayerMask": FIRE_LAYERS,
         "FireBlockingLayerMask": BLOCKING_LAYERS,
         "FireAnimSpeed": 1.0,
         "FireAnimSpeedMlpByTimeScale": SLOWMO_ANIM_SPEED,
-        "IsBurstFire": spec.get("burst", False),
-        "CanFireAnyTime": spec.get("any_time", False),
+        "IsBurstFire": values.get("burst", False),
+        "CanFireAnyTime": values.get("any_time", False),
         "DefaultShowSpeed": 1.0,
         "SlowMoShowSpeed": 9.0,
     }
-    if "muzzle" in spec:
-        fields["FireMuzzleTemplate"] = {"asset": effects[spec["muzzle"]]}
-    if "casing" in spec:
-        fields.update({"CasingAnchor": {"ref": "casing"}, "CasingTemplate": {"asset": effects[spec["casing"]]},
-                       "CasingForceDirection": {"ref": "throw"}, "CasingForce": spec["casing_force"],
-                       "CasingForceMode": "VelocityChange", "CasingLifetime": 1.0, "CasingDelay": spec["casing_delay"]})
-    if spec.get("mode") == "ShootArrows":
+    if "muzzle" in values:
+        fields["FireMuzzleTemplate"] = {"asset": effects[values["muzzle"]]}
+    if "casing" in values:
+        fields.update({"CasingAnchor": {"ref": "casing"}, "CasingTemplate": {"asset": effects[values["casing"]]},
+                       "CasingForceDirection": {"ref": "throw"}, "CasingForce": values["casing_force"],
+                       "CasingForceMode": "VelocityChange", "CasingLifetime": 1.0, "CasingDelay": values["casing_delay"]})
+    if values.get("mode") == "ShootArrows":
         fields["ArrowTemplate"] = {"asset": effects["Bolt"]}
     return fields
 

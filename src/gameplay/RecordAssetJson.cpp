@@ -252,6 +252,11 @@ private:
         String(k);
         out += ": ";
     }
+    /// The key of a field that follows another in the same object.
+    void NextKey(std::string_view k) {
+        out += ", ";
+        Key(k);
+    }
     template <typename T, typename F>
     void List(const std::vector<T>& items, const char* indent, F&& writeItem) {
         if (items.empty()) {
@@ -342,20 +347,15 @@ private:
         out += '{';
         Key("DoorId");
         String(d.DoorId);
-        out += ", ";
-        Key("KilledEnemyId");
+        NextKey("KilledEnemyId");
         String(d.KilledEnemyId);
-        out += ", ";
-        Key("KilledEnemyHitRbName");
+        NextKey("KilledEnemyHitRbName");
         String(d.KilledEnemyHitRbName);
-        out += ", ";
-        Key("KilledEnemyHitPoint");
+        NextKey("KilledEnemyHitPoint");
         Vector(d.KilledEnemyHitPoint);
-        out += ", ";
-        Key("KilledEnemyHitNormal");
+        NextKey("KilledEnemyHitNormal");
         Vector(d.KilledEnemyHitNormal);
-        out += ", ";
-        Key("EnemyKillTime");
+        NextKey("EnemyKillTime");
         Float(d.EnemyKillTime);
         out += ",\n        \"Frames\": ";
         List(d.Frames, "          ", [&](const DoorBakedMotion::DoorBakedFrame& f) {

@@ -187,6 +187,10 @@ HUMAN = {  # avatar bone kind -> bone
 }
 
 # body part -> (collider, mass, joint limits (low twist, high twist, swing1, swing2) or None)
+# Limbs lying on the floor fall asleep at the residual jitter of the joint solver rather
+# than staying awake (and costing a physics step) for ever.
+RAGDOLL_BODY = {"sleepThreshold": 0.5}
+
 RAGDOLL = {
     "Hips": ({"type": "Engine.BoxCollider", "fields": {"center": [0, 0.02, 0], "size": [0.32, 0.2, 0.2]}}, 3.0, None),
     "Spine1": ({"type": "Engine.BoxCollider", "fields": {"center": [0, 0.1, 0], "size": [0.38, 0.3, 0.24]}}, 3.0,
@@ -274,7 +278,7 @@ def soldier_prefab(mats):
         comps = []
         if bone in RAGDOLL:
             collider, mass, limits = RAGDOLL[bone]
-            comps.append({"type": "Engine.Rigidbody", "fields": {"mass": mass, "isKinematic": True}})
+            comps.append({"type": "Engine.Rigidbody", "fields": {"mass": mass, "isKinematic": True, **RAGDOLL_BODY}})
             comps.append(collider)
             if limits:
                 body_parent = parent

@@ -225,7 +225,9 @@ def loose_helmet(body):
     """The helmet becomes a body part: its own kinematic body, thrown off by a death."""
     helmet = find(body, "Helmet")
     helmet["id"] = "helmet"
-    helmet["components"] += [{"type": "Engine.Rigidbody", "fields": {"mass": 0.4, "isKinematic": True}},
+    # A sphere rolls on for ever: the drag stands in for the rim that would stop a real helmet.
+    helmet["components"] += [{"type": "Engine.Rigidbody", "fields": {"mass": 0.4, "isKinematic": True,
+                                                                     "angularDrag": 2.0, "sleepThreshold": 0.5}},
                              {"type": "Engine.SphereCollider", "fields": {"radius": 0.5}}]
     return [{"Body": ref("helmet", "Rigidbody"), "MinForce": 25, "MaxForce": 45, "ExplosiveRadius": 3,
              "ExplosiveUplift": 0.6, "RootBone": ref(bone_id(body, "mixamorig:Neck"), "Transform"),

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int MaxStepsPerFrame = 20;
 constexpr float DefaultFriction = 0.6f;
-constexpr float SleepLinear = 0.1f, SleepAngular = 0.1f;
 constexpr int SolverIterations = 6;
 
 const Participant* ParticipantOf(const btBroadphaseProxy* proxy) {
@@ -384,8 +383,10 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& b) {
     info.m_friction = DefaultFriction;
     info.m_linearDamping = DampingFromDrag(rb.drag());
     info.m_angularDamping = DampingFromDrag(rb.angularDrag());
-    info.m_linearSleepingThreshold = SleepLinear;
-    info.m_angularSleepingThreshold = SleepAngular;
+    // The energy threshold as speeds: 0.005 (the default) gives 0.1 m/s and 0.1 rad/s.
+    const float sleepSpeed = std::sqrt(2.0f * rb.sleepThreshold());
+    info.m_linearSleepingThreshold = sleepSpeed;
+    info.m_angularSleepingThreshold = sleepSpeed;
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(static_cast<Participant*>(&b));
     // Kinematic bodies sleep while they stand still; every push wakes them (and what they touch).

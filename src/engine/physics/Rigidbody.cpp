@@ -40,6 +40,11 @@ void Rigidbody::SetAngularDrag(float value) {
     Changed();
 }
 
+void Rigidbody::SetSleepThreshold(float value) {
+    sleepThreshold_ = std::isfinite(value) ? std::max(0.0f, value) : 0.0f;
+    Changed();
+}
+
 void Rigidbody::SetInterpolation(RigidbodyInterpolation value) { interpolation_ = value; }
 
 Vector3 Rigidbody::velocity() const { return world ? world->Velocity(*this) : pendingVelocity; }
@@ -117,6 +122,7 @@ void Rigidbody::Visit(FieldVisitor& v) {
     v("mass", mass_);
     v("drag", drag_);
     v("angularDrag", angularDrag_);
+    v("sleepThreshold", sleepThreshold_);
     v("useGravity", useGravity_);
     v("isKinematic", isKinematic_);
     v("interpolation", interpolation_);

@@ -35,6 +35,10 @@ public:
     void SetDrag(float value);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float value);
+    /// Mass-normalised kinetic energy (0.5 v^2) below which the body may fall asleep once it
+    /// has stayed there a while; the same figure bounds the spin (0.5 w^2).
+    float sleepThreshold() const { return sleepThreshold_; }
+    void SetSleepThreshold(float value);
     RigidbodyInterpolation interpolation() const { return interpolation_; }
     void SetInterpolation(RigidbodyInterpolation value);
 
@@ -80,6 +84,7 @@ private:
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
+    float sleepThreshold_ = 0.005f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;

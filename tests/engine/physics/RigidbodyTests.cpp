@@ -164,6 +164,24 @@ TEST_F(RigidbodyTest, DragSlowsAndGravityCanBeOffOrChanged) {
     EXPECT_GT(floating->velocity().z, 4);
 }
 
+TEST_F(RigidbodyTest, SleepThresholdDecidesHowSlowADriftMustBeToSleep) {
+    // Drifting at 0.2 m/s without gravity: above the default's 0.1 m/s, below 0.05's 0.32 m/s.
+    struct Case {
+        float threshold;
+        bool sleeps;
+    };
+    for (const Case c : {Case{0.005f, false}, Case{0.05f, true}}) {
+        Rigidbody* rb = CreateBall("Drifting", {0, 5, 0}, 0.5f);
+        rb->SetUseGravity(false);
+        rb->SetDrag(0);
+        rb->SetSleepThreshold(c.threshold);
+        rb->SetVelocity({0.2f, 0, 0});
+        SimulateSeconds(3);
+        EXPECT_EQ(rb->IsSleeping(), c.sleeps) << "threshold " << c.threshold;
+        DestroyImmediate(&rb->gameObject());
+    }
+}
+
 TEST_F(RigidbodyTest, SleepWakeAndTeleport) {
     Rigidbody* rb = CreateBall("Ball", {0, 5, 0}, 0.5f);
     rb->Sleep();

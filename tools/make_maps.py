@@ -44,9 +44,10 @@ def prop(name, centre, size, colour=WOOD):
     return (name, centre, size, colour)
 
 
-def person(name, kind, at, face, idle=None):
-    """A character in room coordinates, turned to look at `face` (x, z), resting in `idle`."""
-    return {"name": name, "kind": kind, "at": at, "face": face, "idle": idle}
+def person(name, kind, at, face, idle=None, behind_door=False):
+    """A character in room coordinates, turned to look at `face` (x, z), resting in `idle`;
+    `behind_door`: it stands in the swing of the room's entrance door, which kills it."""
+    return {"name": name, "kind": kind, "at": at, "face": face, "idle": idle, "behind_door": behind_door}
 
 
 def room(props, people):
@@ -67,7 +68,8 @@ LEVELS = {
               prop("Crate2", (-2.9, 1.5, 4.0), (0.9, 1.0, 0.9)),
               prop("Pallet", (2.9, 0.4, 5.0), (1.6, 0.8, 1.2))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.2), (0.0, 0.0)),
-              person("Room2Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0))]),
+              person("Room2Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0)),
+              person("Room2Guard", "gunman", (-0.2, 0.8), (0.0, 6.0), behind_door=True)]),
         room([prop("Crate", (-3.0, 0.5, 5.5), (1.0, 1.0, 1.0)),
               prop("Barrels", (3.1, 0.6, 3.5), (0.9, 1.2, 0.9), STEEL)],
              [person("Room3Enemy1", "gunman", (-1.3, 7.8), (0.0, 0.0)),

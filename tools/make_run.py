@@ -384,6 +384,8 @@ def check(map_name, waypoints, events):
     for index, r in enumerate(rooms):
         for p in r["people"]:
             x, z = world(index, *p["at"])
+            if p["behind_door"]:
+                continue  # the door kills it as it opens
             if p["kind"] == "hostage":
                 captors = [q for q in r["people"] if q["kind"] != "hostage" and math.dist(q["at"], p["at"]) <= 2.0]
                 if not captors:

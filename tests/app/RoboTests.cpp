@@ -1,6 +1,8 @@
 // The test-lab driver in whole headless sessions: what the launch request switches on, the
 // scenarios, when the driver taps and shoots, and map01 played by itself to the end.
+#include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "core/CrossSession.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
+#include "engine/Resources.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
@@ -53,6 +56,10 @@ protected:
         if (session) session->Runtime().GetInput().OnFingerDown.Remove(this);
     }
     std::string TraceFile() const { return (data / "trace.jsonl").string(); }
+    static nlohmann::json ReadRun(const std::string& map) {
+        std::ifstream in(Engine::Resources::DefaultContentDirectory() / "Resources" / "Runs" / (map + ".run.json"));
+        return nlohmann::json::parse(in);
+    }
     /// Frames until `condition` holds; false when the frame limit came first.
     bool RunFramesUntil(const std::function<bool()>& condition, int limit = FrameLimit) {
         while (!condition()) {
@@ -280,8 +287,11 @@ TEST_F(RoboTest, TheTestLoopPlaysMap01ByItselfToTheEndAndGoesOnToTheNextLevel) {
     int started = 0, kills = 0, hostagesKilled = 0, finalKicks = 0;
     std::vector<std::string> states;
     std::vector<std::pair<std::string, int>> levels;
+    std::map<std::string, double> kickTimes, killTimes;
     for (const nlohmann::json& line : ReadTrace(TraceFile())) {
         const std::string event = line["event"];
+        if (event == "DoorKicked") kickTimes.emplace(line["door"], line["time"]);
+        if (event == "EnemyKill") killTimes.emplace(line["enemy"], line["time"]);
         if (event == "MapWasLoaded") levels.emplace_back(line["map"], line["level"]);
         if (event == "StateChanged") states.push_back(line["state"]);
         if (event == "PlaybackStarted") ++started;
@@ -296,6 +306,19 @@ TEST_F(RoboTest, TheTestLoopPlaysMap01ByItselfToTheEndAndGoesOnToTheNextLevel) {
     EXPECT_GT(kills, 0);
     EXPECT_EQ(hostagesKilled, 0);
     EXPECT_EQ(finalKicks, 1);
+
+    // The guard behind the first door dies when the run's baked door motion says it does.
+    int bakedKills = 0;
+    const nlohmann::json run = ReadRun("map01");
+    for (const nlohmann::json& motion : run["Timeline"]["DoorsMotions"]) {
+        const std::string victim = motion["KilledEnemyId"];
+        if (victim.empty()) continue;
+        ++bakedKills;
+        ASSERT_TRUE(kickTimes.contains(motion["DoorId"]) && killTimes.contains(victim)) << victim;
+        EXPECT_NEAR(killTimes[victim] - kickTimes[motion["DoorId"]], motion["EnemyKillTime"].get<double>(), 1.0 / 60)
+            << victim;
+    }
+    EXPECT_EQ(bakedKills, 1);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ LEVELS = {
               prop("Pallet", (2.9, 0.4, 5.0), (1.6, 0.8, 1.2))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.2), (0.0, 0.0)),
               person("Room2Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0)),
-              person("Room2Guard", "gunman", (-0.2, 0.8), (0.0, 6.0), behind_door=True)]),
+              person("Room2Guard", "gunman", (-0.55, 1.35), (-0.55, -3.0), behind_door=True)]),
         room([prop("Crate", (-3.0, 0.5, 5.5), (1.0, 1.0, 1.0)),
               prop("Barrels", (3.1, 0.6, 3.5), (0.9, 1.2, 0.9), STEEL)],
              [person("Room3Enemy1", "gunman", (-1.3, 7.8), (0.0, 0.0)),

@@ -215,6 +215,10 @@ std::vector<Engine::RaycastHit> Weapon::GetFireHits(Engine::Vector2 screenPoint,
     raycastNumber = 0;
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera || !CanFire()) return {};
+    // A finger outside the picture (a mouse dragged out of the window, a stray script) aims at
+    // nothing the player can see.
+    const Engine::Vector2 size = camera->PixelSize();
+    if (!(screenPoint.x >= 0 && screenPoint.y >= 0 && screenPoint.x <= size.x && screenPoint.y <= size.y)) return {};
     const Engine::Ray ray = camera->ScreenPointToRay(screenPoint);
     std::vector<Engine::RaycastHit> hits;
     Cast(ray, FireThickness, hits);

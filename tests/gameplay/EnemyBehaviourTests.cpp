@@ -143,6 +143,38 @@ TEST_F(EnemyBehaviourTest, ShotsComeOnlyInSlowMotionAfterTheAimTime) {
     EXPECT_FALSE(player->IsDeathStarted()) << "CanDeath off";
 }
 
+struct MissingPart {
+    const char* name;
+    bool withoutBullet;
+    bool withoutCamera;
+};
+
+class EnemyMissingKillShotTest : public GameplayTests::EnemyBehaviourFixture,
+                                 public ::testing::WithParamInterface<MissingPart> {};
+
+TEST_P(EnemyMissingKillShotTest, WithoutItsBulletOrKillCameraAnEnemyNeverAimsNorKills) {
+    const MissingPart& c = GetParam();
+    Enemy* enemy = AddEnemy("a", 0, 6, [&](Enemy& e) {
+        e.KillAimDuration = 0.3f;
+        if (c.withoutBullet) e.KillBullet = nullptr;
+        if (c.withoutCamera) e.KillCamera = nullptr;
+    });
+    Play();
+    slowmotion->In(1, "a", false);
+    ASSERT_TRUE(StepUntil([&] { return StateOf(*enemy) == "Aim"; }, 1));
+    StepSeconds(2);
+    EXPECT_FALSE(enemy->IsPlayerAtGunPoint());
+    EXPECT_FALSE(enemy->CanKillPlayer());
+    EXPECT_FLOAT_EQ(enemy->TimeBeforeCanKillPlayer(), -1);
+    EXPECT_FALSE(player->IsDeathStarted());
+    EXPECT_EQ(game->State(), GameState::Playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, EnemyMissingKillShotTest,
+                         ::testing::Values(MissingPart{"NoBullet", true, false}, MissingPart{"NoKillCamera", false, true},
+                                           MissingPart{"Neither", true, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(EnemyBehaviourTest, EnteringAnotherStateRestartsTheAimClock) {
     Enemy* enemy = AddEnemy("a", 0, 6, [](Enemy& e) { e.KillAimDuration = 2; });
     player->CanDeath = false;

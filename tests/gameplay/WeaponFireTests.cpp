@@ -34,6 +34,37 @@ TEST_F(WeaponFireTest, ATapOutsideSlowMotionOnlyAnnouncesTheInput) {
     EXPECT_TRUE(enemy->IsDead());
 }
 
+struct StrayTap {
+    const char* name;
+    Engine::Vector2 where;  // in screen sizes from the lower left corner
+    bool withoutCamera;
+};
+
+class WeaponStrayTapTest : public WeaponFireTest, public ::testing::WithParamInterface<StrayTap> {};
+
+TEST_P(WeaponStrayTapTest, ATapOutsideTheWindowOrWithoutACameraShootsNothing) {
+    const StrayTap& c = GetParam();
+    Enemy* enemy = AddEnemy("Gunman", 6);
+    slowmotion->In(1, "", false);
+    const Engine::Vector2 at = camera->PixelSize() * c.where;
+    // Right where the finger's ray would go if the tap were taken.
+    const Engine::Ray ray = camera->ScreenPointToRay(at);
+    enemy->transform().SetPosition(ray.origin + ray.direction * 6.0f - Engine::Vector3(0, 1, 0));
+    if (c.withoutCamera) Engine::DestroyImmediate(&camera->gameObject());
+    runtime->GetInput().Queue({Engine::InputEvent::Kind::FingerDown, 0, at});
+    Step();
+    runtime->GetInput().Queue({Engine::InputEvent::Kind::FingerUp, 0, at});
+    Step();
+    EXPECT_TRUE(shots.empty());
+    EXPECT_FALSE(enemy->IsDead());
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, WeaponStrayTapTest,
+                         ::testing::Values(StrayTap{"LeftOfTheWindow", {-0.5f, 0.5f}, false},
+                                           StrayTap{"AboveTheWindow", {0.5f, 1.5f}, false},
+                                           StrayTap{"NoCamera", {0.5f, 0.5f}, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(WeaponFireTest, NoShotOnceTheLevelHasFailed) {
     Enemy* enemy = AddEnemy("Gunman", 6);
     slowmotion->In(1, "", false);

@@ -891,8 +891,12 @@ def kick_leg():
                     mesh("Laces", "Cube", sole, (0, 0.045, 0.1), (0.06, 0.01, 0.12)),
                     mesh("Toe", "Sphere", boot, (0, -0.025, 0.2), (0.13, 0.11, 0.12)),
                     mesh("Ankle", "Cylinder", boot, (0, 0.05, 0), (0.13, 0.06, 0.13))])])])])
-    root = node("KickLeg", components=[{"type": "Engine.Animator", "fields": {"Controller": LEG + "/Controller"}}],
-                children=[leg])
+    # The avatar names the foot the kick is resolved around.
+    write(LEG + "/Avatar", asset("Engine.Avatar", {"Bones": [
+        {"Bone": "LeftUpperLeg", "Path": "Leg/Hip"}, {"Bone": "LeftLowerLeg", "Path": "Leg/Hip/Knee"},
+        {"Bone": "LeftFoot", "Path": "Leg/Hip/Knee/Foot"}]}))
+    root = node("KickLeg", components=[{"type": "Engine.Animator", "fields": {
+        "Controller": LEG + "/Controller", "Avatar": LEG + "/Avatar"}}], children=[leg])
     write(LEG + "/KickLeg", {"object": root})
     c = LEG + "/Clips/"
     idle = clip(c + "Idle", "Idle", 1.0, True, {"Leg/Hip": {"Rotation": keys((0, 0, 0, 0))},

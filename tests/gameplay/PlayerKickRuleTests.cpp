@@ -1,6 +1,8 @@
 // How the player makes a recorded kick: at once, or through the swipe prompt when the remote
 // kick variant asks for it and the run baked the door's motion.
 #include "engine/Input.h"
+#include "engine/Instantiate.h"
+#include "engine/Prefab.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/VirtualCamera.h"
@@ -104,6 +106,26 @@ TEST_F(PlayerKickRuleTest, WhileThePromptIsShownTheCameraRollsLevel) {
     Finger(Engine::InputEvent::Kind::FingerMove, {100, 130});
     StepSeconds(1);
     EXPECT_NEAR(player->VirtualCamera->Dutch, 20, 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerKickContentTest : public GameplayTests::GameFixture {};
+
+TEST_F(PlayerKickContentTest, TheShippedLegNamesItsFootBoneAsTheKickingFoot) {
+    StartRuntime();
+    std::shared_ptr<Engine::Prefab> prefab = runtime->GetResources().LoadPrefab("Player/Player");
+    ASSERT_TRUE(prefab);
+    Engine::GameObject* player = Engine::Instantiate(*prefab->Root(), nullptr);
+    ASSERT_NE(player, nullptr);
+    PlayerKick* kick = player->GetComponentInChildren<PlayerKick>(true);
+    ASSERT_NE(kick, nullptr);
+    Engine::Transform* foot = kick->KickFeet();
+    ASSERT_NE(foot, nullptr);
+    EXPECT_EQ(foot->gameObject().Name(), "Foot");
+    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Error, ""), 0);
 }
 
 }  // namespace

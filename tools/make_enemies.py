@@ -222,7 +222,8 @@ def damage_fields(body, health_data):
 
 
 def loose_helmet(body):
-    """The helmet becomes a body part: its own kinematic body, thrown off by a death."""
+    """The helmet becomes a body part: its own kinematic body, thrown off by every death (left on
+    the head it would be a loose body riding a ragdoll it has no joint with)."""
     helmet = find(body, "Helmet")
     helmet["id"] = "helmet"
     # A sphere rolls on for ever: the drag stands in for the rim that would stop a real helmet.
@@ -231,7 +232,7 @@ def loose_helmet(body):
                              {"type": "Engine.SphereCollider", "fields": {"radius": 0.5}}]
     return [{"Body": ref("helmet", "Rigidbody"), "MinForce": 25, "MaxForce": 45, "ExplosiveRadius": 3,
              "ExplosiveUplift": 0.6, "RootBone": ref(bone_id(body, "mixamorig:Neck"), "Transform"),
-             "DismemberProbability": 0.6}]
+             "DismemberProbability": 1.0}]
 
 
 def behaviour_fields(aim):

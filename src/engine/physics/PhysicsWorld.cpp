@@ -27,6 +27,9 @@ namespace {
 constexpr int MaxStepsPerFrame = 20;
 constexpr float DefaultFriction = 0.6f;
 constexpr int SolverIterations = 6;
+// How long a body stays below its sleep threshold before it sleeps (Bullet's own is 2 s; game
+// engines settle sooner, which keeps finished ragdolls out of the step).
+constexpr float SleepDelay = 0.4f;
 
 const Participant* ParticipantOf(const btBroadphaseProxy* proxy) {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -105,6 +108,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Runtime& runtime_) : owner(owner_
     world->setForceUpdateAllAabbs(false);
     // Six solver iterations, the usual game-engine default (Bullet's is ten).
     world->getSolverInfo().m_numIterations = SolverIterations;
+    gDeactivationTime = SleepDelay;  // a Bullet global: the same for every world
     queryObject.setCollisionShape(&querySphere);
     matrixVersion = PhysicsLayers::MatrixVersion();
     GameObject::AddLayerListener(&LayerListener, this);

@@ -28,6 +28,7 @@ void Rigidbody::SetUseGravity(bool value) {
     if (useGravity_ == value) return;
     useGravity_ = value;
     Changed();
+    if (value) WakeUp();  // a sleeping body would otherwise hang in the air
 }
 
 void Rigidbody::SetDrag(float value) {

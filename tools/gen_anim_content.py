@@ -806,15 +806,16 @@ def weapon_effects(mats):
 
 def hands_fire(m, e):
     """The mesh-fire effect of the hands: small additive flames from the mesh's vertices,
-    yellow turning red as they rise and fade."""
+    yellow turning red as they rise and fade; they move with the hands rather than trail behind."""
     mat = m + "HandsFire"
-    write(mat, asset("Engine.Material", {"Color": [1, 1, 1, 1], "Emission": [1.0, 0.45, 0.1, 1], "Lit": False,
-                                         "Transparent": True, "Additive": True, "DoubleSided": True}))
+    # The flame sprite is written by make_enemies.py (the enemies' flames use it too).
+    write(mat, asset("Engine.Material", {"Color": [1, 1, 1, 1], "Texture": "Resources/Enemies/Effects/Flame.png",
+                                         "Lit": False, "Transparent": True, "Additive": True, "DoubleSided": True}))
     flames = {"type": "Engine.ParticleSystem", "fields": {
-        "Duration": 1, "Looping": True, "PlayOnAwake": True, "StartLifetime": 0.35, "StartSpeed": 0.12,
-        "StartSize": 0.035, "StartColor": [1, 0.85, 0.25, 0.9], "ColorOverLifetime": True,
-        "EndColor": [0.9, 0.12, 0.02, 0.15], "GravityModifier": -0.06, "ConeAngle": 30, "RateOverTime": 60,
-        "MaxParticles": 40, "Material": mat}}
+        "Duration": 1, "Looping": True, "PlayOnAwake": True, "StartLifetime": 0.3, "StartSpeed": 0.08,
+        "StartSize": 0.055, "StartColor": [1, 0.8, 0.2, 0.9], "ColorOverLifetime": True,
+        "EndColor": [0.85, 0.1, 0.02, 0.2], "GravityModifier": -0.05, "ConeAngle": 30, "RateOverTime": 110,
+        "MaxParticles": 50, "Material": mat, "LocalSpace": True}}
     return effect(e + "HandsFire", [], components=[{"type": "Classes.Impl.Presentation.MeshFireEffect"}, flames])
 
 

@@ -237,6 +237,8 @@ def loose_helmet(body):
 # ---- burning and the health bar ---------------------------------------------------------------
 
 BODY_FIRE = "Enemies/Effects/BodyFire"
+# The soft round sprite of a flame particle (the weapons' hand flames use it too).
+FLAME_SPRITE = "Resources/Enemies/Effects/Flame.png"
 # (bone, mesh below it) that the fire wraps: the trunk, arms and legs.
 BURN_PARTS = [("mixamorig:Spine1", "Chest"), ("mixamorig:Spine", "Belly"), ("mixamorig:Hips", "Pelvis")] + [
     (f"mixamorig:{side}{bone}", part) for side in ("Left", "Right")
@@ -259,16 +261,30 @@ def body_fire():
     """The mesh-fire effect: additive flames from the mesh's vertices, yellow turning red as
     they rise and fade."""
     write_json(RESOURCES / (material_path("Fire") + ".json"), {"asset": "Engine.Material", "fields": {
-        "Color": [1, 1, 1, 1], "Emission": [1.0, 0.45, 0.1, 1], "Lit": False, "Transparent": True,
+        "Color": [1, 1, 1, 1], "Texture": FLAME_SPRITE, "Lit": False, "Transparent": True,
         "Additive": True, "DoubleSided": True}})
+    (ROOT / "content" / FLAME_SPRITE).parent.mkdir(parents=True, exist_ok=True)
+    (ROOT / "content" / FLAME_SPRITE).write_bytes(flame_sprite())
     flames = {"type": "Engine.ParticleSystem", "fields": {
         "Duration": 1, "Looping": True, "PlayOnAwake": True, "StartLifetime": 0.5, "StartSpeed": 0.35,
-        "StartSize": 0.11, "StartColor": [1, 0.85, 0.25, 0.9], "ColorOverLifetime": True,
-        "EndColor": [0.9, 0.12, 0.02, 0.2], "GravityModifier": -0.12, "ConeAngle": 35, "RateOverTime": 40,
+        "StartSize": 0.14, "StartColor": [1, 0.8, 0.2, 0.75], "ColorOverLifetime": True,
+        "EndColor": [0.85, 0.1, 0.02, 0.25], "GravityModifier": -0.12, "ConeAngle": 35, "RateOverTime": 40,
         "MaxParticles": 60, "Material": material_path("Fire")}}
     write_json(RESOURCES / (BODY_FIRE + ".json"), {"object": {
         "name": "BodyFire", "rotation": [-90, 0, 0],
         "components": [{"type": "Classes.Impl.Presentation.MeshFireEffect"}, flames]}})
+
+
+def flame_sprite():
+    """White, opaque in the middle and fading to nothing at the rim; the particles colour it."""
+    size = 32
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        a = max(0.0, 1 - (u * u + v * v) ** 0.5) ** 1.5
+        return (255, 255, 255, int(a * 255))
+
+    return png(size, size, pixel)
 
 
 def health_bar():

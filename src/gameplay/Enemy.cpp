@@ -498,8 +498,10 @@ void Enemy::UpdateHealthbar() {
     if (!active || bar->Alpha() <= 0 || !Player::IsExist()) return;
     const Engine::VirtualCamera* camera = Player::Instance()->VirtualCamera.Get();
     if (!camera) return;
-    const Engine::Vector3 toCamera = camera->transform().position() - bar->transform().position();
-    if (Engine::Vec::SqrMagnitude(toCamera) > 0) bar->transform().SetRotation(Engine::Rotation::LookRotation(toCamera));
+    // A world-space canvas reads from the side its forward axis points away from.
+    const Engine::Vector3 fromCamera = bar->transform().position() - camera->transform().position();
+    if (Engine::Vec::SqrMagnitude(fromCamera) > 0)
+        bar->transform().SetRotation(Engine::Rotation::LookRotation(fromCamera));
 }
 
 void Enemy::Die() {

@@ -93,9 +93,9 @@ TEST_F(EnemyHealthbarFrameTest, AShownBarTurnsToThePlayersCamera) {
     StepSeconds(0.5f);
     ASSERT_TRUE(BarOn());
     ASSERT_GT(bar->Alpha(), 0);
-    const Engine::Vector3 toCamera =
-        Engine::Vec::Normalized(cameraObject->transform().position() - bar->transform().position());
-    EXPECT_LT(Engine::Vec::Angle(bar->transform().forward(), toCamera), 0.5f);
+    // Readable: the canvas's forward axis points from the camera through it.
+    const Engine::Vector3 fromCamera = bar->transform().position() - cameraObject->transform().position();
+    EXPECT_LT(Engine::Vec::Angle(bar->transform().forward(), fromCamera), 0.5f);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ void ParticleSystem::Visit(FieldVisitor& v) {
     v("SimulationSpeed", SimulationSpeed);
     v("RateOverTime", RateOverTime);
     v("ConeAngle", ConeAngle);
+    v("LocalSpace", LocalSpace);
     v("MaxParticles", MaxParticles);
     v("Bursts", Bursts);
     v("Material", SharedMaterial);
@@ -134,7 +135,21 @@ void ParticleSystem::Simulate(float dt) {
     if (!Looping && cycleTime >= Duration) playing = false;
 }
 
+void ParticleSystem::FollowObject() {
+    const Matrix4 now = transform().localToWorldMatrix();
+    if (hasLastPose && now != lastLocalToWorld) {
+        const Matrix4 delta = now * glm::inverse(lastLocalToWorld);
+        for (auto& p : particles) {
+            p.position = Vector3(delta * Vector4(p.position, 1));
+            p.velocity = Vector3(delta * Vector4(p.velocity, 0));
+        }
+    }
+    lastLocalToWorld = now;
+    hasLastPose = true;
+}
+
 void ParticleSystem::Update() {
+    if (LocalSpace) FollowObject();
     if (!IsAlive()) return;
     Simulate(Time::deltaTime() * std::max(0.0f, SimulationSpeed));
 }

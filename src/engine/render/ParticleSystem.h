@@ -44,6 +44,9 @@ public:
     float SimulationSpeed = 1;
     float RateOverTime = 0;
     float ConeAngle = 25;  // degrees around forward
+    /// Live particles move along with the object (hand-held effects); otherwise they stay where
+    /// they were emitted in the world.
+    bool LocalSpace = false;
     int MaxParticles = 1000;
     std::vector<ParticleBurst> Bursts;
     std::shared_ptr<Material> SharedMaterial;
@@ -82,7 +85,12 @@ private:
     /// Where each of `count` new particles starts: the object's position or shape vertices.
     std::vector<Vector3> EmitOrigins(int count);
 
+    /// Carries live particles along by the object's motion since the last frame (LocalSpace).
+    void FollowObject();
+
     std::vector<Particle> particles;
+    Matrix4 lastLocalToWorld{1.0f};
+    bool hasLastPose = false;
     Ref<SkinnedMeshRenderer> shapeSkinned;
     Ref<MeshRenderer> shapeRigid;
     float cycleTime = 0;

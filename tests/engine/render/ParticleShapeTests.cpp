@@ -90,4 +90,21 @@ TEST_F(ParticleShapeTest, ColourBlendsFromStartToEndOverTheLife) {
     EXPECT_NEAR(system->Particles().front().color.g, 0.5f, 1e-4) << "kept when switched off";
 }
 
+TEST_F(ParticleShapeTest, LocalSpaceParticlesMoveWithTheObjectWorldSpaceOnesStay) {
+    for (bool local : {true, false}) {
+        SCOPED_TRACE(local ? "local" : "world");
+        Engine::ParticleSystem* system = MakeSystem();
+        system->LocalSpace = local;
+        system->Play();
+        Step();
+        system->Emit(1);
+        const Engine::Vector3 start = system->Particles().front().position;
+        system->transform().SetPosition(system->transform().position() + Engine::Vector3(0, 0, 4));
+        Step();
+        const Engine::Vector3 moved = system->Particles().front().position - start;
+        EXPECT_NEAR(moved.z, local ? 4.0f : 0.0f, 1e-4);
+    }
+}
+
 }  // namespace
+

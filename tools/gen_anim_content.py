@@ -674,7 +674,15 @@ def weapon_fields(kind, values, effects):
                        "CasingForceMode": "VelocityChange", "CasingLifetime": 1.0, "CasingDelay": values["casing_delay"]})
     if values.get("mode") == "ShootArrows":
         fields["ArrowTemplate"] = {"asset": effects["Bolt"]}
+    fields.update(burning_fields(effects))
     return fields
+
+
+def burning_fields(effects):
+    """From the fifth headshot in a row the gloves burn (the sleeves too, on a default skin)."""
+    return {"BurnFXMinHeadshots": 5, "BurnableDetails": [
+        {"Target": {"ref": f"weapon/Rig/Hands/{hand}/{part}"}, "Template": {"asset": effects["HandsFire"]}}
+        for hand in ("RightHand", "LeftHand") for part in ("Glove", "Sleeve")]}
 
 
 # ---- effects: muzzle flashes, cases, bolts, impacts ------------------------------------------
@@ -785,6 +793,7 @@ def weapon_effects(mats):
         "Case": casing(e + "Case", fx["brass"], (0.01, 0.02, 0.01)),
     }
     made["Bolt"] = bolt(mats, fx)
+    made["HandsFire"] = hands_fire(m, e)
     # A bolt that hits a wall stays in it, turned along the shot.
     made["ImpactBolt"] = effect(e + "ImpactBolt", [
         decal(fx["hole"], 0.02),
@@ -793,6 +802,21 @@ def weapon_effects(mats):
             mesh("Shaft", "Cylinder", mats["wood"], (0, 0, -0.18), (0.012, 0.2, 0.012), rotation=(90, 0, 0)),
             mesh("Fletching", "Cube", fx["fletch"], (0, 0, -0.34), (0.05, 0.004, 0.06))])])
     return made
+
+
+def hands_fire(m, e):
+    """The mesh-fire effect of the hands: small additive flames from the mesh's vertices,
+    yellow turning red as they rise and fade; they move with the hands rather than trail behind."""
+    mat = m + "HandsFire"
+    # The flame sprite is written by make_enemies.py (the enemies' flames use it too).
+    write(mat, asset("Engine.Material", {"Color": [1, 1, 1, 1], "Texture": "Resources/Enemies/Effects/Flame.png",
+                                         "Lit": False, "Transparent": True, "Additive": True, "DoubleSided": True}))
+    flames = {"type": "Engine.ParticleSystem", "fields": {
+        "Duration": 1, "Looping": True, "PlayOnAwake": True, "StartLifetime": 0.3, "StartSpeed": 0.08,
+        "StartSize": 0.055, "StartColor": [1, 0.8, 0.2, 0.9], "ColorOverLifetime": True,
+        "EndColor": [0.85, 0.1, 0.02, 0.2], "GravityModifier": -0.05, "ConeAngle": 30, "RateOverTime": 110,
+        "MaxParticles": 50, "Material": mat, "LocalSpace": True}}
+    return effect(e + "HandsFire", [], components=[{"type": "Classes.Impl.Presentation.MeshFireEffect"}, flames])
 
 
 def bullet_impacts(effects):

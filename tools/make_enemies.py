@@ -218,7 +218,7 @@ def damage_fields(body, health_data):
         "HeadshotFXTemplate": {"asset": "Effects/Blood"},
         "HeadshotDN": {"asset": "Effects/DamageNumber"},
         "DismemberBoneTypes": ["LeftLowerArm", "RightLowerArm", "LeftLowerLeg", "RightLowerLeg"],
-    }
+    } | burn_fields(body)
 
 
 def loose_helmet(body):
@@ -233,6 +233,90 @@ def loose_helmet(body):
     return [{"Body": ref("helmet", "Rigidbody"), "MinForce": 25, "MaxForce": 45, "ExplosiveRadius": 3,
              "ExplosiveUplift": 0.6, "RootBone": ref(bone_id(body, "mixamorig:Neck"), "Transform"),
              "DismemberProbability": 1.0}]
+
+
+# ---- burning and the health bar ---------------------------------------------------------------
+
+BODY_FIRE = "Enemies/Effects/BodyFire"
+# The soft round sprite of a flame particle (the weapons' hand flames use it too).
+FLAME_SPRITE = "Resources/Enemies/Effects/Flame.png"
+# (bone, mesh below it) that the fire wraps: the trunk, arms and legs.
+BURN_PARTS = [("mixamorig:Spine1", "Chest"), ("mixamorig:Spine", "Belly"), ("mixamorig:Hips", "Pelvis")] + [
+    (f"mixamorig:{side}{bone}", part) for side in ("Left", "Right")
+    for bone, part in (("Arm", "UpperArm"), ("ForeArm", "Forearm"), ("UpLeg", "Thigh"), ("Leg", "Shin"))]
+
+
+def burn_fields(body):
+    """A fire of four seconds that takes 40 health a second (a common enemy dies in it, a
+    stronger one may live through it), wrapped round the body's meshes."""
+    targets = []
+    for bone, part in BURN_PARTS:
+        node = next(c for c in find(body, bone).get("children", []) if c.get("name") == part)
+        node["id"] = f"burn.{bone.split(':')[-1]}.{part}"
+        targets.append(ref(node["id"]))
+    return {"BurnDamangePerSecond": 40, "BurnLifetime": 4.0, "BurnFXTemplate": {"asset": BODY_FIRE},
+            "BurnTargets": targets}
+
+
+def body_fire():
+    """The mesh-fire effect: additive flames from the mesh's vertices, yellow turning red as
+    they rise and fade."""
+    write_json(RESOURCES / (material_path("Fire") + ".json"), {"asset": "Engine.Material", "fields": {
+        "Color": [1, 1, 1, 1], "Texture": FLAME_SPRITE, "Lit": False, "Transparent": True,
+        "Additive": True, "DoubleSided": True}})
+    (ROOT / "content" / FLAME_SPRITE).parent.mkdir(parents=True, exist_ok=True)
+    (ROOT / "content" / FLAME_SPRITE).write_bytes(flame_sprite())
+    flames = {"type": "Engine.ParticleSystem", "fields": {
+        "Duration": 1, "Looping": True, "PlayOnAwake": True, "StartLifetime": 0.5, "StartSpeed": 0.35,
+        "StartSize": 0.14, "StartColor": [1, 0.8, 0.2, 0.75], "ColorOverLifetime": True,
+        "EndColor": [0.85, 0.1, 0.02, 0.25], "GravityModifier": -0.12, "ConeAngle": 35, "RateOverTime": 40,
+        "MaxParticles": 60, "Material": material_path("Fire")}}
+    write_json(RESOURCES / (BODY_FIRE + ".json"), {"object": {
+        "name": "BodyFire", "rotation": [-90, 0, 0],
+        "components": [{"type": "Classes.Impl.Presentation.MeshFireEffect"}, flames]}})
+
+
+def flame_sprite():
+    """White, opaque in the middle and fading to nothing at the rim; the particles colour it."""
+    size = 32
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        a = max(0.0, 1 - (u * u + v * v) ** 0.5) ** 1.5
+        return (255, 255, 255, int(a * 255))
+
+    return png(size, size, pixel)
+
+
+def health_bar():
+    """A world-space canvas over the head: a dark frame, a pale trail bar, the red bar and the
+    health left. The canvas is 0.6 by 0.12 units; its content is laid out in hundredths."""
+    def image(name, colour, fill=False):
+        fields = {"Color": colour, "RaycastTarget": False}
+        if fill:
+            fields |= {"FillAmount": 1, "FillMethod": "Horizontal", "FillOrigin": 0}
+        return {"name": name, "id": f"healthbar.{name}", "components": [
+            {"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [-4, -4]}},
+            {"type": "Image", "fields": fields}]}
+    frame = {"name": "Frame", "scale": [0.01, 0.01, 0.01], "components": [
+        {"type": "RectTransform", "fields": {"SizeDelta": [60, 12]}},
+        {"type": "Image", "fields": {"Color": [0.08, 0.07, 0.07, 0.85], "RaycastTarget": False}}], "children": [
+        image("Secondary", [1, 0.86, 0.62, 1], fill=True),
+        image("Main", [0.86, 0.12, 0.1, 1], fill=True),
+        {"name": "Amount", "id": "healthbar.Amount", "components": [
+            {"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]}},
+            {"type": "Text", "fields": {"Content": "100", "FontSize": 10, "Alignment": "MiddleCenter",
+                                        "Color": [1, 1, 1, 1], "RaycastTarget": False}}]}]}
+    return {"name": "Healthbar", "id": "healthbar", "active": False, "position": [0, 2.0, 0], "components": [
+        {"type": "Canvas", "fields": {"RenderMode": "WorldSpace"}},
+        {"type": "RectTransform", "fields": {"SizeDelta": [0.6, 0.12]}},
+        {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False, "BlocksRaycasts": False}},
+        {"type": "UIHealthBar", "fields": {
+            "CG": ref("healthbar", "CanvasGroup"), "UnscaledDeltaTime": True, "ShowSmooth": 0.12,
+            "HideSmooth": 0.12, "UIHealthAmount": ref("healthbar.Amount", "Text"),
+            "UIMainBar": ref("healthbar.Main", "Image"), "UISecondaryBar": ref("healthbar.Secondary", "Image"),
+            "MainBarSmooth": 0.06, "SecondaryBarSmooth": 0.45}}],
+        "children": [frame]}
 
 
 def behaviour_fields(aim):
@@ -270,7 +354,8 @@ def gunman(flt, name="Gunman", aim=2.0, armour=False):
                              "IncreaseTo": "High"})
     if armour and flt.has_type(name, "EnemyArmor"):
         add_armour(body)
-    return enemy_prefab(flt, name, body, fields, (1, 0.3, 0.22, 1), kill_shot(), *danger_indicator())
+    fields["Healthbar"] = ref("healthbar", "UIHealthBar")
+    return enemy_prefab(flt, name, body, fields, (1, 0.3, 0.22, 1), kill_shot(), *danger_indicator(), health_bar())
 
 
 def add_armour(body):
@@ -315,7 +400,8 @@ def bomber(flt):
     } | damage_fields(body, {"Tier": "Default"})
     for key in ("KillAimDuration", "KillAnimatorTrigger", "KillShotDelay", "KillBulletTime", "KillBulletRotation"):
         fields.pop(key)
-    return enemy_prefab(flt, "Bomber", body, fields, (1, 0.55, 0.1, 1), *danger_indicator())
+    fields["Healthbar"] = ref("healthbar", "UIHealthBar")
+    return enemy_prefab(flt, "Bomber", body, fields, (1, 0.55, 0.1, 1), *danger_indicator(), health_bar())
 
 
 def hostage(flt):
@@ -431,6 +517,7 @@ def main(argv):
     for name, document in prefabs.items():
         write_json(RESOURCES / "Enemies" / f"{name}.json", document)
     materials()
+    body_fire()
     icons = RESOURCES / "Enemies" / "Icons"
     icons.mkdir(parents=True, exist_ok=True)
     (icons / "DangerPistol.png").write_bytes(icon(pistol_glyph))

@@ -144,6 +144,28 @@ def question_screen():
     return screen, ui
 
 
+def kill_text():
+    """The fever variant's kill text, typed out under the top edge; the headshot text counts the
+    streak toward the five headshots that set the hands on fire."""
+    label = {"name": "Label", "id": "killTextLabel",
+             "components": [stretch(), text("", 84, color=(1, 0.86, 0.3, 1)),
+                            {"type": "TextTypewriter", "fields": {"CharactersPerSecond": 40, "PlayOnEnable": False}}]}
+    return {"name": "KillText", "id": "killText",
+            "components": [rect((0.5, 1), (0.5, 1), (0, -300), (1100, 150)),
+                           {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False,
+                                                              "BlocksRaycasts": False}},
+                           {"type": "UIKillText", "fields": {
+                               "CG": {"ref": "killText"}, "UnscaledDeltaTime": True, "ShowSmooth": 0.06,
+                               "HideSmooth": 0.15, "TextAnimator": {"ref": "killTextLabel"},
+                               "TextPlayer": {"ref": "killTextLabel"}, "ShownDuration": 1.2,
+                               "DefaultText": {"TextFormats": ["NICE SHOT!", "GOT HIM!", "DOWN!", "CLEAN!"]},
+                               "FirstBloodText": {"TextFormats": ["FIRST BLOOD!"]},
+                               "HeadshotText": {"TextFormats": ["HEADSHOT!", "HEADSHOT {0}{1}", "HEADSHOT {0}{1}",
+                                                                "HEADSHOT {0}{1}", "ON FIRE! {0}"], "XMlp": 0.8},
+                               "ExplosionText": {"TextFormats": ["KABOOM!"], "CustomShowDuration": 1.5}}}],
+            "children": [label]}
+
+
 def loader_scene():
     # Below the main scene's overlays: once the main loading screen is up it covers the loader,
     # and the loader's progress is what remains while that screen closes.
@@ -175,6 +197,7 @@ def main_scene():
                                                   {"Name": "Easy", "TimeScaleMlp": 0.9, "EnemyAimTimeMlp": 1.2},
                                                   {"Name": "Hard", "TimeScaleMlp": 1.1, "EnemyAimTimeMlp": 0.8}]}),
         service("ABTestLevelOrder", {"reorderedLevels": ["map02", "map01", "map03"]}),
+        service("ABTestFever"),
         service("RemoteConfigService"),
         service("Ads"),
         service("ContentPreloader"),
@@ -197,6 +220,7 @@ def main_scene():
                                            {"Target": {"ref": "restart"}, "Method": "OnClick"}]}},
                                        {"type": "UIRestart", "fields": {"Blink": play_blink}}],
                         "children": [{"name": "Label", "components": [stretch(), text("R", 48)]}]},
+                       kill_text(),
                    ]),
                    screen_group("BeforeRun", "beforeRun", [
                        {"name": "Hint", "components": [rect((0.5, 0), (0.5, 0), (0, 160), (900, 80)),

@@ -45,6 +45,7 @@
 #include "presentation/DamageNumber.h"
 #include "presentation/Performance.h"
 #include "services/Robo.h"
+#include "ui/UIHealthBar.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -77,6 +78,7 @@ void Enemy::OnDestroy() {
     std::erase(AllInstances(), this);
     Engine::Runtime::Current().Tweens().Kill(this);
     Core::GameScheduler::Cancel(actionDealyedStart);
+    burning.Cancel();
     DestroyDetachedObjects();
 }
 
@@ -179,6 +181,11 @@ void Enemy::VisitDamage(Engine::FieldVisitor& v) {
     v("Masks", Masks);
     v("CurrentMaskName", CurrentMaskName);
     v("BodyParts", BodyParts);
+    v("BurnDamangePerSecond", BurnDamangePerSecond);
+    v("BurnLifetime", BurnLifetime);
+    v("BurnFXTemplate", BurnFXTemplate);
+    v("BurnTargets", BurnTargets);
+    v("Healthbar", Healthbar);
 }
 
 void Enemy::ResetHealth() {
@@ -277,7 +284,11 @@ bool Enemy::OnWeaponHit(Weapon& weapon, const Engine::RaycastHit& hit, bool& blo
         PlayHeadshotEffects(&weapon);
         CutOffHitBone(hit);
     }
-    return body != nullptr;
+    if (!body) return false;
+    // A burning weapon sets what it kills on fire, and every live enemy it hits, but no live hostage.
+    weapon.UpdateBurning();
+    if (weapon.IsBurning() && (killingHit || !IsHostage)) StartBurning();
+    return true;
 }
 
 void Enemy::PlayShotBlood(const Weapon& weapon, const Engine::RaycastHit& hit, bool isDeathHit) {
@@ -464,6 +475,33 @@ void Enemy::UpdateBodyParts() {
     const Engine::Vector3 from = camera->transform().position();
     for (EnemyBodyPart& part : BodyParts)
         if (part.LookAtPlayer) part.TurnAwayFrom(from, 360.0f * Engine::Time::deltaTime());
+}
+
+void Enemy::UpdateBurning() {
+    const float damage = burning.FrameDamage(*this);
+    if (damage <= 0) return;
+    currentHealth -= damage;
+    if (currentHealth <= 0) Die();
+}
+
+bool Enemy::CanShowHealthbar() const {
+    return Healthbar && !IsHostage && !EnemyHealthManager::Instance().IsDefaultTierHealth(*this);
+}
+
+void Enemy::UpdateHealthbar() {
+    UI::UIHealthBar* bar = Healthbar.Get();
+    if (!bar) return;
+    const Slowmotion* slowmo = Slowmotion::IsExist() ? Slowmotion::Instance() : nullptr;
+    const bool active = CanShowHealthbar() && isActionStarted && !IsPlayerDeathStarted() && slowmo &&
+                        slowmo->IsInSlowmo() && slowmo->ShouldKillEnemyInSlowmo(*this);
+    if (bar->gameObject().activeSelf() != active) bar->gameObject().SetActive(active);
+    if (!active || bar->Alpha() <= 0 || !Player::IsExist()) return;
+    const Engine::VirtualCamera* camera = Player::Instance()->VirtualCamera.Get();
+    if (!camera) return;
+    // A world-space canvas reads from the side its forward axis points away from.
+    const Engine::Vector3 fromCamera = bar->transform().position() - camera->transform().position();
+    if (Engine::Vec::SqrMagnitude(fromCamera) > 0)
+        bar->transform().SetRotation(Engine::Rotation::LookRotation(fromCamera));
 }
 
 void Enemy::Die() {
@@ -717,6 +755,7 @@ void Enemy::Start() {
 
 void Enemy::Setup(Maps::MapLoadMode) {
     ResetHealth();
+    if (UI::UIHealthBar* bar = Healthbar.Get()) bar->Setup(this, CanShowHealthbar());
     CollectRenderers();
     if (StartInvisible)
         SetInvisible();
@@ -732,7 +771,9 @@ void Enemy::Update() {
     CheckSeePlayer();
     dangerIndicator.Update(*this);
     outline.Update(*this);
+    UpdateHealthbar();
     UpdateVisibility();
+    UpdateBurning();
     tapHelper.Update(*this);
     UpdateBomberExplosion();
 }

@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "gameplay/EnemyAnimatorState.h"
 #include "gameplay/EnemyBodyPart.h"
+#include "gameplay/EnemyBurning.h"
 #include "gameplay/EnemyDangerIndicator.h"
 #include "gameplay/EnemyHealthData.h"
 #include "gameplay/EnemyKillShot.h"
@@ -48,6 +49,10 @@ class VirtualCamera;
 
 namespace Classes::Impl::Presentation {
 class BloodEffect;
+}
+
+namespace Classes::Impl::UI {
+class UIHealthBar;
 }
 
 namespace Classes::Impl::Gameplay {
@@ -227,6 +232,14 @@ public:
     std::vector<MaskInfo> Masks;
     std::string CurrentMaskName = MaskInfo::NoMask;
     std::vector<EnemyBodyPart> BodyParts;
+    /// Health the fire takes per second, how long a fire lasts (real seconds), the mesh-fire
+    /// effect and the objects (with meshes) it wraps.
+    int BurnDamangePerSecond = 0;
+    float BurnLifetime = 0;
+    std::shared_ptr<Engine::Prefab> BurnFXTemplate;
+    std::vector<Engine::Ref<Engine::GameObject>> BurnTargets;
+    /// The bar above an enemy of a stronger health tier.
+    Engine::Ref<UI::UIHealthBar> Healthbar;
 
     // ---- damage: interface --------------------------------------------------------------------------
     /// Raised on death, before the game hears of the kill.
@@ -263,6 +276,13 @@ public:
     void ResetBodyParts(bool zeroVelocity);
     /// Dies keeping the running animation (an execution).
     void DieFromExecution();
+    /// Sets the enemy on fire for BurnLifetime real seconds (ignored while it burns).
+    void StartBurning() { burning.Start(*this); }
+    bool IsBurning() const { return burning.IsBurning(); }
+    /// Real time the fire last started.
+    float BurnStartTime() const { return burning.StartTime(); }
+    /// A health bar is set, the health is not of the default tier and it is no hostage.
+    bool CanShowHealthbar() const;
 
     void OnDoorHit(Door& door, Engine::Rigidbody* attachedRigidbody, Engine::Vector3 point,
                    Engine::Vector3 normal) override;
@@ -381,6 +401,8 @@ private:
     void PrepareDamage();
     void UpdateBodyParts();
     Engine::Vector3 HeadPosition() const;
+    void UpdateHealthbar();
+    void UpdateBurning();
 
     float deadTime = 0;
     Engine::Ref<Engine::Object> hitSource;
@@ -390,6 +412,7 @@ private:
     int currentMaskIndex = -1;
     bool isActiveArrowInjected = false;
     Core::GameScheduler::Handle hideAfterDeath;
+    EnemyBurning burning;
 
     // ---- hostage ------------------------------------------------------------------------------------
     void VisitHostage(Engine::FieldVisitor& v);

@@ -1,5 +1,6 @@
 #include "gameplay/GameplayTypes.h"
 
+#include "gameplay/ABTestFever.h"
 #include "gameplay/ABTestLevelOrder.h"
 #include "gameplay/Branch.h"
 #include "gameplay/CameraBobber.h"
@@ -43,6 +44,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<World>());
     TypeRegistry::Register(TypeInfoOf<MapProvider>());
     TypeRegistry::Register(TypeInfoOf<ABTestLevelOrder>());
+    TypeRegistry::Register(TypeInfoOf<ABTestFever>());
     TypeRegistry::Register(TypeInfoOf<DifficultyBalancing>());
     TypeRegistry::Register(TypeInfoOf<Loader>());
     TypeRegistry::Register(TypeInfoOf<ContentPreloader>());

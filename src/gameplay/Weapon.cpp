@@ -19,6 +19,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "gameplay/ABTestFever.h"
 #include "gameplay/EffectLifetime.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
@@ -28,9 +30,11 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/WeaponArrow.h"
 #include "presentation/BulletImpacts.h"
+#include "presentation/MeshFireEffect.h"
 #include "presentation/Performance.h"
 #include "services/Robo.h"
 #include "ui/UIKickSwipe.h"
+#include "ui/UIKillText.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -119,6 +123,8 @@ void Weapon::Visit(Engine::FieldVisitor& v) {
     v("CasingForceMode", CasingForceMode);
     v("CasingLifetime", CasingLifetime);
     v("CasingDelay", CasingDelay);
+    v("BurnFXMinHeadshots", BurnFXMinHeadshots);
+    v("BurnableDetails", BurnableDetails);
 }
 
 void Weapon::Awake() {
@@ -149,6 +155,7 @@ void Weapon::Start() {
 void Weapon::Update() {
     if (Engine::Animator* animator = Controller())
         animator->SetFloat("FireSpeed", FireAnimSpeed * CurrentFireAnimSpeedMlp());
+    UpdateBurning();
     UpdateBurst();
 }
 
@@ -244,6 +251,7 @@ void Weapon::Fire(const std::vector<Engine::RaycastHit>& hits, int raycastNumber
     }
     PlayFireAnimation();
     PlayFireEffects();
+    UpdateBurning();
     std::vector<Engine::RaycastHit> visible;
     std::copy_if(hits.begin(), hits.end(), std::back_inserter(visible), [](const Engine::RaycastHit& hit) {
         return hit.collider && !hit.collider->gameObject().CompareTag(InvisibleTag);
@@ -439,5 +447,53 @@ void Weapon::HideImmidiately() {
 WeaponType Weapon::StoredWeaponType() { return StoredType().Value(); }
 
 void Weapon::SetStoredWeaponType(WeaponType type) { StoredType().SetValue(type); }
+
+// ---- burning hands --------------------------------------------------------------------------
+
+namespace {
+/// Barrels are not built yet, so none has exploded in this run; the place where a barrel's
+/// explosion is to light the hands.
+bool BarrelExplodedInThisRun() { return false; }
+
+/// Weapons wear no skins yet, so there is no current skin to be a default one; then only the
+/// gloves and arms may burn.
+bool WearsDefaultSkin(const Weapon&) { return false; }
+
+/// The mesh on a burnable detail's object: skinned, else plain; null when it has none.
+Engine::Component* BurnableMesh(Engine::GameObject& target) {
+    if (auto* skinned = target.GetComponent<Engine::SkinnedMeshRenderer>()) return skinned;
+    return target.GetComponent<Engine::MeshRenderer>();
+}
+
+bool IsHandsMeshName(const std::string& name) { return name.starts_with("Glove") || name.starts_with("Arm"); }
+}  // namespace
+
+void Weapon::UpdateBurning() {
+    const bool shouldBurn = UI::UIKillText::CurrentHeadshotSequence() >= BurnFXMinHeadshots || BarrelExplodedInThisRun();
+    if (shouldBurn && !isBurning) StartBurning();
+    else if (!shouldBurn && isBurning) StopBurning();
+}
+
+void Weapon::StartBurning() {
+    isBurning = true;
+    if (Presentation::Performance::IsOn(&Presentation::Performance::NoBurnFX) || !ABTestFever::IsFeverOn()) return;
+    for (BurnableDetail& detail : BurnableDetails) {
+        Engine::GameObject* target = detail.Target.Get();
+        Engine::Component* mesh = target ? BurnableMesh(*target) : nullptr;
+        if (!mesh || !target->activeInHierarchy()) continue;
+        if (!WearsDefaultSkin(*this) && !IsHandsMeshName(target->Name())) continue;
+        if (detail.Instance || !detail.Template) continue;
+        if (auto* effect = Presentation::MeshFireEffect::Spawn(*detail.Template, *target, transform()))
+            detail.Instance = &effect->gameObject();
+    }
+}
+
+void Weapon::StopBurning() {
+    isBurning = false;
+    for (BurnableDetail& detail : BurnableDetails) {
+        if (Engine::GameObject* effect = detail.Instance.Get()) Engine::Destroy(effect);
+        detail.Instance.Reset();
+    }
+}
 
 }  // namespace Classes::Impl::Gameplay

@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/GameLayers.h"
+#include "gameplay/WeaponBurnableDetail.h"
 #include "gameplay/WeaponType.h"
 
 namespace Engine {
@@ -102,6 +103,10 @@ public:
     float CasingLifetime = 1;
     /// Game seconds after the shot before the case comes out.
     float CasingDelay = 0;
+    /// Headshot streak from which the hands burn.
+    int BurnFXMinHeadshots = 5;
+    using BurnableDetail = WeaponBurnableDetail;
+    std::vector<BurnableDetail> BurnableDetails;
 
     static constexpr float FireMaxDistance = 999;
     /// Real seconds after the game starts playing before a tap can fire.
@@ -125,6 +130,12 @@ public:
     static IWeaponHitReceiver* ReceiverOf(const Engine::RaycastHit& hit);
 
     bool IsShootingArrows() const { return ShootMode == WeaponShootMode::ShootArrows; }
+    /// The hands burn while the headshot streak has reached BurnFXMinHeadshots (or a barrel
+    /// exploded in this run); the flames show only in fever mode with effects allowed.
+    bool IsBurning() const { return isBurning; }
+    /// Starts or stops the burning to match the streak; every frame, after every shot and hit.
+    void UpdateBurning();
+
     bool IsShootingBurst() const { return isShootingBurst; }
     int BurstShotCount() const { return burstShotCount; }
     /// The time-scale factor on the fire animation and sound speed.
@@ -185,10 +196,13 @@ private:
     void EjectCasing();
     static void ThrowCasing(Engine::GameObject& casing, Engine::Vector3 direction, float force, Engine::ForceMode mode);
     void PlayImpact(const Engine::RaycastHit& hit);
+    void StartBurning();
+    void StopBurning();
 
     bool hidden = false;  // without a controller
     bool isInspecting = false;
     bool isShootingBurst = false;
+    bool isBurning = false;
     int burstShotCount = 0;
     float prevFireTime = 0;  // real time
     std::optional<Engine::Vector3> prevSmoothAlignPoint;

@@ -3,6 +3,7 @@
 #include "presentation/BloodEffect.h"
 #include "presentation/DamageNumber.h"
 #include "presentation/BulletImpacts.h"
+#include "presentation/MeshFireEffect.h"
 #include "presentation/Performance.h"
 #include "presentation/Room.h"
 
@@ -14,6 +15,7 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<DamageNumber>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Performance>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<MeshFireEffect>());
 }
 
 }  // namespace Classes::Impl::Presentation

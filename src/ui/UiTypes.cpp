@@ -4,7 +4,9 @@
 #include "ui/UIBranch.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIGameplayGroup.h"
+#include "ui/UIHealthBar.h"
 #include "ui/UIKickSwipe.h"
+#include "ui/UIKillText.h"
 #include "ui/UILoading.h"
 #include "ui/UIRecordAnswer.h"
 #include "ui/UIRecordQuestion.h"
@@ -28,6 +30,8 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIRecordQuestion>());
     TypeRegistry::Register(TypeInfoOf<UIRecordAnswer>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
+    TypeRegistry::Register(TypeInfoOf<UIKillText>());
+    TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
 }
 
 }  // namespace Classes::Impl::UI

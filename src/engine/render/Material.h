@@ -1,6 +1,7 @@
 #pragma once
 // How a surface looks: base colour, an optional texture (a file under the content folder),
-// emission, lit or unlit, transparent (alpha-blended, drawn after opaque surfaces, back to front).
+// emission, lit or unlit, transparent (alpha-blended, drawn after opaque surfaces, back to front;
+// additive ones add their light instead, for fire and glows).
 // Renderers that share a material are drawn together in one batch.
 #include <string>
 
@@ -18,6 +19,8 @@ public:
     Color Emission = Color::Clear();
     bool Lit = true;
     bool Transparent = false;
+    /// With Transparent: adds colour × alpha to what lies behind instead of covering it.
+    bool Additive = false;
     /// Draw both faces (leaves, cards, particles).
     bool DoubleSided = false;
 
@@ -27,6 +30,7 @@ public:
         v("Emission", Emission);
         v("Lit", Lit);
         v("Transparent", Transparent);
+        v("Additive", Additive);
         v("DoubleSided", DoubleSided);
     }
 

@@ -3,6 +3,8 @@
 // StartSpeed, live StartLifetime seconds, fall with GravityModifier and fade out; emitted
 // continuously (RateOverTime per second) and in bursts at set times of each cycle. The
 // simulation runs on the scaled clock times SimulationSpeed. Drawn as camera-facing quads.
+// A shape mesh (skinned or not) makes particles leave from its current vertex positions
+// instead, so an effect can wrap a posed body.
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "engine/render/Material.h"
 
 namespace Engine {
+
+class MeshRenderer;
+class SkinnedMeshRenderer;
 
 struct ParticleBurst {
     float Time = 0;
@@ -32,10 +37,16 @@ public:
     float StartSpeed = 5;
     float StartSize = 0.2f;
     Color StartColor = Color::White();
+    /// When set, a particle's colour blends from StartColor to EndColor over its life.
+    bool ColorOverLifetime = false;
+    Color EndColor = Color::White();
     float GravityModifier = 0;
     float SimulationSpeed = 1;
     float RateOverTime = 0;
     float ConeAngle = 25;  // degrees around forward
+    /// Live particles move along with the object (hand-held effects); otherwise they stay where
+    /// they were emitted in the world.
+    bool LocalSpace = false;
     int MaxParticles = 1000;
     std::vector<ParticleBurst> Bursts;
     std::shared_ptr<Material> SharedMaterial;
@@ -47,6 +58,12 @@ public:
         float age, lifetime, size;
         Color color;
     };
+
+    /// Particles leave from the mesh's current (posed) vertex positions; null: from the object.
+    /// Set in code; a shape that is destroyed falls back to the object's position.
+    void SetShapeMesh(SkinnedMeshRenderer* mesh);
+    void SetShapeMesh(MeshRenderer* mesh);
+    bool HasShapeMesh() const { return bool(shapeSkinned) || bool(shapeRigid); }
 
     void Play();
     void Stop();  // stops emitting; live particles finish
@@ -65,7 +82,17 @@ public:
     void Update() override;
 
 private:
+    /// Where each of `count` new particles starts: the object's position or shape vertices.
+    std::vector<Vector3> EmitOrigins(int count);
+
+    /// Carries live particles along by the object's motion since the last frame (LocalSpace).
+    void FollowObject();
+
     std::vector<Particle> particles;
+    Matrix4 lastLocalToWorld{1.0f};
+    bool hasLastPose = false;
+    Ref<SkinnedMeshRenderer> shapeSkinned;
+    Ref<MeshRenderer> shapeRigid;
     float cycleTime = 0;
     float emitDebt = 0;
     bool playing = false;

@@ -508,7 +508,12 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (size_t i = opaqueCount; i < batches.size(); ++i) DrawBatch(batches[i], view, lighting);
+    for (size_t i = opaqueCount; i < batches.size(); ++i) {
+        const bool additive = !batches[i].items.empty() && batches[i].items.front()->material->Additive;
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        DrawBatch(batches[i], view, lighting);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -32,6 +32,9 @@ public:
     /// Bone matrices for this frame (bone to world times bind pose); a missing bone keeps its
     /// bind pose. Empty when the mesh is not skinned.
     const std::vector<Matrix4>& BoneMatrices();
+    /// World position of vertex `index` posed by `boneMatrices` (from BoneMatrices()); an
+    /// unskinned mesh follows this object's pose.
+    Vector3 PosedVertex(size_t index, const std::vector<Matrix4>& boneMatrices) const;
     /// World-space bounds around the posed bones.
     Bounds WorldBounds() const;
     /// The mesh to draw at a detail level: the coarsest one at or below it.

@@ -44,6 +44,13 @@ def service(type_name, fields=None):
     return {"name": type_name, "components": [component]}
 
 
+def sfx():
+    """The weapon sounds and the source the shots play on (clips: tools/make_sounds.py)."""
+    return {"name": "Sfx", "id": "sfx", "components": [
+        {"type": "AudioSource", "fields": {"PlayOnAwake": False}},
+        {"type": "Sfx", "fields": {"WeaponSource": {"ref": "sfx", "type": "AudioSource"}}}]}
+
+
 def screen_group(name, gid, children, alpha=1.0):
     return {"name": name, "id": gid, "components": [stretch(), {"type": "CanvasGroup", "fields": {"Alpha": alpha}},
                                                    {"type": "UIGameplayGroup", "fields": {"UnscaledDeltaTime": True}}],
@@ -181,6 +188,7 @@ def main_scene():
         service("Performance"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
         {"prefab": "Weapons/Common/BulletImpacts"},
+        sfx(),
     ]
     branch_group, branch_ui = branch_screen()
     kick_root, kick_ui = kick_prompt()

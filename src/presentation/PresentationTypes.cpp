@@ -5,6 +5,7 @@
 #include "presentation/BulletImpacts.h"
 #include "presentation/Performance.h"
 #include "presentation/Room.h"
+#include "presentation/Sfx.h"
 
 namespace Classes::Impl::Presentation {
 
@@ -14,6 +15,7 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<DamageNumber>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Performance>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<Sfx>());
 }
 
 }  // namespace Classes::Impl::Presentation

@@ -265,6 +265,12 @@ def armour_hit(rng):
     return mix((0, 1.0, ring), (0, 0.7, spark))
 
 
+def ui_tap(rng):
+    """A short soft tick."""
+    tone = decay([math.sin(2 * math.pi * 1250 * i / RATE) for i in range(int(0.05 * RATE))], 0.03)
+    return mix((0, 1.0, tone), (0, 0.25, decay(highpass(noise(rng, 0.01), 3000), 0.006)))
+
+
 # Name, maker, seed. The seed keeps every sound the same from run to run.
 SOUNDS = [
     ("Shotgun_Fire_1", lambda r: shotgun(r), 11),
@@ -284,6 +290,7 @@ SOUNDS = [
     ("Door_Kick", door_kick, 101),
     ("Casing_Clink", casing_clink, 111),
     ("Armour_Hit", armour_hit, 121),
+    ("UI_Tap", ui_tap, 131),
 ]
 
 

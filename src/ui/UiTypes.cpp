@@ -5,6 +5,7 @@
 #include "ui/UIGameplay.h"
 #include "ui/UIGameplayGroup.h"
 #include "ui/UIKickSwipe.h"
+#include "ui/UIReactiveButton.h"
 #include "ui/UILoading.h"
 #include "ui/UIRecordAnswer.h"
 #include "ui/UIRecordQuestion.h"
@@ -28,6 +29,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIRecordQuestion>());
     TypeRegistry::Register(TypeInfoOf<UIRecordAnswer>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
+    TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());
 }
 
 }  // namespace Classes::Impl::UI

@@ -1,11 +1,12 @@
-// Listening to the test-lab driver playing the first level by itself: every shot starts the held
-// weapon's fire sound, every kicked door its kick sound, every enemy that dies was heard being
-// hit, and the weapon is heard being shown.
+// Listening to the test-lab driver playing the first level by itself: the tap that starts the run
+// clicks, every shot starts the held weapon's fire sound, every kicked door its kick sound, every
+// enemy that dies was heard being hit, and the weapon is heard being shown.
 #include <algorithm>
 #include <set>
 #include <utility>
 
 #include "app/SessionFixture.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "gameplay/Door.h"
@@ -16,6 +17,7 @@
 #include "gameplay/Weapon.h"
 #include "gameplay/maps/Map.h"
 #include "presentation/Sfx.h"
+#include "ui/UIReactiveButton.h"
 
 using namespace Classes::Impl;
 using Gameplay::Events;
@@ -39,6 +41,7 @@ protected:
         Events::DoorKicked.Remove(this);
         Events::EnemyKill.Remove(this);
         Events::WeaponTrigger.Remove(this);
+        Events::PlaybackStarted.Remove(this);
     }
     void Listen() {
         // The main scene's listeners subscribe after these, so what they start is checked at the
@@ -52,6 +55,10 @@ protected:
             if (const Engine::AudioSource* s = door->PushAudioSource.Get(); s && s->isPlaying()) ++kicksHeard;
         });
         Events::EnemyKill.Add(this, [this](Gameplay::Enemy* enemy) { killed.insert(enemy->Guid()); });
+        Events::PlaybackStarted.Add(this, [this] {
+            const Engine::FeedbackPlayer* click = UI::UIReactiveButton::DefaultClickFeedbacks();
+            startClickHeard = click && click->Audio && click->Audio->isPlaying();
+        });
         Events::WeaponTrigger.Add(this, [this](Gameplay::Weapon* weapon, Gameplay::WeaponTriggers trigger) {
             if (trigger != Gameplay::WeaponTriggers::Show || !weapon->ShowSound) return;
             ++shows;
@@ -81,6 +88,7 @@ protected:
     size_t showVoices = 0;
     Gameplay::Weapon* shotThisFrame = nullptr;
     bool showThisFrame = false;
+    bool startClickHeard = false;
     std::set<std::string> killed, hitHeard;
 };
 
@@ -99,6 +107,7 @@ TEST_F(SoundPlaybackTest, TheDriversLevelIsHeardShotByShotDoorByDoorAndHitByHit)
         NoteFrame();
     }
     ASSERT_TRUE(ended());
+    EXPECT_TRUE(startClickHeard);
     EXPECT_GT(shots, 0);
     EXPECT_EQ(shotsHeard, shots);
     EXPECT_GT(kicks, 0);

@@ -1,12 +1,14 @@
 // Listening to the test-lab driver playing the first level by itself: the tap that starts the run
 // clicks, every shot starts the held weapon's fire sound, every kicked door its kick sound, every
-// enemy that dies was heard being hit, and the weapon is heard being shown.
+// enemy that dies was heard being hit, every spent case clinks, and the weapon is heard being
+// shown.
 #include <algorithm>
 #include <set>
 #include <utility>
 
 #include "app/SessionFixture.h"
 #include "engine/FeedbackPlayer.h"
+#include "engine/Find.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "gameplay/Door.h"
@@ -73,6 +75,16 @@ protected:
         }
         if (std::exchange(showThisFrame, false)) showVoices = std::max(showVoices, Engine::AudioService::Get().VoiceCount());
         NoteHitSounds();
+        NoteCasings();
+    }
+    /// Spent cases thrown by the held weapon: each clinks from the moment it appears.
+    void NoteCasings() {
+        const Gameplay::Weapon* held =
+            Gameplay::Player::IsExist() ? Gameplay::Player::Instance()->GetWeapon() : nullptr;
+        const Engine::GameObject* casing = held ? held->CasingTemplate.Get() : nullptr;
+        if (!casing) return;
+        for (const Engine::AudioSource* s : Engine::FindObjectsOfType<Engine::AudioSource>())
+            if (s->gameObject().Name().starts_with(casing->Name()) && s->isPlaying()) clinking.insert(s);
     }
     /// Enemies of the loaded map whose hit source is playing now.
     void NoteHitSounds() {
@@ -90,6 +102,7 @@ protected:
     bool showThisFrame = false;
     bool startClickHeard = false;
     std::set<std::string> killed, hitHeard;
+    std::set<const Engine::AudioSource*> clinking;
 };
 
 TEST_F(SoundPlaybackTest, TheDriversLevelIsHeardShotByShotDoorByDoorAndHitByHit) {
@@ -115,6 +128,7 @@ TEST_F(SoundPlaybackTest, TheDriversLevelIsHeardShotByShotDoorByDoorAndHitByHit)
     ASSERT_FALSE(killed.empty());
     for (const std::string& guid : killed) EXPECT_TRUE(hitHeard.count(guid)) << guid << " died unheard";
     EXPECT_GT(shows, 0);
+    EXPECT_FALSE(clinking.empty());
     EXPECT_GT(showVoices, 0u);
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, "sound"), 0);
 }

@@ -1,7 +1,6 @@
 // Listening to the test-lab driver playing the first level by itself: the tap that starts the run
 // clicks, every shot starts the held weapon's fire sound, every kicked door its kick sound, every
-// enemy that dies was heard being hit, every spent case clinks, and the weapon is heard being
-// shown.
+// enemy that dies was heard being hit, spent cases clink, and the weapon is heard being shown.
 #include <algorithm>
 #include <set>
 #include <utility>

@@ -675,6 +675,7 @@ def weapon_fields(kind, values, effects):
     if values.get("mode") == "ShootArrows":
         fields["ArrowTemplate"] = {"asset": effects["Bolt"]}
     fields.update(burning_fields(effects))
+    fields.update(weapon_sounds(kind))
     return fields
 
 
@@ -683,6 +684,25 @@ def burning_fields(effects):
     return {"BurnFXMinHeadshots": 5, "BurnableDetails": [
         {"Target": {"ref": f"weapon/Rig/Hands/{hand}/{part}"}, "Template": {"asset": effects["HandsFire"]}}
         for hand in ("RightHand", "LeftHand") for part in ("Glove", "Sleeve")]}
+
+
+# Fire sounds (tools/make_sounds.py): clip names under Sounds/, the volume of each shot. A list
+# of several clips is picked from at random, so that fast shots do not repeat one sample.
+WEAPON_SOUNDS = {
+    "Shotgun": (["Shotgun_Fire_1", "Shotgun_Fire_2"], 0.85),
+    "AssaultRifle03": (["AssaultRifle03_Fire_1", "AssaultRifle03_Fire_2", "AssaultRifle03_Fire_3"], 0.6),
+    "Crossbow": (["Crossbow_Fire"], 0.75),
+    "FirePistol": (["FirePistol_Fire"], 0.7),
+    "GrenadeGun": (["GrenadeGun_Fire"], 0.85),
+}
+
+
+def weapon_sounds(kind):
+    clips, volume = WEAPON_SOUNDS[kind]
+    sound = lambda name: {"asset": f"Sounds/{name}"}
+    return {"FireSound": sound(clips[0]), "RandomFireSounds": len(clips) > 1,
+            "RandomFireSoundsList": [sound(c) for c in clips], "ShowSound": sound("Weapon_Show"),
+            "FireSoundVolume": volume}
 
 
 # ---- effects: muzzle flashes, cases, bolts, impacts ------------------------------------------
@@ -735,6 +755,8 @@ def casing(path, mat, scale):
     root = node(path.rsplit("/", 1)[-1], components=[
         {"type": "Engine.Rigidbody", "fields": {"mass": 0.02, "drag": 0.5, "angularDrag": 0.5}},
         {"type": "Engine.BoxCollider", "fields": {"center": [0, 0, 0], "size": [scale[0], scale[0], scale[1] * 2]}},
+        # The clip starts with the case's fall, so the clink comes as it lands.
+        {"type": "Engine.AudioSource", "fields": {"Clip": {"asset": "Sounds/Casing_Clink"}, "Volume": 0.3}},
     ], children=[mesh("Body", "Cylinder", mat, (0, 0, 0), scale, rotation=(90, 0, 0))])
     root["layer"] = LAYER_IGNORE_RAYCAST
     write(path, {"object": root})

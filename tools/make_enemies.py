@@ -176,13 +176,30 @@ def arm_pistol(body):
 def kill_shot():
     """The kill bullet and the camera that watches it leave, under one parent at the gun's height
     in front of the chest. The bullet's up axis is its length."""
-    return {"name": "KillShot", "position": [0.18, 1.36, 0.45], "children": [
+    return {"name": "KillShot", "id": "killShot", "position": [0.18, 1.36, 0.45], "components": kill_shot_sound(),
+            "children": [
         mesh("KillBullet", "Capsule", "Bullet", (0, 0, 0), (0.025, 0.045, 0.025), rotation=(90, 0, 0)) | {"id": "killBullet"},
         {"name": "KillCamera", "id": "killCamera", "active": False, "position": [0.32, 0.22, -0.75],
          "rotation": [6, -8, 0],
          "components": [{"type": "VirtualCamera", "fields": {"Priority": 50, "FieldOfView": 45, "NearClipPlane": 0.05,
                                                              "FarClipPlane": 200}},
                         {"type": "CameraShaker"}]}]}
+
+
+def kill_shot_sound():
+    """The pistol's report, played by the kill shot's feedback player (tools/make_sounds.py)."""
+    return [{"type": "Engine.AudioSource", "fields": {"Clip": {"asset": "Sounds/Enemy_PistolShot"},
+                                                      "PlayOnAwake": False, "Volume": 0.9}},
+            {"type": "Engine.FeedbackPlayer", "fields": {"Audio": ref("killShot", "AudioSource")}}]
+
+
+def hit_sound():
+    """The object whose source plays a random flesh-hit clip on every hit the enemy takes."""
+    return {"name": "HitSound", "id": "hitSound", "components": [
+        {"type": "Engine.AudioSource", "fields": {"PlayOnAwake": False, "Volume": 0.8}}]}
+
+
+HIT_SOUNDS = [{"asset": f"Sounds/Hit_Flesh_{i}"} for i in (1, 2, 3)]
 
 
 def danger_indicator():
@@ -218,6 +235,8 @@ def damage_fields(body, health_data):
         "HeadshotFXTemplate": {"asset": "Effects/Blood"},
         "HeadshotDN": {"asset": "Effects/DamageNumber"},
         "DismemberBoneTypes": ["LeftLowerArm", "RightLowerArm", "LeftLowerLeg", "RightLowerLeg"],
+        "HitBloodSounds": HIT_SOUNDS,
+        "HitBloodSource": ref("hitSound", "AudioSource"),
     } | burn_fields(body)
 
 
@@ -346,6 +365,7 @@ def gunman(flt, name="Gunman", aim=2.0, armour=False):
         "KillBullet": ref("killBullet"),
         "KillCamera": ref("killCamera", "VirtualCamera"),
         "KillShotFX": ref("muzzleFlash"),
+        "KillShotFeedbacks": ref("killShot", "FeedbackPlayer"),
         "DangerWorldAnchor": ref("dangerAnchor", "Transform"),
         "DangerIndicatorOverlay": ref("danger", "Canvas"),
         "DangerIndicatorCG": ref("danger", "CanvasGroup"),
@@ -365,11 +385,19 @@ def add_armour(body):
     armour = lambda health: {"type": "EnemyArmor", "fields": {"Health": health}}
     find(body, "mixamorig:Spine1")["children"].append(mesh(
         "ChestArmour", "Cube", "Armour", (0, 0.0, 0.0), (0.42, 0.16, 0.24), layer=LAYER_ENEMY,
-        extra=[{"type": "Engine.BoxCollider"}, armour(300)]))
+        extra=[{"type": "Engine.BoxCollider"}, armour(300)] + armour_sound("chestArmour")) | {"id": "chestArmour"})
     remove(body, "Brim")
     find(body, "mixamorig:Head")["children"].append(mesh(
         "HeadArmour", "Sphere", "Armour", (0, 0.16, -0.08), (0.3, 0.2, 0.3), layer=LAYER_ENEMY,
-        extra=[{"type": "Engine.SphereCollider", "fields": {"radius": 0.5}}, armour(300)]))
+        extra=[{"type": "Engine.SphereCollider", "fields": {"radius": 0.5}}, armour(300)] + armour_sound("headArmour"))
+        | {"id": "headArmour"})
+
+
+def armour_sound(piece):
+    """A ring of steel when the piece stops a shot: its feedback player plays it."""
+    return [{"type": "Engine.AudioSource", "fields": {"Clip": {"asset": "Sounds/Armour_Hit"}, "PlayOnAwake": False,
+                                                      "Volume": 0.7}},
+            {"type": "Engine.FeedbackPlayer", "fields": {"Audio": ref(piece, "AudioSource")}}]
 
 
 def bomber(flt):
@@ -451,7 +479,7 @@ def enemy_prefab(flt, name, body, fields, outline_colour, *children, controller=
     body["components"] += [{"type": "Enemy", "fields": flt.fields_of(name, fields)}]
     if flt.has_type(name, "Outline"):
         body["components"].append(outline(outline_colour))
-    body["children"] += list(children)
+    body["children"] += list(children) + [hit_sound()]
     return {"object": body}
 
 

@@ -226,10 +226,25 @@ def door(map_name, index):
     name = f"Door{index + 1}"
     # The leaf turns about a hinge at the left post when the door is kicked open.
     return {"name": name, "id": name, "position": [0, 0, z0 + ROOM_LENGTH], "layer": LAYER_DOOR,
-            "components": [{"type": "Door", "fields": {"guid": guid(map_name, name)}}],
+            "components": [{"type": "Door", "fields": {"guid": guid(map_name, name)} | door_sound(name)[0]},
+                           door_sound(name)[1]],
             "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "layer": LAYER_DOOR, "children": [
                 box("Leaf", (DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0), (DOOR_WIDTH, DOOR_HEIGHT, 0.12), (0.4, 0.26, 0.14),
                     LAYER_DOOR)]}]}
+
+
+def door_sound(door_id):
+    """The kick's wooden thud and rattle (tools/make_sounds.py): the Door's field and the source."""
+    return ({"PushAudioSource": {"ref": door_id, "type": "AudioSource"}},
+            {"type": "AudioSource", "fields": {"Clip": {"asset": "Sounds/Door_Kick"}, "PlayOnAwake": False,
+                                               "Volume": 0.9}})
+
+
+def death_bullet_feedbacks():
+    """The blow of the killing bullet: a feedback player with its sound, under the player."""
+    return {"name": "DeathBulletFeedbacks", "components": [
+        {"type": "AudioSource", "fields": {"Clip": {"asset": "Sounds/Player_Hit"}, "PlayOnAwake": False}},
+        {"type": "FeedbackPlayer", "fields": {"Audio": {"ref": "player/DeathBulletFeedbacks", "type": "AudioSource"}}}]}
 
 
 def player_prefab():
@@ -246,7 +261,8 @@ def player_prefab():
                 "CameraBobber": ref("CameraPivot/Bobber", "CameraBobber"),
                 "VirtualCamera": ref("CameraPivot/Bobber/VirtualCamera", "VirtualCamera"),
                 "WeaponAnchor": ref("CameraPivot/Bobber/WeaponAnchor", "Transform"),
-                "ControllerType": "Playback"}},
+                "ControllerType": "Playback",
+                "DeathBulletFeedbacks": ref("DeathBulletFeedbacks", "FeedbackPlayer")}},
             {"type": "KinematicCharacterMotor"},
             {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.3, "height": 1.8}},
             {"type": "PlayerPlaybackController", "fields": {
@@ -277,7 +293,8 @@ def player_prefab():
             {"name": "MainCamera", "tag": "MainCamera", "components": [
                 {"type": "Camera", "fields": {"FieldOfView": 60, "NearClipPlane": 0.05, "FarClipPlane": 200}},
                 {"type": "CameraBrain"}]},
-            {"name": "Slowmotion", "components": [{"type": "Slowmotion"}]}]}}
+            {"name": "Slowmotion", "components": [{"type": "Slowmotion"}]},
+            death_bullet_feedbacks()]}}
 
 
 def player_instance(map_name):

@@ -44,6 +44,20 @@ def service(type_name, fields=None):
     return {"name": type_name, "components": [component]}
 
 
+def sfx():
+    """The weapon sounds and the source the shots play on (clips: tools/make_sounds.py)."""
+    return {"name": "Sfx", "id": "sfx", "components": [
+        {"type": "AudioSource", "fields": {"PlayOnAwake": False}},
+        {"type": "Sfx", "fields": {"WeaponSource": {"ref": "sfx", "type": "AudioSource"}}}]}
+
+
+def click_feedbacks():
+    """The game-wide click feedback of buttons and of the tap that starts a run: a soft tick."""
+    return {"name": "DefaultClickFeedbacks", "id": "clickFeedbacks", "components": [
+        {"type": "AudioSource", "fields": {"Clip": {"asset": "Sounds/UI_Tap"}, "PlayOnAwake": False, "Volume": 0.6}},
+        {"type": "FeedbackPlayer", "fields": {"Audio": {"ref": "clickFeedbacks", "type": "AudioSource"}}}]}
+
+
 def screen_group(name, gid, children, alpha=1.0):
     return {"name": name, "id": gid, "components": [stretch(), {"type": "CanvasGroup", "fields": {"Alpha": alpha}},
                                                    {"type": "UIGameplayGroup", "fields": {"UnscaledDeltaTime": True}}],
@@ -53,7 +67,8 @@ def screen_group(name, gid, children, alpha=1.0):
 def button(name, label, target, method, pos, size=(360, 110), color=(0.93, 0.42, 0.16, 1)):
     return {"name": name, "components": [rect(pos=pos, size=size), image(color, raycast=True),
                                          {"type": "Button", "fields": {"OnClickCalls": [
-                                             {"Target": {"ref": target}, "Method": method}]}}],
+                                             {"Target": {"ref": target}, "Method": method}]}},
+                                         {"type": "UIReactiveButton"}],
             "children": [{"name": "Label", "components": [stretch(), text(label, 44)]}]}
 
 
@@ -204,6 +219,8 @@ def main_scene():
         service("Performance"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
         {"prefab": "Weapons/Common/BulletImpacts"},
+        sfx(),
+        click_feedbacks(),
     ]
     branch_group, branch_ui = branch_screen()
     kick_root, kick_ui = kick_prompt()
@@ -218,6 +235,7 @@ def main_scene():
                         "components": [rect((1, 1), (1, 1), (-70, -70), (100, 100)), image((0, 0, 0, 0.35), True),
                                        {"type": "Button", "fields": {"OnClickCalls": [
                                            {"Target": {"ref": "restart"}, "Method": "OnClick"}]}},
+                                       {"type": "UIReactiveButton"},
                                        {"type": "UIRestart", "fields": {"Blink": play_blink}}],
                         "children": [{"name": "Label", "components": [stretch(), text("R", 48)]}]},
                        kill_text(),

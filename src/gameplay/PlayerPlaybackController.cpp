@@ -28,6 +28,7 @@
 #include "ui/UIBranch.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UILoading.h"
+#include "ui/UIReactiveButton.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -298,6 +299,7 @@ const RecordEvent* PlayerPlaybackController::GetNextKickEvent() const {
 }
 
 void PlayerPlaybackController::StartPlaying() {
+    UI::UIReactiveButton::PlayDefaultClickFeedbacks();
     isPlaying = true;
     Events::OnPlaybackStarted();
 }

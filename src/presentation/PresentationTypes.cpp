@@ -6,6 +6,7 @@
 #include "presentation/MeshFireEffect.h"
 #include "presentation/Performance.h"
 #include "presentation/Room.h"
+#include "presentation/Sfx.h"
 
 namespace Classes::Impl::Presentation {
 
@@ -16,6 +17,7 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Performance>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<MeshFireEffect>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<Sfx>());
 }
 
 }  // namespace Classes::Impl::Presentation

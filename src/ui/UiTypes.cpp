@@ -7,6 +7,7 @@
 #include "ui/UIHealthBar.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UIKillText.h"
+#include "ui/UIReactiveButton.h"
 #include "ui/UILoading.h"
 #include "ui/UIRecordAnswer.h"
 #include "ui/UIRecordQuestion.h"
@@ -32,6 +33,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
     TypeRegistry::Register(TypeInfoOf<UIKillText>());
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
+    TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());
 }
 
 }  // namespace Classes::Impl::UI

@@ -348,20 +348,22 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& b) {
         weighted += local.getOrigin() * w;
         totalWeight += w;
     }
-    b.com = totalWeight > 0 ? weighted / totalWeight : btVector3(0, 0, 0);
+    const btVector3 com = totalWeight > 0 ? weighted / totalWeight : btVector3(0, 0, 0);
+    b.centre = btTransform(btQuaternion::getIdentity(), com);
 
     btCollisionShape* shape = nullptr;
     if (b.children.empty()) {
         if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
         shape = b.empty.get();
-    } else if (b.children.size() == 1 && locals[0].getBasis() == btMatrix3x3::getIdentity()) {
-        // One collider centred on the body: its own shape, without a compound around it.
+    } else if (b.children.size() == 1) {
+        // A lone collider: its own shape in a body frame turned with it, without a compound.
+        b.centre = locals[0];
         shape = b.children[0]->shape.get();
     } else {
         b.compound = std::make_unique<btCompoundShape>(b.children.size() > 4);
         for (size_t i = 0; i < b.children.size(); ++i) {
             btTransform child = locals[i];
-            child.setOrigin(child.getOrigin() - b.com);
+            child.setOrigin(child.getOrigin() - com);
             b.compound->addChildShape(child, b.children[i]->shape.get());
         }
         shape = b.compound.get();
@@ -375,7 +377,7 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& b) {
     btScalar mass = kinematic ? 0 : std::max(rb.mass(), 1e-6f);  // authored values may be 0
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        if (b.children.size() == 1 && locals[0].getBasis() == btMatrix3x3::getIdentity())
+        if (b.children.size() == 1)
             b.children[0]->shape->calculateLocalInertia(mass, inertia);
         else if (!b.children.empty())
             b.compound->calculateLocalInertia(mass, inertia);
@@ -383,7 +385,7 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& b) {
             inertia = btVector3(1, 1, 1) * (0.1f * mass);
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    info.m_startWorldTransform = pose * btTransform(btQuaternion::getIdentity(), b.com);
+    info.m_startWorldTransform = pose * b.centre;
     info.m_friction = DefaultFriction;
     info.m_linearDamping = DampingFromDrag(rb.drag());
     info.m_angularDamping = DampingFromDrag(rb.angularDrag());
@@ -512,7 +514,7 @@ void PhysicsWorld::Impl::PushTransforms() {
         if (m == b->writtenMatrix) continue;
         b->writtenMatrix = m;
         btTransform pose = PoseOf(t);
-        btTransform bodyPose = pose * btTransform(btQuaternion::getIdentity(), b->com);
+        btTransform bodyPose = pose * b->centre;
         b->currentPose = pose;
         b->rigid->setWorldTransform(bodyPose);
         if (b->motion == Motion::Dynamic) {
@@ -553,7 +555,7 @@ void PhysicsWorld::Impl::WriteBack(bool final, float alpha) {
     for (BodyEntry* b : order) {
         btTransform pose;
         if (!final) {
-            btTransform objectPose = b->rigid->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b->com);
+            btTransform objectPose = b->rigid->getWorldTransform() * b->centre.inverse();
             b->previousPose = b->currentPose;
             b->havePreviousPose = true;
             b->currentPose = objectPose;
@@ -562,6 +564,8 @@ void PhysicsWorld::Impl::WriteBack(bool final, float alpha) {
             pose = objectPose;
         } else {
             if (b->rb->interpolation() == RigidbodyInterpolation::None || !b->havePreviousPose) continue;
+            if (b->rigid->getActivationState() == ISLAND_SLEEPING && b->writtenMatrix == b->transform->localToWorldMatrix())
+                continue;  // at rest where the last step left it
             if (b->rb->interpolation() == RigidbodyInterpolation::Interpolate) {
                 pose.setOrigin(b->previousPose.getOrigin().lerp(b->currentPose.getOrigin(), alpha));
                 pose.setRotation(b->previousPose.getRotation().slerp(b->currentPose.getRotation(), alpha));

@@ -292,8 +292,8 @@ void PhysicsWorld::Impl::BuildJoint(JointEntry& j) {
         j.frameB = b ? PoseOf(rbB->transform()).inverse() * worldFrame : worldFrame;
         j.framesKnown = true;
     }
-    btTransform inA = btTransform(btQuaternion::getIdentity(), -a->com) * j.frameA;
-    btTransform inB = b ? btTransform(btQuaternion::getIdentity(), -b->com) * j.frameB : j.frameB;
+    btTransform inA = a->centre.inverse() * j.frameA;
+    btTransform inB = b ? b->centre.inverse() * j.frameB : j.frameB;
     btRigidBody& bodyB = b ? *b->rigid : btTypedConstraint::getFixedBody();
     if (joint.kind() == Joint::Kind::Fixed) {
         j.constraint = std::make_unique<btFixedConstraint>(*a->rigid, bodyB, inA, inB);

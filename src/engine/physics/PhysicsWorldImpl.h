@@ -88,7 +88,9 @@ struct BodyEntry : Participant {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btRigidBody> rigid;
-    btVector3 com{0, 0, 0};           // centre of mass in the object's (unscaled) space
+    // The simulated body's frame in the object's (unscaled) space: its origin is the centre of
+    // mass; it is turned only for a lone collider whose own axes are turned.
+    btTransform centre = btTransform::getIdentity();
     Matrix4 writtenMatrix{0.0f};      // the transform's matrix after our last write or push
     btTransform previousPose = btTransform::getIdentity();  // object poses of the last two steps
     btTransform currentPose = btTransform::getIdentity();

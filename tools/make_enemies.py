@@ -210,7 +210,8 @@ def danger_indicator():
                             {"type": "RectTransform", "fields": {"SizeDelta": [0.34, 0.34]}},
                             {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False,
                                                                "BlocksRaycasts": False}}],
-             "children": [{"name": "Icon", "components": [
+             # the indicator turns its forward axis to the camera: the icon turns round to show its face
+             "children": [{"name": "Icon", "rotation": [0, 180, 0], "components": [
                  {"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]}},
                  {"type": "Image", "fields": {"Sprite": PISTOL_ICON, "RaycastTarget": False}}]}]}]
 

@@ -769,9 +769,9 @@ void Enemy::Update() {
     UpdatePistol();
     UpdateRotation();
     CheckSeePlayer();
+    UpdateHealthbar();  // ahead of the indicator, which pops in above a shown bar
     dangerIndicator.Update(*this);
     outline.Update(*this);
-    UpdateHealthbar();
     UpdateVisibility();
     UpdateBurning();
     tapHelper.Update(*this);

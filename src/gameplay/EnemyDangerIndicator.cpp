@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Player.h"
+#include "ui/UIHealthBar.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -32,6 +33,12 @@ float DistanceToPlayer(const Enemy& enemy) {
     if (!Player::IsExist()) return std::numeric_limits<float>::infinity();
     return Engine::Vec::Distance(enemy.transform().position(), Player::Instance()->transform().position());
 }
+/// The bar over the enemy is up: the indicator then pops in above it.
+bool HealthBarShown(const Enemy& enemy) {
+    const UI::UIHealthBar* bar = enemy.Healthbar.Get();
+    return bar && bar->gameObject().activeInHierarchy() && bar->WantsToShow();
+}
+
 }  // namespace
 
 bool EnemyDangerIndicator::ShouldShow(const Enemy& enemy) const {
@@ -63,6 +70,11 @@ void EnemyDangerIndicator::Show(Enemy& enemy) {
                                             Engine::Time::unscaledDeltaTime());
     if (!wasInactive) return;
     Engine::Ref<Engine::Transform> indicator(&group.transform());
+    // Above a shown health bar; measured from the resting place, so that showing it again does
+    // not lift it further.
+    if (!restingLocalPosition) restingLocalPosition = indicator->localPosition();
+    indicator->SetLocalPosition(*restingLocalPosition);
+    if (HealthBarShown(enemy)) indicator->SetPosition(indicator->position() + Engine::Vec3::Up * enemy.DangerIndicatorHealthbarOffset);
     indicator->SetLocalScale(Engine::Vec3::Zero);
     Engine::Runtime::Current()
         .Tweens()

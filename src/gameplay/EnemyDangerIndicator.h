@@ -2,6 +2,8 @@
 // The danger indicator above an enemy: pops in when the enemy's aim is about to run out (or a
 // bomber with bombs comes close), faces the player's camera or follows the enemy on screen,
 // and shows a pistol or a bomb icon.
+#include <optional>
+
 #include "engine/Math.h"
 
 namespace Classes::Impl::Gameplay {
@@ -19,6 +21,7 @@ private:
     void ChooseIcon(Enemy& enemy);
 
     float alphaVelocity = 0;
+    std::optional<Engine::Vector3> restingLocalPosition;  // where it pops in without a health bar
 };
 
 }  // namespace Classes::Impl::Gameplay

@@ -47,10 +47,14 @@ void UIHealthBar::OnEnable() {
     UpdateState(false);
 }
 
-void UIHealthBar::Update() {
+bool UIHealthBar::WantsToShow() const {
     const bool slowmo = Gameplay::Slowmotion::IsExist() && Gameplay::Slowmotion::Instance()->IsInSlowmo();
     const Gameplay::Enemy* enemy = target.Get();
-    ShouldBeVisible = enemy && canShow && slowmo && !enemy->IsDead();
+    return enemy && canShow && slowmo && !enemy->IsDead();
+}
+
+void UIHealthBar::Update() {
+    ShouldBeVisible = WantsToShow();
     UpdateState(true);
     UIGameplayGroup::Update();
 }

@@ -46,6 +46,9 @@ public:
     void Visit(Engine::FieldVisitor& v) override;
     void OnEnable() override;
     void Update() override;
+    /// Whether the bar wants to be seen now (its target alive, allowed, in slow motion); the
+    /// fade follows it a frame later through ShouldBeVisible.
+    bool WantsToShow() const;
 
 private:
     Engine::Ref<Gameplay::Enemy> target;

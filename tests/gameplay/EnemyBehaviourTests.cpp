@@ -13,6 +13,7 @@
 #include "gameplay/EnemyInstanceSetup.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/maps/Map.h"
+#include "ui/UIHealthBar.h"
 
 using namespace Classes::Impl::Gameplay;
 
@@ -328,6 +329,45 @@ TEST_F(EnemyOverlaysTest, TheDangerIndicatorPopsInForTheLastStretchOfTheAimFacin
     Step();
     EXPECT_FALSE(group->gameObject().activeSelf()) << "no aim outside slow motion";
 }
+
+class EnemyDangerOverBarTest : public EnemyOverlaysTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EnemyDangerOverBarTest, TheIndicatorPopsInAboveAShownHealthBar) {
+    const bool withBar = GetParam();
+    Engine::CanvasGroup* group = nullptr;
+    Enemy* enemy = AddEnemy("a", 2, 6, [&](Enemy& e) {
+        e.KillAimDuration = 2;
+        e.DangerIndicatorHealthbarOffset = 0.3f;
+        group = AddGroup(e, "Danger");
+        e.DangerIndicatorCG = group;
+        if (!withBar) return;
+        Engine::CanvasGroup* barGroup = AddGroup(e, "Healthbar");
+        auto* bar = barGroup->gameObject().AddComponent<Classes::Impl::UI::UIHealthBar>();
+        bar->CG = barGroup;
+        e.Healthbar = bar;
+        e.HealthData.Tier = HealthTier::High;
+    });
+    const float restingHeight = group->transform().position().y;
+    player->CanDeath = false;
+    Play();
+    slowmotion->In(1, "a", false);
+    ASSERT_TRUE(StepUntil([&] { return group->gameObject().activeSelf(); }, 3));
+    if (withBar) {
+        ASSERT_TRUE(enemy->Healthbar->gameObject().activeSelf());
+    }
+    EXPECT_NEAR(group->transform().position().y, restingHeight + (withBar ? 0.3f : 0.0f), 1e-4f);
+    // Shown again (a new aim): the same height, not another step up.
+    slowmotion->Out(true);
+    Step();
+    ASSERT_FALSE(group->gameObject().activeSelf());
+    slowmotion->In(1, "a", false);
+    enemy->GetAnimator()->SetTrigger("Shoot");
+    ASSERT_TRUE(StepUntil([&] { return group->gameObject().activeSelf(); }, 6));
+    EXPECT_NEAR(group->transform().position().y, restingHeight + (withBar ? 0.3f : 0.0f), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, EnemyDangerOverBarTest, ::testing::Values(false, true),
+                         [](const auto& test) { return test.param ? "WithBar" : "WithoutBar"; });
 
 TEST_F(EnemyOverlaysTest, TheTapHelperShowsOnPhaseEnemiesAfterItsDelay) {
     Engine::CanvasGroup* helper = nullptr;

@@ -262,7 +262,6 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t) {
 
 Quaternion Inverse(Quaternion q) { return glm::inverse(q); }
 
-Quaternion Normalize(Quaternion q) { return glm::normalize(q); }
 
 Vector3 Rotate(Quaternion q, Vector3 v) { return q * v; }
 

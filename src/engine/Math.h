@@ -111,7 +111,7 @@ Quaternion FromToRotation(Vector3 from, Vector3 to);
 Quaternion Slerp(Quaternion a, Quaternion b, float t);   // t clamped
 Quaternion Lerp(Quaternion a, Quaternion b, float t);    // normalized lerp, t clamped
 Quaternion Inverse(Quaternion q);
-Quaternion Normalize(Quaternion q);
+inline Quaternion Normalize(Quaternion q) { return glm::normalize(q); }
 Vector3 Rotate(Quaternion q, Vector3 v);
 
 }  // namespace Rotation

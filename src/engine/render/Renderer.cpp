@@ -45,6 +45,18 @@ void KeepFreedMemory() {
 #endif
 }
 
+/// A triangle counter-clockwise on screen (a back face: front faces run clockwise) tells
+/// which side of its plane front faces show the eye.
+float FrontSide(const Matrix4& viewProjection, Vector3 eye) {
+    Matrix4 toWorld = glm::inverse(viewProjection);
+    auto unproject = [&](float x, float y) {
+        Vector4 p = toWorld * Vector4(x, y, 0.5f, 1);
+        return Vector3(p) / p.w;
+    };
+    Vector3 a = unproject(0, 0), b = unproject(0.1f, 0), c = unproject(0, 0.1f);
+    return glm::dot(glm::cross(b - a, c - a), eye - a) > 0 ? -1.0f : 1.0f;
+}
+
 View MakeView(const Camera& camera, Vector2 size) {
     View v;
     v.view = camera.ViewMatrix();
@@ -59,6 +71,7 @@ View MakeView(const Camera& camera, Vector2 size) {
     v.cullingMask = camera.CullingMask;
     v.camera = camera.InstanceId();
     v.pixelsPerUnitAtOne = size.y / (2 * std::tan(glm::radians(glm::clamp(camera.FieldOfView, 1e-3f, 179.0f)) * 0.5f));
+    v.frontSide = FrontSide(v.viewProjection, v.position);
     return v;
 }
 
@@ -369,6 +382,7 @@ void Renderer::Impl::PrepareMerged(std::vector<Batch>& batches, const View& view
         const DrawItem& first = *batch.items.front();
         MergedMesh& merged = mergedMeshes[{view.camera, first.material, first.mesh.get(), first.bones != nullptr}];
         merged.Update(batch.items);
+        merged.SelectTriangles(!first.material->DoubleSided, view.position, view.frontSide);
         merged.lastUsedFrame = frame;
         batch.mergedMesh = &merged;
     }

@@ -23,15 +23,14 @@ std::span<const uint32_t> FacingTriangles::Select(Vector3 eye, float side) {
     const uint32_t* triangle = indices.data();
     for (const Face& face : faces) {
         // The eye's distance in front of the plane; a triangle behind it by more than a sliver
-        // of the viewing distance cannot be front-facing on screen.
-        float distance = side * (glm::dot(face.normal, eye) - face.offset);
-        Vector3 away = glm::abs(eye - face.center);
-        if (distance >= -1e-4f * (away.x + away.y + away.z)) {
-            out[0] = triangle[0];
-            out[1] = triangle[1];
-            out[2] = triangle[2];
-            out += 3;
-        }
+        // of the viewing distance cannot be front-facing on screen. Written whether kept or
+        // not (no branch); a kept one moves the end on.
+        float distance = side * (face.normal.x * eye.x + face.normal.y * eye.y + face.normal.z * eye.z - face.offset);
+        float away = std::abs(eye.x - face.center.x) + std::abs(eye.y - face.center.y) + std::abs(eye.z - face.center.z);
+        out[0] = triangle[0];
+        out[1] = triangle[1];
+        out[2] = triangle[2];
+        out += distance >= -1e-4f * away ? 3 : 0;
         triangle += 3;
     }
     return {selected.data(), size_t(out - selected.data())};

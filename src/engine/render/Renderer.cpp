@@ -31,6 +31,8 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 // Batches of at least this many small meshes are merged into one mesh on the CPU.
 constexpr size_t MergeMinimumItems = 8;
 constexpr size_t MergeMaximumVertices = 600;
+// How far, in pixels, the outline of a round primitive may stray from the true shape.
+constexpr float MaxOutlineError = 0.75f;
 
 void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 void SetVec3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -256,6 +258,7 @@ void ApplyOutline(DrawItem& item, const Outline* outline) {
 
 std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
     std::vector<DrawItem> items;
+    items.reserve(RenderList<MeshRenderer>::Items().size() + RenderList<SkinnedMeshRenderer>::Items().size());
     Frustum frustum(view.viewProjection);
     auto outlined = OutlinedObjects();
     auto outlineOf = [&](const GameObject& o) -> const Outline* {
@@ -278,13 +281,16 @@ std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
         Bounds bounds = r->WorldBounds();
         if (!visible(bounds)) continue;
         float depth = glm::dot(bounds.center - view.position, view.forward);
+        const Material* material = usable(r->GetMaterial().get());
         if (r->Primitive != PrimitiveType::None) {
-            // Round primitives get fewer vertices as they shrink on screen.
-            float pixels = glm::length(bounds.extents) * 2 * view.pixelsPerUnitAtOne / std::max(depth, 0.01f);
-            mesh = Primitives::Get(r->Primitive, Primitives::DetailFor(pixels));
+            // Round primitives get fewer vertices as they shrink on screen, and without a texture
+            // no seams.
+            float pixels = Primitives::RoundWidth(r->Primitive, r->transform().lossyScale()) * view.pixelsPerUnitAtOne /
+                           std::max(depth, 0.01f);
+            mesh = Primitives::Get(r->Primitive, Primitives::DetailForWidth(pixels, MaxOutlineError),
+                                   !material->Texture.empty());
         }
-        items.push_back({mesh, usable(r->GetMaterial().get()), r->transform().localToWorldMatrix(), r->Tint, depth,
-                         nullptr});
+        items.push_back({mesh, material, r->transform().localToWorldMatrix(), r->Tint, depth, nullptr});
         ApplyOutline(items.back(), outlineOf(r->gameObject()));
     }
     static const std::shared_ptr<Material> plain = std::make_shared<Material>();

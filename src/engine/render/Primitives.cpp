@@ -9,7 +9,8 @@ namespace Engine {
 namespace {
 
 // Slices around and stacks from pole to pole of the round primitives at each detail level.
-constexpr int Slices[Primitives::DetailLevels] = {24, 12, 8, 6}, Stacks[Primitives::DetailLevels] = {16, 8, 6, 4};
+// (Capsules need an even number of stacks: the equator ring splits into the two halves.)
+constexpr int Slices[Primitives::DetailLevels] = {24, 12, 8, 6, 5}, Stacks[Primitives::DetailLevels] = {16, 8, 6, 4, 4};
 
 class Builder {
 public:

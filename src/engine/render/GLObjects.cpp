@@ -172,6 +172,13 @@ void WorldMesh::Write(const std::vector<WorldVertex>& vertices, const std::vecto
     indexCount = GLsizei(indices.size());
 }
 
+void WorldMesh::WriteIndices(const uint32_t* indices, size_t count) {
+    glBindVertexArray(vao);
+    WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo, indexCapacity, indices, count * sizeof(uint32_t));
+    glBindVertexArray(0);
+    indexCount = GLsizei(count);
+}
+
 Texture2D::Texture2D(int w, int h, const unsigned char* rgba, bool mipmaps, bool smooth) : width(w), height(h) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);

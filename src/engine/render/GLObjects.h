@@ -75,6 +75,8 @@ public:
     WorldMesh(const WorldMesh&) = delete;
     WorldMesh& operator=(const WorldMesh&) = delete;
     void Write(const std::vector<WorldVertex>& vertices, const std::vector<uint32_t>& indices);
+    /// Replaces the index list only (the vertices stay).
+    void WriteIndices(const uint32_t* indices, size_t count);
     void Bind() const { glBindVertexArray(vao); }
     GLsizei IndexCount() const { return indexCount; }
 

@@ -69,7 +69,26 @@ void MergedMesh::Build(const std::vector<const DrawItem*>& items) {
         }
         for (uint32_t i : mesh.indices) indices.push_back(base + i);
     }
+    triangles.Clear();
+    auto at = [&](uint32_t i) { return Vector3(vertices[i].position[0], vertices[i].position[1], vertices[i].position[2]); };
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+        triangles.Add(at(indices[t]), at(indices[t + 1]), at(indices[t + 2]), indices[t], indices[t + 1], indices[t + 2]);
     buffers.Write(vertices, indices);
+    allTrianglesWritten = true;
+}
+
+void MergedMesh::SelectTriangles(bool cullBackFaces, Vector3 eye, float side) {
+    if (!cullBackFaces) {
+        if (!allTrianglesWritten) {
+            std::span<const uint32_t> all = triangles.Select(eye, 0);  // side 0: every triangle
+            buffers.WriteIndices(all.data(), all.size());
+        }
+        allTrianglesWritten = true;
+        return;
+    }
+    std::span<const uint32_t> facing = triangles.Select(eye, side);
+    buffers.WriteIndices(facing.data(), facing.size());
+    allTrianglesWritten = false;
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/DrawItem.h"
+#include "engine/render/FacingTriangles.h"
 #include "engine/render/GLObjects.h"
 
 namespace Engine {
@@ -14,6 +15,9 @@ class MergedMesh {
 public:
     /// Makes the mesh hold `items` (skinned ones posed on the CPU); false when it already did.
     bool Update(const std::vector<const DrawItem*>& items);
+    /// Leaves in the index list only the triangles that face `eye` (`side` as FacingTriangles
+    /// takes it), or all of them when `cullBackFaces` is false.
+    void SelectTriangles(bool cullBackFaces, Vector3 eye, float side);
     void Bind() const { buffers.Bind(); }
     GLsizei IndexCount() const { return buffers.IndexCount(); }
 
@@ -25,6 +29,8 @@ private:
     void Build(const std::vector<const DrawItem*>& items);
 
     GL::WorldMesh buffers;
+    FacingTriangles triangles;
+    bool allTrianglesWritten = false;
     std::vector<float> signature, candidate;
     // Holds the meshes so that their addresses in the signature stay theirs.
     std::vector<std::shared_ptr<const Mesh>> meshes;

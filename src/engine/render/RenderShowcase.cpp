@@ -52,11 +52,12 @@ MeshRenderer* AddShape(Scene& scene, PrimitiveType type, Vector3 position, std::
 }  // namespace
 
 Transform* RenderShowcase::AddCharacter(Scene& scene, Vector3 position) {
-    static const std::shared_ptr<const Mesh> mesh = SkinnedMeshRenderer::BuildSkinnedCapsule(5);
+    // Untextured: no seams.
+    static const std::shared_ptr<const Mesh> mesh = SkinnedMeshRenderer::BuildSkinnedCapsule(5, 0, false);
     static const std::vector<std::shared_ptr<const Mesh>> coarser = [] {
         std::vector<std::shared_ptr<const Mesh>> levels;
         for (int detail = 1; detail < Primitives::DetailLevels; ++detail)
-            levels.push_back(SkinnedMeshRenderer::BuildSkinnedCapsule(5, detail));
+            levels.push_back(SkinnedMeshRenderer::BuildSkinnedCapsule(5, detail, false));
         return levels;
     }();
     static const std::shared_ptr<Material> material = Colored({0.85f, 0.55f, 0.3f, 1});

@@ -31,6 +31,8 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 // Batches of at least this many small meshes are merged into one mesh on the CPU.
 constexpr size_t MergeMinimumItems = 8;
 constexpr size_t MergeMaximumVertices = 600;
+// How far, in pixels, the outline of a round primitive may stray from the true shape.
+constexpr float MaxOutlineError = 0.75f;
 
 void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 void SetVec3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -43,6 +45,18 @@ void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
+}
+
+/// A triangle counter-clockwise on screen (a back face: front faces run clockwise) tells
+/// which side of its plane front faces show the eye.
+float FrontSide(const Matrix4& viewProjection, Vector3 eye) {
+    Matrix4 toWorld = glm::inverse(viewProjection);
+    auto unproject = [&](float x, float y) {
+        Vector4 p = toWorld * Vector4(x, y, 0.5f, 1);
+        return Vector3(p) / p.w;
+    };
+    Vector3 a = unproject(0, 0), b = unproject(0.1f, 0), c = unproject(0, 0.1f);
+    return glm::dot(glm::cross(b - a, c - a), eye - a) > 0 ? -1.0f : 1.0f;
 }
 
 View MakeView(const Camera& camera, Vector2 size) {
@@ -59,6 +73,7 @@ View MakeView(const Camera& camera, Vector2 size) {
     v.cullingMask = camera.CullingMask;
     v.camera = camera.InstanceId();
     v.pixelsPerUnitAtOne = size.y / (2 * std::tan(glm::radians(glm::clamp(camera.FieldOfView, 1e-3f, 179.0f)) * 0.5f));
+    v.frontSide = FrontSide(v.viewProjection, v.position);
     return v;
 }
 
@@ -243,6 +258,7 @@ void ApplyOutline(DrawItem& item, const Outline* outline) {
 
 std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
     std::vector<DrawItem> items;
+    items.reserve(RenderList<MeshRenderer>::Items().size() + RenderList<SkinnedMeshRenderer>::Items().size());
     Frustum frustum(view.viewProjection);
     auto outlined = OutlinedObjects();
     auto outlineOf = [&](const GameObject& o) -> const Outline* {
@@ -265,13 +281,16 @@ std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
         Bounds bounds = r->WorldBounds();
         if (!visible(bounds)) continue;
         float depth = glm::dot(bounds.center - view.position, view.forward);
+        const Material* material = usable(r->GetMaterial().get());
         if (r->Primitive != PrimitiveType::None) {
-            // Round primitives get fewer vertices as they shrink on screen.
-            float pixels = glm::length(bounds.extents) * 2 * view.pixelsPerUnitAtOne / std::max(depth, 0.01f);
-            mesh = Primitives::Get(r->Primitive, Primitives::DetailFor(pixels));
+            // Round primitives get fewer vertices as they shrink on screen, and without a texture
+            // no seams.
+            float pixels = Primitives::RoundWidth(r->Primitive, r->transform().lossyScale()) * view.pixelsPerUnitAtOne /
+                           std::max(depth, 0.01f);
+            mesh = Primitives::Get(r->Primitive, Primitives::DetailForWidth(pixels, MaxOutlineError),
+                                   !material->Texture.empty());
         }
-        items.push_back({mesh, usable(r->GetMaterial().get()), r->transform().localToWorldMatrix(), r->Tint, depth,
-                         nullptr});
+        items.push_back({mesh, material, r->transform().localToWorldMatrix(), r->Tint, depth, nullptr});
         ApplyOutline(items.back(), outlineOf(r->gameObject()));
     }
     static const std::shared_ptr<Material> plain = std::make_shared<Material>();
@@ -369,6 +388,7 @@ void Renderer::Impl::PrepareMerged(std::vector<Batch>& batches, const View& view
         const DrawItem& first = *batch.items.front();
         MergedMesh& merged = mergedMeshes[{view.camera, first.material, first.mesh.get(), first.bones != nullptr}];
         merged.Update(batch.items);
+        merged.SelectTriangles(!first.material->DoubleSided, view.position, view.frontSide);
         merged.lastUsedFrame = frame;
         batch.mergedMesh = &merged;
     }

@@ -42,6 +42,9 @@ struct View {
     int cullingMask = -1;
     uint64_t camera = 0;  // instance id
     float pixelsPerUnitAtOne = 1;  // screen pixels covered by one unit at distance 1
+    // Which side of cross(b - a, c - a) a triangle shows the eye when it is front-facing
+    // on screen: +1 along it, -1 against it (the projection and winding decide).
+    float frontSide = 1;
 };
 
 struct Renderer::Impl {

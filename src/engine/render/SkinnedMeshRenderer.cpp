@@ -59,9 +59,9 @@ const std::shared_ptr<const Mesh>& SkinnedMeshRenderer::MeshForDetail(int level)
     return SharedMesh;
 }
 
-std::shared_ptr<Mesh> SkinnedMeshRenderer::BuildSkinnedCapsule(int boneCount, int detail) {
+std::shared_ptr<Mesh> SkinnedMeshRenderer::BuildSkinnedCapsule(int boneCount, int detail, bool seams) {
     boneCount = std::clamp(boneCount, 1, Shaders::MaxBones);
-    auto mesh = std::shared_ptr<Mesh>(Primitives::Build(PrimitiveType::Capsule, detail));
+    auto mesh = std::shared_ptr<Mesh>(Primitives::Build(PrimitiveType::Capsule, detail, seams));
     mesh->name = "SkinnedCapsule";
     float spacing = boneCount > 1 ? 2.0f / float(boneCount - 1) : 0;
     for (int b = 0; b < boneCount; ++b)

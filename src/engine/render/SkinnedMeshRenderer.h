@@ -42,8 +42,8 @@ public:
 
     /// A capsule 2 high skinned to a vertical chain of `boneCount` bones evenly spaced from
     /// its bottom to its top (bind poses for bones at those heights, unrotated), tessellated as
-    /// the capsule primitive of that detail level.
-    static std::shared_ptr<Mesh> BuildSkinnedCapsule(int boneCount, int detail = 0);
+    /// the capsule primitive of that detail level (with or without texture seams).
+    static std::shared_ptr<Mesh> BuildSkinnedCapsule(int boneCount, int detail = 0, bool seams = true);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -44,10 +44,26 @@ TEST(PrimitivesTest, EveryPrimitiveIsClosedAndFacesOutwards) {
     using Engine::PrimitiveType;
     for (auto type : {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
                       PrimitiveType::Plane, PrimitiveType::Quad}) {
-        for (int detail = 0; detail < Engine::Primitives::DetailLevels; ++detail) {
-            auto mesh = Engine::Primitives::Get(type, detail);
+        for (int variant = 0; variant < 2 * Engine::Primitives::DetailLevels; ++variant) {
+            int detail = variant / 2;
+            bool seams = variant % 2 == 0;
+            auto mesh = Engine::Primitives::Get(type, detail, seams);
             ASSERT_NE(mesh, nullptr);
             EXPECT_TRUE(mesh->IsValid());
+            if (!seams) {
+                // The same surface from fewer vertices: every triangle of the seamed mesh, in order.
+                auto seamed = Engine::Primitives::Get(type, detail, true);
+                ASSERT_EQ(mesh->indices.size(), seamed->indices.size()) << mesh->name << " detail " << detail;
+                bool round = type == PrimitiveType::Sphere || type == PrimitiveType::Capsule ||
+                             type == PrimitiveType::Cylinder;
+                if (round) {
+                    EXPECT_LT(mesh->VertexCount(), seamed->VertexCount()) << mesh->name << " detail " << detail;
+                }
+                for (size_t k = 0; k < mesh->indices.size(); ++k) {
+                    ASSERT_LT(glm::distance(mesh->positions[mesh->indices[k]], seamed->positions[seamed->indices[k]]), 1e-5f);
+                    ASSERT_LT(glm::distance(mesh->normals[mesh->indices[k]], seamed->normals[seamed->indices[k]]), 1e-5f);
+                }
+            }
             auto& p = mesh->positions;
             auto& i = mesh->indices;
             // Solids: every edge (by position) joins exactly two triangles that run it oppositely.
@@ -74,6 +90,49 @@ TEST(PrimitivesTest, EveryPrimitiveIsClosedAndFacesOutwards) {
     EXPECT_NEAR(capsule.extents.y, 1, 1e-4f);
     EXPECT_NEAR(capsule.extents.x, 0.5f, 1e-4f);
     EXPECT_NEAR(Engine::Primitives::Get(PrimitiveType::Plane)->GetBounds().extents.x, 5, 1e-4f);
+}
+
+// The level chosen for a width is the coarsest whose outline stays within the allowed error:
+// measured on the meshes themselves (the widest gap between the circle and a rim edge's middle).
+TEST(PrimitivesTest, DetailForWidthIsTheCoarsestLevelWithinTheError) {
+    using Engine::PrimitiveType;
+    auto outlineError = [](int level, float pixels) {
+        auto mesh = Engine::Primitives::Get(PrimitiveType::Cylinder, level);
+        // Rim vertices of the top cap sit at radius 0.5; an edge between neighbours dips to
+        // 0.5 cos(pi / n) in its middle.
+        int slices = 0;
+        for (Engine::Vector3 p : mesh->positions) slices += p.y > 0.99f && glm::length(Engine::Vector2(p.x, p.z)) > 0.49f;
+        slices = slices / 2 - 1;  // the top ring's side and cap vertices, the seam twice
+        return pixels * (0.5f - 0.5f * std::cos(3.14159265f / float(slices)));
+    };
+    for (float maxError : {0.5f, 0.75f, 1.0f})
+        for (float pixels : {1.0f, 6.0f, 12.0f, 20.0f, 40.0f, 90.0f, 400.0f}) {
+            int level = Engine::Primitives::DetailForWidth(pixels, maxError);
+            if (level > 0) {
+                EXPECT_LE(outlineError(level, pixels), maxError) << pixels << " px, level " << level;
+            }
+            if (level + 1 < Engine::Primitives::DetailLevels) {
+                EXPECT_GT(outlineError(level + 1, pixels), maxError) << pixels << " px, level " << level;
+            }
+        }
+    EXPECT_EQ(Engine::Primitives::DetailForWidth(1000, 0.5f), 0);
+    EXPECT_EQ(Engine::Primitives::DetailForWidth(2, 0.5f), Engine::Primitives::DetailLevels - 1);
+}
+
+TEST(PrimitivesTest, RoundWidthIsTheRoundCrossSection) {
+    using Engine::PrimitiveType;
+    struct Case {
+        PrimitiveType type;
+        Engine::Vector3 scale;
+        float width;
+    } cases[] = {
+        {PrimitiveType::Sphere, {1, 2, 0.5f}, 2},      // the widest axis
+        {PrimitiveType::Capsule, {0.5f, 4, 0.3f}, 0.5f},  // the height does not round it
+        {PrimitiveType::Cylinder, {-0.6f, 1, 0.2f}, 0.6f},  // mirrored
+        {PrimitiveType::Cube, {3, 3, 3}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Engine::Primitives::RoundWidth(c.type, c.scale), c.width) << Engine::EnumName(c.type);
 }
 
 }  // namespace

@@ -66,6 +66,46 @@ TEST_F(RendererTest, SharedMaterialAndMeshDrawInOneBatch) {
     EXPECT_EQ(window->GetRenderer().Stats().drawCalls, 2);
 }
 
+// Merged batches leave out the triangles turned away from the eye before the driver sees
+// them: from every viewpoint, inside a cube included, the picture is what the driver's own
+// culling of the same objects drawn one by one gives (mirrored and stretched ones too).
+TEST_F(RendererTest, MergedBatchesShowWhatSeparateDrawsShow) {
+    Engine::GameObject* sun = Create("Sun");
+    sun->AddComponent<Engine::Light>();
+    sun->transform().SetRotation(Engine::Rotation::Euler(40, 30, 0));
+    auto shared = std::make_shared<Engine::Material>();
+    std::vector<Engine::MeshRenderer*> cubes;
+    for (int i = 0; i < 12; ++i) {
+        auto* r = AddShape(PrimitiveType::Cube, {float(i % 4) * 1.6f - 2.4f, float(i / 4) * 1.5f - 1.5f, 6}, shared);
+        r->transform().SetRotation(Engine::Rotation::Euler(float(i) * 17, float(i) * 29, float(i) * 7));
+        r->transform().SetLocalScale(i % 3 == 0 ? Vector3(-0.9f, 0.8f, 0.7f) : Vector3(0.6f + 0.05f * float(i)));
+        r->Tint = Color(0.3f + 0.05f * float(i), 0.9f - 0.05f * float(i), 0.5f, 1);
+        cubes.push_back(r);
+    }
+    const Vector3 eyes[] = {{0, 0, 0}, {4, 3, 1}, {-5, -4, 12}, {-2.4f, -1.5f, 6}};  // the last inside a cube
+    camera->FieldOfView = 100;
+    for (Vector3 eye : eyes) {
+        camera->transform().SetPosition(eye);
+        camera->transform().SetRotation(Engine::Rotation::LookRotation(Vector3(0.3f, 0.2f, 6) - eye));
+        for (auto* r : cubes) r->SharedMaterial = shared;
+        Engine::PixelImage merged = Draw();
+        EXPECT_EQ(window->GetRenderer().Stats().drawCalls, 1);
+        int drawn = window->GetRenderer().Stats().objectsDrawn;
+        for (auto* r : cubes) r->SharedMaterial = std::make_shared<Engine::Material>();  // alike, not shared
+        Engine::PixelImage separate = Draw();
+        EXPECT_EQ(window->GetRenderer().Stats().drawCalls, drawn);
+        // Vertices moved on the processor round differently: a few edge pixels may differ.
+        int differing = 0, covered = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                differing += !Near(Pixel(merged, x, y), Pixel(separate, x, y), 12);
+                covered += !Near(Pixel(separate, x, y), {0, 0, 0}, 2);
+            }
+        EXPECT_LE(differing, Width * Height / 200) << "eye " << eye.x << "," << eye.y << "," << eye.z;
+        EXPECT_GT(covered, eye == eyes[3] ? Width * Height / 10 : Width * Height / 50);
+    }
+}
+
 TEST_F(RendererTest, DirectionalLightShadesFacesAndAmbientFillsTheRest) {
     Engine::GameObject* sun = Create("Sun");
     sun->AddComponent<Engine::Light>()->Intensity = 1;

@@ -3,9 +3,11 @@
 // A scene object owns its children and its components; scenes own their root objects.
 // Templates (prefabs and map templates) are object trees that belong to no scene: they are
 // never woken, updated or found by scene searches.
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -110,17 +112,36 @@ T* GameObject::AddComponent() {
     return static_cast<T*>(AttachComponent(std::make_unique<T>()));
 }
 
+namespace Detail {
+
+/// A final component type that names its own type info: asking a component whether it is one is
+/// a pointer comparison (a dynamic_cast compares type names, and these lookups run every frame).
+template <typename T>
+concept OwnTypeFinal = std::is_final_v<T> && requires {
+    { &T::GetTypeInfo } -> std::same_as<const TypeInfo& (T::*)() const>;
+};
+
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (OwnTypeFinal<T>)
+        return &c->GetTypeInfo() == &T::StaticType() ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
+}  // namespace Detail
+
 template <typename T>
 T* GameObject::GetComponent() const {
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) return t;
+        if (auto* t = Detail::ComponentAs<T>(c.get()); t && !c->destroyed) return t;
     return nullptr;
 }
 
 template <typename T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(t);
+        if (auto* t = Detail::ComponentAs<T>(c.get()); t && !c->destroyed) out.push_back(t);
 }
 
 template <typename T>

@@ -25,10 +25,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "gameplay/ABTestFever.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/IWeaponHitReceiver.h"
 #include "gameplay/Weapon.h"
+#include "presentation/Performance.h"
 
 namespace {
 
@@ -73,6 +75,10 @@ struct ShotPhase {
         scene = runtime->Scenes().CreateScene("Phase");
         rig = runtime->GetResources().LoadPrefab("Characters/ToySoldier/ToySoldier");
         Room();
+        // The scene-wide switches of the game's main scene: without them every hit would search
+        // the scene for them.
+        scene->CreateGameObject("Performance")->AddComponent<Classes::Impl::Presentation::Performance>();
+        scene->CreateGameObject("Fever")->AddComponent<Classes::Impl::Gameplay::ABTestFever>();
         weapon = scene->CreateGameObject("Weapon")->AddComponent<Weapon>();
         weapon->FireDamage = 1;
         BuildCrowd();

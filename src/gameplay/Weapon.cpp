@@ -266,21 +266,25 @@ void Weapon::ResolveHits(const std::vector<Engine::RaycastHit>& sortedHits, int 
         blocking == sortedHits.end() ? std::numeric_limits<float>::infinity() : blocking->distance;
     static const std::vector<Engine::RaycastHit> none;
     const std::vector<Engine::RaycastHit>& hits = ShootMode == WeaponShootMode::ShootGrenades ? none : sortedHits;
+    // Each hit's receiver, looked up once: as the shot was cast, before any of them reacts.
+    std::vector<IWeaponHitReceiver*> receivers(hits.size());
+    std::transform(hits.begin(), hits.end(), receivers.begin(), [](const auto& hit) { return ReceiverOf(hit); });
     std::vector<IWeaponHitReceiver*> received;
     std::vector<Engine::RaycastHit> allHits;
     Engine::Ref<Weapon> self(this);
-    for (const Engine::RaycastHit& hit : hits) {
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const Engine::RaycastHit& hit = hits[i];
         if (hit.distance >= blockingDistance) break;
         if (!hit.collider) continue;
         if (hit.collider->gameObject().CompareTag(HitBlockerTag)) break;
-        IWeaponHitReceiver* receiver = ReceiverOf(hit);
+        IWeaponHitReceiver* receiver = receivers[i];
         bool block = false;
         bool data = false;
         if (receiver) {
             if (std::find(received.begin(), received.end(), receiver) != received.end()) continue;
             allHits.clear();
-            std::copy_if(hits.begin(), hits.end(), std::back_inserter(allHits),
-                         [receiver](const auto& h) { return ReceiverOf(h) == receiver; });
+            for (size_t j = 0; j < hits.size(); ++j)
+                if (receivers[j] == receiver) allHits.push_back(hits[j]);
             if (!receiver->IsValidWeaponHit(hit, allHits, received, raycastNumber)) continue;
             data = receiver->OnWeaponHit(*this, hit, block, raycastNumber);
             received.push_back(receiver);

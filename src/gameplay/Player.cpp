@@ -131,11 +131,13 @@ PlayerController* Player::Controller() const {
 }
 
 PlayerPlaybackController* Player::PlaybackController() const {
-    return gameObject().GetComponentInChildren<PlayerPlaybackController>(true);
+    if (!playbackController) playbackController = gameObject().GetComponentInChildren<PlayerPlaybackController>(true);
+    return playbackController.Get();
 }
 
 PlayerRealtimeController* Player::RealtimeController() const {
-    return gameObject().GetComponentInChildren<PlayerRealtimeController>(true);
+    if (!realtimeController) realtimeController = gameObject().GetComponentInChildren<PlayerRealtimeController>(true);
+    return realtimeController.Get();
 }
 
 Engine::KinematicCharacterMotor* Player::CharacterMotor() const {

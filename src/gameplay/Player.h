@@ -164,6 +164,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // The controllers below the player, found once: they are asked for many times a frame.
+    mutable Engine::Ref<PlayerPlaybackController> playbackController;
+    mutable Engine::Ref<PlayerRealtimeController> realtimeController;
     void SetupControllers();
     void InitWeapon();
     void UpdateMotor();

@@ -73,20 +73,21 @@ bool UIKillText::IsRunPaused() const {
     return branch || revive;
 }
 
-bool UIKillText::IsDue() const {
+bool UIKillText::IsDue(bool runPaused) const {
     if (!Gameplay::Game::IsExist() || Gameplay::Game::Instance()->State() != Gameplay::GameState::Playing) return false;
     if (Gameplay::Player::IsExist() && Gameplay::Player::Instance()->IsDeathStarted()) return false;
-    if (IsRunPaused()) return false;
+    if (runPaused) return false;
     return prevShowTime > 0 && Engine::Time::realtimeSinceStartup() - prevShowTime < prevShowDuration;
 }
 
 void UIKillText::Step() {
-    if (IsDue() && Gameplay::ABTestFever::IsFeverOn()) {
+    const bool runPaused = IsRunPaused();
+    if (IsDue(runPaused) && Gameplay::ABTestFever::IsFeverOn()) {
         ShouldBeVisible = true;
         return;
     }
     ShouldBeVisible = false;
-    if (!IsRunPaused()) {
+    if (!runPaused) {
         currentHeadshotSequence = 0;
         prevShowTime = 0;
     }

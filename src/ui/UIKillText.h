@@ -59,7 +59,9 @@ public:
 
 private:
     void OnPlayerKilledEnemy(Gameplay::Enemy* enemy);
-    bool IsDue() const;
+    /// The text is still to be shown: playing, the player alive, the run not held (`runPaused`), and
+    /// less than its duration since it came.
+    bool IsDue(bool runPaused) const;
     bool IsRunPaused() const;
     void Step();
 

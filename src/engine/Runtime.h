@@ -83,14 +83,18 @@ public:
     }
     template <typename T>
     T* FindService() const {
-        for (auto& s : services)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        // Services are asked for by their own type many times a frame: that is a key comparison;
+        // a base type falls back to a cast.
+        for (const ServiceEntry& s : services)
+            if (s.key == ServiceKey<T>()) return static_cast<T*>(s.service.get());
+        for (const ServiceEntry& s : services)
+            if (auto* t = dynamic_cast<T*>(s.service.get())) return t;
         return nullptr;
     }
     template <typename T>
     T& AddService(std::unique_ptr<T> service) {
         T& ref = *service;
-        services.push_back(std::move(service));
+        services.push_back({ServiceKey<T>(), std::move(service)});
         return ref;
     }
 
@@ -120,7 +124,16 @@ private:
     std::unique_ptr<Input> input;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<SceneManager> scenes;
-    std::vector<std::unique_ptr<RuntimeService>> services;
+    template <typename T>
+    static const void* ServiceKey() {
+        static const char key = 0;
+        return &key;
+    }
+    struct ServiceEntry {
+        const void* key;  // of the type it was added as
+        std::unique_ptr<RuntimeService> service;
+    };
+    std::vector<ServiceEntry> services;
     std::vector<FrameSystem*> systems[static_cast<int>(FramePhase::Count)];
     std::vector<EndOfFrameAction> endOfFrame;
     std::vector<Ref<Object>> destroyQueue;

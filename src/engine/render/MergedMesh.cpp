@@ -74,21 +74,15 @@ void MergedMesh::Build(const std::vector<const DrawItem*>& items) {
     for (size_t t = 0; t + 2 < indices.size(); t += 3)
         triangles.Add(at(indices[t]), at(indices[t + 1]), at(indices[t + 2]), indices[t], indices[t + 1], indices[t + 2]);
     buffers.Write(vertices, indices);
-    allTrianglesWritten = true;
+    written = {};
 }
 
 void MergedMesh::SelectTriangles(bool cullBackFaces, Vector3 eye, float side) {
-    if (!cullBackFaces) {
-        if (!allTrianglesWritten) {
-            std::span<const uint32_t> all = triangles.Select(eye, 0);  // side 0: every triangle
-            buffers.WriteIndices(all.data(), all.size());
-        }
-        allTrianglesWritten = true;
-        return;
-    }
-    std::span<const uint32_t> facing = triangles.Select(eye, side);
-    buffers.WriteIndices(facing.data(), facing.size());
-    allTrianglesWritten = false;
+    const Selection wanted = cullBackFaces ? Selection{false, eye, side} : Selection{};
+    if (wanted == written) return;
+    std::span<const uint32_t> chosen = triangles.Select(eye, wanted.all ? 0.0f : side);  // side 0: every triangle
+    buffers.WriteIndices(chosen.data(), chosen.size());
+    written = wanted;
 }
 
 }  // namespace Engine

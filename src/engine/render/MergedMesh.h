@@ -30,7 +30,15 @@ private:
 
     GL::WorldMesh buffers;
     FacingTriangles triangles;
-    bool allTrianglesWritten = false;
+    // What the index list holds now: every triangle (no eye), or those facing this eye from
+    // this side. A still camera over an unchanged mesh writes nothing.
+    struct Selection {
+        bool all = true;
+        Vector3 eye{0};
+        float side = 0;
+        bool operator==(const Selection&) const = default;
+    };
+    Selection written;
     std::vector<float> signature, candidate;
     // Holds the meshes so that their addresses in the signature stay theirs.
     std::vector<std::shared_ptr<const Mesh>> meshes;

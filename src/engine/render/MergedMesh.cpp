@@ -9,13 +9,6 @@ namespace {
 
 void Append(std::vector<float>& out, const float* values, size_t count) { out.insert(out.end(), values, values + count); }
 
-Matrix4 SkinMatrix(const Mesh& mesh, size_t vertex, const std::vector<Matrix4>& bones) {
-    const auto& index = mesh.boneIndices[vertex];
-    Vector4 weight = mesh.boneWeights[vertex];
-    auto bone = [&](int k) { return index[k] < bones.size() ? bones[index[k]] : Matrix4(1.0f); };
-    return bone(0) * weight.x + bone(1) * weight.y + bone(2) * weight.z + bone(3) * weight.w;
-}
-
 }  // namespace
 
 void MergedMesh::Describe(const std::vector<const DrawItem*>& items, std::vector<float>& out) {
@@ -60,7 +53,7 @@ void MergedMesh::Build(const std::vector<const DrawItem*>& items) {
         const Color c = item->color;
         for (size_t v = 0; v < mesh.positions.size(); ++v) {
             bool skinned = item->bones && v < mesh.boneIndices.size();
-            Matrix4 model = skinned ? SkinMatrix(mesh, v, *item->bones) : item->model;
+            Matrix4 model = skinned ? mesh.SkinMatrix(v, *item->bones) : item->model;
             glm::mat3 normalMatrix = skinned ? glm::mat3(model) : itemNormalMatrix;
             Vector3 p = Vector3(model * Vector4(mesh.positions[v], 1));
             Vector3 n = v < mesh.normals.size() ? normalMatrix * mesh.normals[v] : Vector3(0, 1, 0);

@@ -48,4 +48,11 @@ bool Mesh::IsValid(std::string* problem) const {
     return true;
 }
 
+Matrix4 Mesh::SkinMatrix(size_t vertex, const std::vector<Matrix4>& bones) const {
+    const auto& index = boneIndices[vertex];
+    const Vector4 weight = boneWeights[vertex];
+    auto bone = [&](int k) { return index[k] < bones.size() ? bones[index[k]] : Matrix4(1.0f); };
+    return bone(0) * weight.x + bone(1) * weight.y + bone(2) * weight.z + bone(3) * weight.w;
+}
+
 }  // namespace Engine

@@ -32,6 +32,9 @@ public:
     std::vector<Matrix4> bindPoses;
 
     bool IsSkinned() const { return !boneIndices.empty(); }
+    /// The blend of the bone matrices that moves vertex `vertex` (skinned meshes; a bone index
+    /// outside `bones` counts as the identity).
+    Matrix4 SkinMatrix(size_t vertex, const std::vector<Matrix4>& bones) const;
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
     Bounds GetBounds() const { return bounds; }

@@ -29,13 +29,8 @@ const std::vector<Matrix4>& SkinnedMeshRenderer::BoneMatrices() {
 
 Vector3 SkinnedMeshRenderer::PosedVertex(size_t index, const std::vector<Matrix4>& boneMatrices) const {
     const Vector4 local(SharedMesh->positions[index], 1);
-    if (!SharedMesh->IsSkinned() || boneMatrices.empty()) return Vector3(transform().localToWorldMatrix() * local);
-    const auto& bones = SharedMesh->boneIndices[index];
-    const Vector4 weights = SharedMesh->boneWeights[index];
-    Vector4 posed(0);
-    for (int k = 0; k < 4; ++k)
-        if (weights[k] > 0 && bones[size_t(k)] < boneMatrices.size()) posed += weights[k] * (boneMatrices[bones[size_t(k)]] * local);
-    return posed.w > 1e-6f ? Vector3(posed) / posed.w : Vector3(transform().localToWorldMatrix() * local);
+    const bool skinned = SharedMesh->IsSkinned() && !boneMatrices.empty();
+    return Vector3((skinned ? SharedMesh->SkinMatrix(index, boneMatrices) : transform().localToWorldMatrix()) * local);
 }
 
 Bounds SkinnedMeshRenderer::WorldBounds() const {

@@ -13,13 +13,12 @@ using namespace Classes::Impl::Gameplay;
 
 namespace {
 
-constexpr int TapFrame = 300;
-constexpr int FrameLimit = TapFrame + 60 * 60;
+constexpr int FrameLimit = AppTests::SessionFixture::FirstTapFrame + 60 * 60;
 
 class CombatScenarioTest : public AppTests::SessionFixture {
 protected:
     void Start() {
-        SessionFixture::Start(TapAt(TapFrame));
+        SessionFixture::Start(TapAt(FirstTapFrame));
         Events::SlowMotionIn.Add(this, [this] { ++slowMotionIns; });
         Events::SlowMotionWillOut.Add(this, [this] { ++willOuts; });
         Events::SlowMotionOut.Add(this, [this] { ++slowMotionOuts; });

@@ -33,13 +33,11 @@ using Impl::Gameplay::Player;
 
 namespace {
 
-constexpr int TapFrame = 300;
-
 class PlaybackScenarioTest : public AppTests::SessionFixture {
 protected:
-    /// A session with a tap at TapFrame and a trace.
+    /// A session with a tap at FirstTapFrame and a trace.
     void Start() {
-        Classes::App::CommandLine commandLine = TapAt(TapFrame);
+        Classes::App::CommandLine commandLine = TapAt(FirstTapFrame);
         commandLine.traceFile = (data / "trace.jsonl").string();
         SessionFixture::Start(commandLine);
     }
@@ -49,12 +47,12 @@ protected:
 TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongTheRunOfMap01) {
     Start();
     int hiddenAt = -1;
-    while (session->FrameCount() < TapFrame - 1) {
+    while (session->FrameCount() < FirstTapFrame - 1) {
         session->Frame();
         if (hiddenAt < 0 && Impl::UI::UILoading::IsHided()) hiddenAt = session->FrameCount();
     }
     ASSERT_GT(hiddenAt, 0);
-    EXPECT_LE(hiddenAt, TapFrame - 60);  // the tap comes at least 60 frames after the screen hid
+    EXPECT_LE(hiddenAt, FirstTapFrame - 60);  // the tap comes at least 60 frames after the screen hid
     Player* player = Player::Instance();
     auto* playback = player->PlaybackController();
     ASSERT_TRUE(playback->RecordAsset);
@@ -105,7 +103,7 @@ TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongThe
         const std::string name = line["event"];
         if (name == "PlaybackStarted" || name == "SlowMotionIn" || name == "DoorKicked") events.push_back(name);
         if (name == "PlaybackStarted") {
-            EXPECT_EQ(line["frame"], TapFrame);
+            EXPECT_EQ(line["frame"], FirstTapFrame);
         }
     }
     EXPECT_EQ(events, expected);
@@ -113,7 +111,7 @@ TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongThe
 
 TEST_F(PlaybackScenarioTest, ARetriedLevelPlaysItsFirstRunAgain) {
     Start();
-    while (session->FrameCount() < TapFrame + 120) session->Frame();
+    while (session->FrameCount() < FirstTapFrame + 120) session->Frame();
     auto* playback = Player::Instance()->PlaybackController();
     ASSERT_TRUE(playback->IsPlaying());
     const auto first = playback->RecordAsset;

@@ -21,13 +21,11 @@ using Impl::Gameplay::PlayerTrigger;
 
 namespace {
 
-constexpr int TapFrame = 300;
-
 class PlayerTriggerScenarioTest : public AppTests::SessionFixture {
 protected:
     void Start() {
-        SessionFixture::Start(TapAt(TapFrame));
-        while (session->FrameCount() < TapFrame - 1) session->Frame();
+        SessionFixture::Start(TapAt(FirstTapFrame));
+        while (session->FrameCount() < FirstTapFrame - 1) session->Frame();
     }
     /// The index of the first frame at least three metres along the route.
     static int RouteFrame(const Impl::Gameplay::RecordAsset& run) {

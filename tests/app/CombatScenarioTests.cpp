@@ -13,7 +13,9 @@ using namespace Classes::Impl::Gameplay;
 
 namespace {
 
-constexpr int FrameLimit = AppTests::SessionFixture::FirstTapFrame + 60 * 60;
+using AppTests::FirstTapFrame;
+
+constexpr int FrameLimit = FirstTapFrame + 60 * 60;
 
 class CombatScenarioTest : public AppTests::SessionFixture {
 protected:

@@ -33,6 +33,8 @@ using Impl::Gameplay::Player;
 
 namespace {
 
+using AppTests::FirstTapFrame;
+
 class PlaybackScenarioTest : public AppTests::SessionFixture {
 protected:
     /// A session with a tap at FirstTapFrame and a trace.

@@ -21,6 +21,8 @@ using Impl::Gameplay::PlayerTrigger;
 
 namespace {
 
+using AppTests::FirstTapFrame;
+
 class PlayerTriggerScenarioTest : public AppTests::SessionFixture {
 protected:
     void Start() {

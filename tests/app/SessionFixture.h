@@ -19,6 +19,10 @@
 
 namespace AppTests {
 
+/// A frame for the tap that starts the run: the first loading screen stays up about 3.5 s,
+/// and a tap before it starts to hide is ignored.
+inline constexpr int FirstTapFrame = 300;
+
 class SessionFixture : public ::testing::Test {
 protected:
     SessionFixture() { Reset(); }
@@ -40,9 +44,6 @@ protected:
         EXPECT_TRUE(session->Start());
         return *session;
     }
-    /// A frame for the tap that starts the run: the first loading screen stays up about 3.5 s,
-    /// and a tap before it starts to hide is ignored.
-    static constexpr int FirstTapFrame = 300;
     /// A command line whose input script taps the middle of the screen at `frame`.
     Classes::App::CommandLine TapAt(int frame) {
         Classes::App::CommandLine commandLine;

@@ -30,6 +30,14 @@ GLuint Compile(GLenum kind, std::string_view label, std::string_view source, std
     return shader;
 }
 
+/// Points vertex attribute `index` at `count` floats, `offset` bytes into each vertex of the
+/// bound array buffer.
+template <typename VertexType>
+void FloatAttribute(GLuint index, int count, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(VertexType), reinterpret_cast<void*>(offset));
+}
+
 }  // namespace
 
 Program::~Program() {
@@ -94,10 +102,7 @@ MeshBuffers::MeshBuffers(const Mesh& mesh, GLuint instanceBuffer) : version(mesh
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    auto attrib = [](GLuint index, int count, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-    };
+    auto attrib = FloatAttribute<Vertex>;
     attrib(Position, 3, offsetof(Vertex, p));
     attrib(Normal, 3, offsetof(Vertex, n));
     attrib(TexCoord, 2, offsetof(Vertex, uv));
@@ -146,10 +151,7 @@ WorldMesh::WorldMesh() {
     glGenBuffers(1, &ebo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    auto attrib = [](GLuint index, int count, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(offset));
-    };
+    auto attrib = FloatAttribute<WorldVertex>;
     attrib(Position, 3, offsetof(WorldVertex, position));
     attrib(Normal, 3, offsetof(WorldVertex, normal));
     attrib(TexCoord, 2, offsetof(WorldVertex, uv));

@@ -1,0 +1,16 @@
+# Fails when a file under src/services/sdk includes a game header: what a phone SDK provides is
+# reached through interfaces that know nothing of the game.
+file(GLOB_RECURSE files ${SRC}/services/sdk/*.h ${SRC}/services/sdk/*.cpp)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(core|gameplay|ui|presentation|app)/")
+  file(STRINGS ${f} services REGEX "^[ \t]*#[ \t]*include[ \t]*\"services/[^/]+\"")
+  if(lines OR services)
+    list(APPEND bad "${f}: ${lines}${services}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "services/sdk includes game code:\n${bad}")
+endif()
+list(LENGTH files count)
+message(STATUS "services/sdk includes no game code (${count} files checked)")

@@ -215,6 +215,8 @@ def main_scene():
         service("ABTestFever"),
         service("RemoteConfigService"),
         service("Ads"),
+        service("Anal"),
+        service("FPSCounter"),
         service("ContentPreloader"),
         service("Performance"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),

@@ -13,6 +13,8 @@ namespace Classes::App {
 namespace {
 
 constexpr double Left = 60, Right = 20, Top = 40, Bottom = 50;
+/// Widest room for one category: a few categories do not make slabs of their bars.
+constexpr double MaxSlotWidth = 180;
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -54,10 +56,15 @@ public:
         // The layout is y up inside a box whose top line holds the text: shift its baseline to y.
         const double baseline = size * 2 - size * 0.8;
         for (const auto& q : quads) {
-            for (int py = int(q.box.y); py < int(q.box.y + q.box.height); ++py)
-                for (int px = int(q.box.x); px < int(q.box.x + q.box.width); ++px) {
-                    const float u = q.uv0.x + (px + 0.5f - q.box.x) / q.box.width * (q.uv1.x - q.uv0.x);
-                    const float v = q.uv0.y + (py + 0.5f - q.box.y) / q.box.height * (q.uv1.y - q.uv0.y);
+            if (q.box.width <= 0 || q.box.height <= 0) continue;
+            // Every pixel the glyph's box touches, sampled at its centre clamped into the box, so
+            // that narrow glyphs (i, l) keep their stroke.
+            for (int py = int(std::floor(q.box.y)); py < int(std::ceil(q.box.y + q.box.height)); ++py)
+                for (int px = int(std::floor(q.box.x)); px < int(std::ceil(q.box.x + q.box.width)); ++px) {
+                    const float fx = std::clamp((px + 0.5f - q.box.x) / q.box.width, 0.0f, 1.0f);
+                    const float fy = std::clamp((py + 0.5f - q.box.y) / q.box.height, 0.0f, 1.0f);
+                    const float u = q.uv0.x + fx * (q.uv1.x - q.uv0.x);
+                    const float v = q.uv0.y + fy * (q.uv1.y - q.uv0.y);
                     const int ax = std::clamp(int(u * Engine::Font::AtlasSize), 0, Engine::Font::AtlasSize - 1);
                     const int ay = std::clamp(int(v * Engine::Font::AtlasSize), 0, Engine::Font::AtlasSize - 1);
                     const float alpha = atlas[size_t(ay) * Engine::Font::AtlasSize + ax] / 255.0f;
@@ -103,7 +110,7 @@ double StatsChart::MaxValue() const {
 
 StatsChart::Box StatsChart::BarBox(size_t category, size_t serie) const {
     const double plotWidth = Width - Left - Right, plotHeight = Height - Top - Bottom;
-    const double slot = plotWidth / double(std::max<size_t>(categories.size(), 1));
+    const double slot = std::min(MaxSlotWidth, plotWidth / double(std::max<size_t>(categories.size(), 1)));
     const double bar = slot * 0.8 / double(std::max<size_t>(series.size(), 1));
     const double value = series[serie].values[category];
     const double h = plotHeight * std::max(0.0, value) / MaxValue();
@@ -134,9 +141,8 @@ std::string StatsChart::Svg() const {
             fmt::format_to(out, "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" font-size=\"10\">{}</text>\n",
                            b.x + b.w / 2, b.y - 3, Escape(ValueLabel(series[s].values[c], unit)));
         }
-        const Box first = BarBox(c, 0);
-        const double slot = (Width - Left - Right) / double(categories.size());
-        fmt::format_to(out, "<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", first.x - slot * 0.1 + slot / 2,
+        const Box first = BarBox(c, 0), last = BarBox(c, series.size() - 1);
+        fmt::format_to(out, "<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", (first.x + last.x + last.w) / 2,
                        Height - Bottom + 16, Escape(categories[c]));
     }
     double legendX = Left;

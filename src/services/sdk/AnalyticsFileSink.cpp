@@ -48,19 +48,22 @@ void AnalyticsFileSink::Append(std::string_view line) {
 }
 
 void AnalyticsFileSink::Flush() {
-    {
-        std::lock_guard io(ioMutex);
-        std::string chunk;
-        uint64_t records = 0;
-        {
-            std::lock_guard lock(pendingMutex);
-            chunk.swap(pending);
-            records = pendingRecords;
-            pendingRecords = 0;
-        }
-        if (records) WriteChunk(chunk, records);
-    }
+    WritePending();
     ReportPendingWarning();
+}
+
+void AnalyticsFileSink::WritePending() {
+    // Taking the file first keeps chunks in order when the writer thread and Flush meet.
+    std::lock_guard io(ioMutex);
+    std::string chunk;
+    uint64_t records = 0;
+    {
+        std::lock_guard lock(pendingMutex);
+        chunk.swap(pending);
+        records = pendingRecords;
+        pendingRecords = 0;
+    }
+    if (records) WriteChunk(chunk, records);
 }
 
 void AnalyticsFileSink::WriterLoop() {
@@ -69,18 +72,7 @@ void AnalyticsFileSink::WriterLoop() {
         wake.wait_for(lock, options.FlushInterval, [this] { return stopping; });
         if (stopping) break;
         lock.unlock();
-        {
-            std::lock_guard io(ioMutex);
-            std::string chunk;
-            uint64_t records = 0;
-            {
-                std::lock_guard pendingLock(pendingMutex);
-                chunk.swap(pending);
-                records = pendingRecords;
-                pendingRecords = 0;
-            }
-            if (records) WriteChunk(chunk, records);
-        }
+        WritePending();
         lock.lock();
     }
 }

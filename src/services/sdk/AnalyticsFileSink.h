@@ -48,6 +48,7 @@ public:
 
 private:
     void WriterLoop();
+    void WritePending();
     /// Under ioMutex.
     void WriteChunk(const std::string& chunk, uint64_t records);
     bool OpenFile();

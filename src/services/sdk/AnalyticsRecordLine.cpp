@@ -7,8 +7,12 @@
 #include <iterator>
 #include <random>
 
+#include "engine/JsonText.h"
+
 namespace Classes::Impl::SDK {
 namespace {
+
+using Engine::AppendJsonString;
 
 void AppendNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
@@ -32,25 +36,6 @@ void AppendValue(std::string& out, const AnalyticsParameter::ValueType& value) {
 }
 
 }  // namespace
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20)
-                    fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned>(c));
-                else
-                    out += c;
-        }
-    }
-    out += '"';
-}
 
 void AppendAnalyticsRecord(std::string& out, const AnalyticsRecordHeader& header,
                            std::span<const AnalyticsParameter> parameters) {

@@ -22,8 +22,6 @@ struct AnalyticsRecordHeader {
 /// Appends the record and its newline to `out`.
 void AppendAnalyticsRecord(std::string& out, const AnalyticsRecordHeader& header,
                            std::span<const AnalyticsParameter> parameters);
-/// Appends `text` as a JSON string literal.
-void AppendJsonString(std::string& out, std::string_view text);
 /// The wall clock in seconds since 1970.
 double AnalyticsClockNow();
 /// A new random session id: 16 hexadecimal digits.

@@ -2,6 +2,7 @@
 // One run of the game: the runtime with the start-up scene, services, scripted input and the
 // trace, driven frame by frame.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -33,10 +34,14 @@ public:
     void Finish();
 
     Engine::Runtime& Runtime() { return *runtime; }
+    /// The seed the runtime's random generators started from.
+    uint32_t Seed() const;
 
 private:
     /// The command line's stand-in for the platform's launch request.
     void SetLaunchRequest();
+    /// --seed when given; else the fixed seed headless and a fresh one in a window.
+    uint32_t ChooseSeed() const;
 
     CommandLine commandLine;
     std::shared_ptr<Engine::LogSink> terminalSink;

@@ -84,8 +84,11 @@ Json Header(std::string_view event) {
 
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& path) : file(std::fopen(path.c_str(), "w")) {
+TraceWriter::TraceWriter(const std::string& path, uint32_t seed) : file(std::fopen(path.c_str(), "w")) {
     if (!file) return;
+    Json start = Header("Start");
+    start["seed"] = seed;
+    WriteLine(start.dump());
     Events::Visit([this](std::string_view name, auto& event) {
         event.Add(this, [this, name](const auto&... args) { Write(name, args...); });
     });

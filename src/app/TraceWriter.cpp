@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
+#include "engine/Component.h"
 #include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -43,11 +44,20 @@ void AddArgument(Json&, const Engine::RaycastHit&) {}
 void AddArgument(Json&, IWeaponHitReceiver*) {}
 void AddArgument(Json&, const void*) {}
 void AddArgument(Json&, Collectable*) {}
+/// What killed an enemy, by kind: "Weapon", "Explosion", "Door", "InteractiveObject", "Player"...
+std::string HitSourceName(const Engine::Object& source) {
+    const auto* component = dynamic_cast<const Engine::Component*>(&source);
+    if (!component) return "Object";
+    const std::string_view full = component->GetTypeInfo().name;
+    const size_t dot = full.rfind('.');
+    return std::string(dot == std::string_view::npos ? full : full.substr(dot + 1));
+}
 void AddArgument(Json& line, Enemy* enemy) {
     if (!Engine::IsAlive(enemy)) return;
     line["enemy"] = enemy->Guid();
     line["hostage"] = enemy->IsHostage;
     line["headshot"] = enemy->IsHeadshotKill();
+    if (const Engine::Object* source = enemy->HitSource()) line["source"] = HitSourceName(*source);
 }
 void AddArgument(Json& line, Door* door) {
     if (!Engine::IsAlive(door)) return;

@@ -2,6 +2,7 @@
 
 #include "presentation/BloodEffect.h"
 #include "presentation/DamageNumber.h"
+#include "presentation/GlassShatter.h"
 #include "presentation/BulletImpacts.h"
 #include "presentation/MeshFireEffect.h"
 #include "presentation/Performance.h"
@@ -18,6 +19,7 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<MeshFireEffect>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Sfx>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<GlassShatter>());
 }
 
 }  // namespace Classes::Impl::Presentation

@@ -133,6 +133,25 @@ LEVELS = {
               person("Room2Enemy2", "armoured", (1.6, 8.6), (0.0, 0.0))]),
     ]),
 }
+# The presentation of each map: its music (tools/make_music.py), its sky preset (none: the
+# environment's default, the outdoor day), whether it starts outside, and what it does on a second
+# entry (repeatable maps are mirrored and lose their ceiling every second time).
+PRESENTATION = {
+    "map01": {"music": "Drive", "preset": "Indoor"},
+    "map02": {"music": "Pressure", "preset": None},
+    "map03": {"music": "Nightfall", "preset": "Night"},
+    "map04": {"music": "Drive", "preset": None, "start_outside": True, "repeat_looks": True},
+    "map05": {"music": "Nightfall", "preset": "Night", "repeat_looks": True},
+}
+# Sky colours, fog and ambient light of the presets under Environment/.
+ENV_PRESETS = {
+    "Indoor": {"SkyTop": [0.55, 0.6, 0.68, 1], "SkyMid": [0.78, 0.78, 0.76, 1], "SkyBottom": [0.36, 0.34, 0.3, 1],
+               "FogColor": [0.5, 0.47, 0.42, 1], "AmbientColor": [0.42, 0.38, 0.34, 1]},
+    "Outdoor": {"SkyTop": [0.2, 0.42, 0.85, 1], "SkyMid": [0.78, 0.86, 0.95, 1], "SkyBottom": [0.32, 0.36, 0.28, 1],
+                "FogColor": [0.68, 0.75, 0.85, 1], "AmbientColor": [0.38, 0.4, 0.46, 1]},
+    "Night": {"SkyTop": [0.02, 0.03, 0.09, 1], "SkyMid": [0.1, 0.12, 0.24, 1], "SkyBottom": [0.03, 0.03, 0.05, 1],
+              "FogColor": [0.06, 0.07, 0.14, 1], "AmbientColor": [0.16, 0.18, 0.3, 1]},
+}
 MAIN_MAPS = ["map01", "map02", "map03"]
 REPEATABLE_MAPS = ["map04", "map05"]
 PLAYER_START = (0.0, 0.0, 1.5)
@@ -182,6 +201,17 @@ def shell(index, wall, floor):
 def props(index, room_props):
     z0 = room_z(index)
     return [box(name, (c[0], c[1], z0 + c[2]), size, colour) for name, c, size, colour in room_props]
+
+
+def speakers(index):
+    """A pair of loudspeakers high on the side walls of a room, pulsing with the music."""
+    z = room_z(index) + 3.0
+    out = []
+    for side, x in (("Left", -ROOM_WIDTH / 2 + 0.25), ("Right", ROOM_WIDTH / 2 - 0.25)):
+        speaker = box(f"Speaker{side}", (x, WALL_HEIGHT - 0.6, z), (0.4, 0.6, 0.4), (0.12, 0.12, 0.14))
+        speaker["components"].append({"type": "ScaleToBeat", "fields": {"SmoothTime": 0.06, "ValueMlp": 0.6}})
+        out.append(speaker)
+    return out
 
 
 def yaw_towards(at, face):
@@ -304,10 +334,11 @@ def player_instance(map_name):
 
 def map_template(name, placeholder, enemy_fields):
     label, wall, floor, fog, rooms = LEVELS[name]
+    looks = PRESENTATION[name]
+    night = looks["preset"] == "Night"
     children = [
-        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"Intensity": 1.0}}]},
-        {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
-            "AmbientColor": [0.35, 0.35, 0.4, 1], "Fog": fog, "FogColor": [0.55, 0.58, 0.62, 1], "FogDensity": 0.035}}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {
+            "Intensity": 0.45 if night else 1.0}}]},
         player_instance(name),
     ]
     listed = []
@@ -317,10 +348,16 @@ def map_template(name, placeholder, enemy_fields):
         if i == len(rooms) - 1:
             d["components"][0]["fields"]["IsFinalDoor"] = True
         children += [{"name": f"Room{i + 1}", "components": [{"type": "Room"}],
-                      "children": shell(i, wall, floor) + props(i, r["props"]) + people}, d]
+                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people}, d]
         listed += [{"ref": p["id"]} for p in people] + [{"ref": d["id"]}]
-    return {"object": {"components": [{"type": "Map", "fields": {
-        "Label": label, "TimeScale": 1.0, "Fog": fog, "mapObjectsWithAssignedIds": listed}}], "children": children}}
+    fields = {"Label": label, "TimeScale": 1.0, "Fog": fog, "Music": {"asset": "Music/" + looks["music"]},
+              "StartOutside": looks.get("start_outside", False),
+              "MirrorEvery2ndEntry": looks.get("repeat_looks", False),
+              "RemoveCeilingEvery2ndEntry": looks.get("repeat_looks", False),
+              "mapObjectsWithAssignedIds": listed}
+    if looks["preset"]:
+        fields["CustomEnvPreset"] = {"asset": "Environment/" + looks["preset"]}
+    return {"object": {"components": [{"type": "Map", "fields": fields}], "children": children}}
 
 
 def write(path, document):
@@ -335,5 +372,9 @@ if __name__ == "__main__":
         write(RESOURCES / "BuildMaps" / f"{map_name}.json", map_template(map_name, placeholder, enemy_fields))
     write(RESOURCES / "Player" / "Player.json", player_prefab())
     write(RESOURCES / "BuildMaps" / "MapBounds.json", {"object": {"name": "MapBounds"}})
+    for preset, colours in ENV_PRESETS.items():
+        write(RESOURCES / "Environment" / f"{preset}.json",
+              {"asset": "Classes.Impl.Presentation.EnvPreset", "fields": colours})
+    write(RESOURCES / "Environment" / "Grass.json", {"asset": "Engine.Material", "fields": {"Color": [0.36, 0.62, 0.26, 1]}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {
         "mapTemplateNames": MAIN_MAPS, "mapRepetableTemplateNames": REPEATABLE_MAPS}})

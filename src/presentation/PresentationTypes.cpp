@@ -4,8 +4,12 @@
 #include "presentation/DamageNumber.h"
 #include "presentation/BulletImpacts.h"
 #include "presentation/MeshFireEffect.h"
+#include "presentation/Env.h"
+#include "presentation/EnvPreset.h"
+#include "presentation/MusicInfo.h"
 #include "presentation/Performance.h"
 #include "presentation/Room.h"
+#include "presentation/ScaleToBeat.h"
 #include "presentation/Sfx.h"
 
 namespace Classes::Impl::Presentation {
@@ -18,6 +22,10 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<MeshFireEffect>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Sfx>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<MusicInfo>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<ScaleToBeat>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<EnvPreset>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<Env>());
 }
 
 }  // namespace Classes::Impl::Presentation

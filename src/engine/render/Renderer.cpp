@@ -190,6 +190,7 @@ void Renderer::Impl::DrawSky(const View& view, const RenderSettings* s) {
     program.Use();
     SetMatrix(program.Uniform("uInvViewProj"), glm::inverse(view.viewProjection));
     SetVec3(program.Uniform("uCameraPos"), view.position);
+    glUniform1f(program.Uniform("uExposure"), std::max(0.0f, settings.SkyExposure));
     if (usePanorama) {
         const GL::Texture2D* panorama = MaterialTexture(*settings.SkyMaterial);
         SetColor(program.Uniform("uTint"), panorama ? settings.SkyMaterial->BaseColor : Material::Fallback()->BaseColor);

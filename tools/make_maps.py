@@ -170,10 +170,41 @@ def world(index, x, z):
     return (x, room_z(index) + z)
 
 
-def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube"):
+def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube", mesh=None):
+    """A box; with `mesh`, drawn with that unit-cube mesh file of Meshes/ (named so that the
+    ceiling remover knows it)."""
+    shape = {"Mesh": f"Resources/Meshes/{mesh}.obj"} if mesh else {"Primitive": primitive}
     return {"name": name, "position": list(pos), "scale": list(scale), "layer": layer,
-            "components": [{"type": "MeshRenderer", "fields": {"Primitive": primitive, "Color": list(colour) + [1]}},
+            "components": [{"type": "MeshRenderer", "fields": shape | {"Color": list(colour) + [1]}},
                            {"type": "BoxCollider"}]}
+
+
+# Unit cubes under names that say what they are: the ceiling and what hangs from it.
+NAMED_MESHES = ["SM_Bld_Ceiling_01", "SM_Prop_Light_Generic_01"]
+
+
+def unit_cube_obj():
+    corners = [(x, y, z) for x in (-0.5, 0.5) for y in (-0.5, 0.5) for z in (-0.5, 0.5)]
+    lines = ["# a unit cube centred on its origin"] + [f"v {x} {y} {z}" for x, y, z in corners]
+    lines += ["vn 1 0 0", "vn -1 0 0", "vn 0 1 0", "vn 0 -1 0", "vn 0 0 1", "vn 0 0 -1"]
+    # corner index = 4x + 2y + z + 1, each face counter-clockwise seen from outside
+    faces = [((5, 7, 8, 6), 1), ((1, 2, 4, 3), 2), ((3, 4, 8, 7), 3), ((1, 5, 6, 2), 4),
+             ((2, 6, 8, 4), 5), ((1, 3, 7, 5), 6)]
+    lines += ["f " + " ".join(f"{v}//{n}" for v in quad) for quad, n in faces]
+    return "\n".join(lines) + "\n"
+
+
+def ceiling_lights(index):
+    """Two lamp panels under the ceiling, lit from within; they go with the ceiling."""
+    zc = room_z(index) + ROOM_LENGTH / 2
+    lamps = []
+    for k, dz in enumerate((-3.0, 3.0)):
+        lamp = box(f"CeilingLight{k + 1}", (0, WALL_HEIGHT - 0.05, zc + dz), (1.2, 0.06, 0.5), (1.0, 0.96, 0.85),
+                   mesh="SM_Prop_Light_Generic_01")
+        lamp["components"] = lamp["components"][:1]
+        lamp["components"][0]["fields"]["Material"] = {"asset": "Environment/LampPanel"}
+        lamps.append(lamp)
+    return lamps
 
 
 def shell(index, wall, floor):
@@ -184,7 +215,7 @@ def shell(index, wall, floor):
     side = (ROOM_WIDTH - DOOR_WIDTH) / 2
     parts = [
         box("Floor", (0, -0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), floor),
-        box("Ceiling", (0, WALL_HEIGHT + 0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), wall),
+        box("Ceiling", (0, WALL_HEIGHT + 0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), wall, mesh="SM_Bld_Ceiling_01"),
         box("WallLeft", (-half - 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
         box("WallRight", (half + 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
         box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
@@ -193,6 +224,7 @@ def shell(index, wall, floor):
         box("WallFarTop", (0, (DOOR_HEIGHT + LINTEL_GAP + WALL_HEIGHT) / 2, z0 + ROOM_LENGTH),
             (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - LINTEL_GAP, 0.2), wall),
     ]
+    parts += ceiling_lights(index)
     if index == 0:
         parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (ROOM_WIDTH, WALL_HEIGHT, 0.2), wall))
     return parts
@@ -322,7 +354,7 @@ def player_prefab():
                                                        "height": 1.8}}]},
             {"name": "MainCamera", "tag": "MainCamera", "components": [
                 {"type": "Camera", "fields": {"FieldOfView": 60, "NearClipPlane": 0.05, "FarClipPlane": 200}},
-                {"type": "CameraBrain"}]},
+                {"type": "CameraBrain"}, {"type": "Mirrorable"}]},
             {"name": "Slowmotion", "components": [{"type": "Slowmotion"}]},
             death_bullet_feedbacks()]}}
 
@@ -375,6 +407,11 @@ if __name__ == "__main__":
     for preset, colours in ENV_PRESETS.items():
         write(RESOURCES / "Environment" / f"{preset}.json",
               {"asset": "Classes.Impl.Presentation.EnvPreset", "fields": colours})
+    for mesh in NAMED_MESHES:
+        (RESOURCES / "Meshes").mkdir(parents=True, exist_ok=True)
+        (RESOURCES / "Meshes" / f"{mesh}.obj").write_text(unit_cube_obj())
+    write(RESOURCES / "Environment" / "LampPanel.json", {"asset": "Engine.Material", "fields": {
+        "Color": [1.0, 0.97, 0.88, 1], "Emission": [0.9, 0.86, 0.75, 1], "Lit": False}})
     write(RESOURCES / "Environment" / "Grass.json", {"asset": "Engine.Material", "fields": {"Color": [0.36, 0.62, 0.26, 1]}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {
         "mapTemplateNames": MAIN_MAPS, "mapRepetableTemplateNames": REPEATABLE_MAPS}})

@@ -248,6 +248,7 @@ def main_scene():
         service("Ads"),
         service("ContentPreloader"),
         service("Performance"),
+        service("CeilingRemover"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
         {"prefab": "Weapons/Common/BulletImpacts"},
         sfx(),

@@ -1,11 +1,13 @@
 #include "presentation/PresentationTypes.h"
 
 #include "presentation/BloodEffect.h"
+#include "presentation/CeilingRemover.h"
 #include "presentation/DamageNumber.h"
 #include "presentation/BulletImpacts.h"
 #include "presentation/MeshFireEffect.h"
 #include "presentation/Env.h"
 #include "presentation/EnvPreset.h"
+#include "presentation/Mirrorable.h"
 #include "presentation/MusicInfo.h"
 #include "presentation/Performance.h"
 #include "presentation/Room.h"
@@ -26,6 +28,8 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<ScaleToBeat>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<EnvPreset>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Env>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<Mirrorable>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<CeilingRemover>());
 }
 
 }  // namespace Classes::Impl::Presentation

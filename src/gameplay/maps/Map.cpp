@@ -16,7 +16,7 @@
 #include "gameplay/maps/MapObject.h"
 #include "presentation/EnvPreset.h"
 #include "presentation/MusicInfo.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::Gameplay::Maps {
 namespace {

@@ -247,6 +247,59 @@ def death_bullet_feedbacks():
         {"type": "FeedbackPlayer", "fields": {"Audio": {"ref": "player/DeathBulletFeedbacks", "type": "AudioSource"}}}]}
 
 
+def bobbing(speed, amount):
+    return {"axisBob": "XY", "speed": speed, "amount": list(amount),
+            "cameraRoll": {"isCameraRolling": False, "rollSpeed": 4.7, "rollAngle": 0.25}}
+
+
+def smoothing(position, rotation, speed):
+    return {"PositionSmooth": position, "RotationSmooth": rotation, "SpeedMlpSmooth": speed}
+
+
+def special_states():
+    """The recording character's moves entered through map triggers: a slide (low, rolled, fast
+    and held in the direction of entry) and wall runs to either side (steered, without gravity)."""
+    slide = {"Type": "Slide", "CanControl": False, "CameraPositionOffset": [0, -0.75, 0], "CameraDutch": 5,
+             "SpeedMlp": 1.7, "HasCustomBobbing": True, "CustomBobbing": bobbing(3.0, (0.01, 0.01)),
+             "InSmoothing": smoothing(0.15, 0.2, 0.1), "OutSmoothing": smoothing(0.3, 0.3, 0.4)}
+    def wall_run(side, roll):
+        return {"Type": side, "CanControl": True, "CameraPositionOffset": [0.15 if roll < 0 else -0.15, 0.1, 0],
+                "CameraDutch": roll, "SpeedMlp": 1.3, "NoGravity": True, "HasCustomBobbing": True,
+                "CustomBobbing": bobbing(9.0, (0.02, 0.05)),
+                "InSmoothing": smoothing(0.2, 0.25, 0.2), "OutSmoothing": smoothing(0.25, 0.3, 0.3)}
+    return [slide, wall_run("WallRunLeft", -14), wall_run("WallRunRight", 14)]
+
+
+def realtime_controller(ref):
+    """The authoring tool's live control (speeds are per second of frame time, see the recorder)."""
+    return {"MouseSensitivity": 120, "WalkSpeed": 200, "RunSpeed": 300, "JumpSpeed": 5.5,
+            "StandBobbing": bobbing(0.0, (0.0, 0.0)), "WalkBobbing": bobbing(7.0, (0.035, 0.03)),
+            "RunBobbing": bobbing(9.0, (0.05, 0.045)),
+            "DefaultNoise": {"FrequencyGain": 1.0, "AmplitudeGain": 0.0, "ConstantNoise": False},
+            "MaxDutch": 2.0, "DutchSmooth": 0.25, "SpecialStates": special_states(),
+            "RecUIRoot": {"ref": "player/RecUI"}, "RecUILabel": ref("RecUI/Label", "Text"),
+            "RecUIStats": ref("RecUI/Stats", "Text"), "RecUIEvents": ref("RecUI/Events", "Text")}
+
+
+def recording_overlay():
+    """What the author sees while recording: a red label, the take's figures and its events."""
+    def rect(anchor, pos, size, pivot):
+        return {"type": "RectTransform", "fields": {"AnchorMin": list(anchor), "AnchorMax": list(anchor),
+                                                     "AnchoredPosition": list(pos), "SizeDelta": list(size),
+                                                     "Pivot": list(pivot)}}
+    def text(content, size, colour, align="UpperLeft"):
+        return {"type": "Text", "fields": {"Content": content, "FontSize": size, "Alignment": align,
+                                           "Color": list(colour) + [1]}}
+    return {"name": "RecUI", "active": False, "components": [{"type": "Canvas", "fields": {"SortOrder": 90}}],
+            "children": [
+                {"name": "Label", "components": [rect((0, 1), (24, -20), (200, 40), (0, 1)),
+                                                 text("REC", 30, (0.95, 0.15, 0.12))]},
+                {"name": "Stats", "components": [rect((0, 1), (110, -24), (900, 36), (0, 1)),
+                                                 text("{0} s   frames {1}   take {2}   state {3}", 22, (1, 1, 1))]},
+                {"name": "Events", "components": [rect((0, 1), (24, -70), (420, 600), (0, 1)),
+                                                  text("{0}  {1} s", 18, (0.9, 0.9, 0.75))]}]}
+
+
 def player_prefab():
     """The player character: motor and capsule, the camera pivot with the head bobber, the
     virtual camera, the weapon anchor holding a shotgun and the kick leg, the trigger volume,
@@ -268,7 +321,7 @@ def player_prefab():
             {"type": "PlayerPlaybackController", "fields": {
                 "Trigger": ref("Trigger", "CapsuleCollider"), "PositionSmooth": 0.12, "RotationSmooth": 0.15,
                 "CameraRotationSmooth": 0.18, "CameraDutchSmooth": 0.2, "CameraOffsetSmooth": 0.2}},
-            {"type": "PlayerRealtimeController", "enabled": False}],
+            {"type": "PlayerRealtimeController", "enabled": False, "fields": realtime_controller(ref)}],
         "children": [
             {"name": "CameraPivot", "position": [0, 1.6, 0], "children": [
                 {"name": "Bobber", "components": [{"type": "CameraBobber"}], "children": [
@@ -294,7 +347,8 @@ def player_prefab():
                 {"type": "Camera", "fields": {"FieldOfView": 60, "NearClipPlane": 0.05, "FarClipPlane": 200}},
                 {"type": "CameraBrain"}]},
             {"name": "Slowmotion", "components": [{"type": "Slowmotion"}]},
-            death_bullet_feedbacks()]}}
+            death_bullet_feedbacks(),
+            recording_overlay()]}}
 
 
 def player_instance(map_name):

@@ -19,12 +19,23 @@ struct CommandLine {
     std::string remoteConfigFile;
     bool testLoop = false;
     std::optional<int> scenario;
-    std::string recordMap;
     bool verbose = false;
-    /// A tool instead of the game: "run-lint" or "run-pack", with its files and options.
+    /// The authoring tool (--record MAP) and playing a take (--run FILE, --map NAME).
+    struct Authoring {
+        std::string recordMap;
+        std::string outFile;
+        std::string answerOf;
+        std::string answerText;
+        std::string branchGuid;
+        std::string runFile;
+        std::string mapName;
+    } authoring;
+    /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors" or "run-plot", with
+    /// its files and options.
     std::string tool;
     std::vector<std::string> toolFiles;
     std::string toolMap;
+    std::string toolOutput;
 };
 
 /// Parses the arguments; on a usage error or --help returns nullopt and sets `exitCode`.

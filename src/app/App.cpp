@@ -71,7 +71,8 @@ bool LevelEnded() {
 }
 
 /// What a mode adds to a plain game session: set-up once the session has started (0 to go on,
-/// else the exit code) and the last word before it closes.
+/// else the exit code) and the last word before it closes, which lets go of everything that
+/// lives in the session's runtime.
 struct ModeHooks {
     std::function<int(GameSession&)> prepare;
     std::function<void()> finish;
@@ -83,8 +84,10 @@ int RunHeadless(const CommandLine& commandLine, const ModeHooks& hooks) {
     ProgressPrinter progress;
     GameSession session(commandLine);
     if (!session.Start()) return 1;
-    if (hooks.prepare)
-        if (int code = hooks.prepare(session)) return code;
+    if (int code = hooks.prepare ? hooks.prepare(session) : 0) {
+        if (hooks.finish) hooks.finish();
+        return code;
+    }
     const bool untilLevelEnd = commandLine.testLoop && !commandLine.frames;
     int frames = commandLine.frames.value_or(untilLevelEnd ? TestLoopFrameLimit : hooks.headlessFrames);
     while (session.FrameCount() < frames && !session.Runtime().QuitRequested() && !(untilLevelEnd && LevelEnded()))
@@ -108,8 +111,10 @@ int RunWindowed(const CommandLine& commandLine, const ModeHooks& hooks) {
             std::fprintf(stderr, "railshot: %s (use --headless to play without a window)\n", error.c_str());
         return 1;
     }
-    if (hooks.prepare)
-        if (int code = hooks.prepare(session)) return code;
+    if (int code = hooks.prepare ? hooks.prepare(session) : 0) {
+        if (hooks.finish) hooks.finish();
+        return code;
+    }
     int frames = commandLine.frames.value_or(-1);
     if (!commandLine.screenshotFile.empty())
         window->RequestScreenshot(commandLine.screenshotFile, frames > 0 ? frames : 1);
@@ -138,6 +143,7 @@ int RunWithTake(const CommandLine& commandLine) {
     TakePlayback playback(commandLine, std::cerr);
     ModeHooks hooks;
     hooks.prepare = [&](GameSession& session) { return playback.Prepare(session); };
+    hooks.finish = [&] { playback.Finish(); };
     return RunGame(commandLine, hooks);
 }
 

@@ -42,4 +42,11 @@ void MapChoice::PlayInsteadOfCatalogue() const { Game::SetMapTemplateOverride(ma
 
 void MapChoice::Release() { Game::SetMapTemplateOverride(nullptr); }
 
+void MapChoice::Clear() {
+    Release();
+    map = nullptr;
+    player = nullptr;
+    prefab.reset();
+}
+
 }  // namespace Classes::App

@@ -30,6 +30,8 @@ public:
     void PlayInsteadOfCatalogue() const;
     /// Back to the catalogue's maps.
     static void Release();
+    /// Lets go of the template (before its runtime goes), back to the catalogue's maps.
+    void Clear();
 
     Impl::Gameplay::Maps::Map* Map() const { return map; }
     Impl::Gameplay::Player* Player() const { return player; }

@@ -81,6 +81,8 @@ bool RecordTool::SetUpBranch() {
 
 void RecordTool::Finish() {
     if (recorder) recorder->Flush();
+    recorder.reset();
+    choice.Clear();
 }
 
 }  // namespace Classes::App

@@ -22,7 +22,8 @@ public:
 
     /// Sets the started session up for recording: 0, or the exit code after an error line.
     int Prepare(GameSession& session);
-    /// The program is closing: a take still being recorded is kept in its autosave file.
+    /// The session is closing: a take still being recorded is kept in its autosave file, and
+    /// what lives in the session's runtime is let go.
     void Finish();
     const TakeRecorder* Recorder() const { return recorder.get(); }
 

@@ -15,6 +15,7 @@
 #include "engine/render/PixelCanvas.h"
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/Player.h"
 #include "gameplay/PlayerTrigger.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/RecordAssetFiles.h"
@@ -108,7 +109,8 @@ private:
         for (Engine::MeshRenderer* r : renderers) {
             Engine::GameObject& go = r->gameObject();
             if (r->Primitive != Engine::PrimitiveType::Cube || go.GetComponentInParent<Enemy>() ||
-                go.GetComponentInParent<PlayerTrigger>() || go.GetComponentInParent<WeaponPickup>())
+                go.GetComponentInParent<PlayerTrigger>() || go.GetComponentInParent<WeaponPickup>() ||
+                go.GetComponentInParent<Player>())
                 continue;
             const Box box = WorldBox(go.transform(), Vector3(0), Vector3(1));
             if (const Door* door = go.GetComponentInParent<Door>())
@@ -192,7 +194,8 @@ private:
             Vector3 look = f.CameraRotation * Vector3(0, 0, 1);
             look.y = 0;
             if (Engine::Vec::Magnitude(look) < 1e-4f) continue;
-            canvas.DrawLine(project(f.Position), project(f.Position + Engine::Vec::Normalized(look) * 1.2f), 0.07f * ppm,
+            canvas.FillCircle(project(f.Position), 0.09f * ppm, ViewColor);
+            canvas.DrawLine(project(f.Position), project(f.Position + Engine::Vec::Normalized(look) * 1.5f), 0.05f * ppm,
                             ViewColor);
         }
     }

@@ -21,6 +21,8 @@ public:
     static bool IsRequested(const CommandLine& commandLine);
     /// 0, or the exit code after an error line (2 for an unknown map, 1 for a bad run).
     int Prepare(GameSession& session);
+    /// The session is closing: lets go of the map template.
+    void Finish() { choice.Clear(); }
 
 private:
     CommandLine::Authoring options;

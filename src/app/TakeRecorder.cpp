@@ -81,6 +81,7 @@ std::filesystem::path TakeRecorder::TakePath() const {
 }
 
 void TakeRecorder::Save(const PlayerRealtimeController& recorder) {
+    if (settings.quitAfterSave) runtime.RequestQuit();
     if (recorder.RecordingFrames().empty()) {
         out << "take " << recorder.RecordingTake() + 1 << ": no frames recorded, nothing written\n";
         return;
@@ -96,7 +97,6 @@ void TakeRecorder::Save(const PlayerRealtimeController& recorder) {
     TakeFile::PrintProblems(written, *run, settings.guids, out);
     ++savedTakes;
     lastSaved = written;
-    if (settings.quitAfterSave) runtime.RequestQuit();
 }
 
 void TakeRecorder::Autosave(const PlayerRealtimeController& recorder) {

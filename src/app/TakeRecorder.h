@@ -32,7 +32,7 @@ public:
         std::filesystem::path outFile;
         std::filesystem::path dataDir;
         RunGuids guids;
-        /// Ask the runtime to quit once a take is saved (headless recording).
+        /// Ask the runtime to quit once F4 ends a take (headless recording).
         bool quitAfterSave = false;
     };
 

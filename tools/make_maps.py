@@ -133,6 +133,20 @@ LEVELS = {
               person("Room2Enemy2", "armoured", (1.6, 8.6), (0.0, 0.0))]),
     ]),
 }
+# The volumes that put the recording character into special states or throw it (they act only
+# while recording; the run keeps what they did): (name, kind, centre (x, y, z) in world
+# coordinates, size, trigger fields).
+SLIDE_START, SLIDE_END = 15.2, 18.8
+JUMP_Z, JUMP_LENGTH, JUMP_HEIGHT = 27.6, 2.2, 0.45
+TRIGGERS = {
+    "map01": [
+        ("SlideZone", (0.0, 1.0, (SLIDE_START + SLIDE_END) / 2), (3.0, 2.0, SLIDE_END - SLIDE_START),
+         {"TriggerType": "PlayerSpecialState", "StateType": "Slide"}),
+        ("JumpPad", (0.0, 0.5, JUMP_Z), (2.4, 1.0, 0.5),
+         {"TriggerType": "PlayerJump", "JumpImpulse": 3.0, "JumpImpulseUp": 4.2}),
+    ],
+}
+TRIGGER_MATERIAL = "BuildMaps/TriggerVolume"
 MAIN_MAPS = ["map01", "map02", "map03"]
 REPEATABLE_MAPS = ["map04", "map05"]
 PLAYER_START = (0.0, 0.0, 1.5)
@@ -238,6 +252,17 @@ def door_sound(door_id):
     return ({"PushAudioSource": {"ref": door_id, "type": "AudioSource"}},
             {"type": "AudioSource", "fields": {"Clip": {"asset": "Sounds/Door_Kick"}, "PlayOnAwake": False,
                                                "Volume": 0.9}})
+
+
+def trigger(map_name, name, centre, size, fields):
+    """A trigger volume with its visualisation (shown only while recording)."""
+    colour = (1.0, 0.85, 0.1) if fields["TriggerType"] == "PlayerJump" else (0.2, 0.8, 1.0)
+    return {"name": name, "id": name, "position": list(centre), "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+        {"type": "PlayerTrigger", "fields": {"guid": guid(map_name, name)} | fields}],
+        "children": [{"name": "Visual", "scale": list(size), "components": [
+            {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": TRIGGER_MATERIAL,
+                                                "Color": list(colour) + [0.35]}}]}]}
 
 
 def death_bullet_feedbacks():
@@ -373,6 +398,9 @@ def map_template(name, placeholder, enemy_fields):
         children += [{"name": f"Room{i + 1}", "components": [{"type": "Room"}],
                       "children": shell(i, wall, floor) + props(i, r["props"]) + people}, d]
         listed += [{"ref": p["id"]} for p in people] + [{"ref": d["id"]}]
+    for name_, centre, size, fields in TRIGGERS.get(name, []):
+        children.append(trigger(name, name_, centre, size, fields))
+        listed.append({"ref": name_})
     return {"object": {"components": [{"type": "Map", "fields": {
         "Label": label, "TimeScale": 1.0, "Fog": fog, "mapObjectsWithAssignedIds": listed}}], "children": children}}
 
@@ -389,5 +417,7 @@ if __name__ == "__main__":
         write(RESOURCES / "BuildMaps" / f"{map_name}.json", map_template(map_name, placeholder, enemy_fields))
     write(RESOURCES / "Player" / "Player.json", player_prefab())
     write(RESOURCES / "BuildMaps" / "MapBounds.json", {"object": {"name": "MapBounds"}})
+    write(RESOURCES / (TRIGGER_MATERIAL + ".json"), {"asset": "Engine.Material", "fields": {
+        "Color": "#ffffff", "Lit": False, "Transparent": True}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {
         "mapTemplateNames": MAIN_MAPS, "mapRepetableTemplateNames": REPEATABLE_MAPS}})

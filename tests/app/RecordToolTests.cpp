@@ -33,9 +33,9 @@ using Impl::Gameplay::RecordAsset;
 using Impl::Gameplay::RecordEventType;
 using Impl::Gameplay::RecordFrame;
 
-/// An input script from frame `base` (once the map is loaded): walk to each door of map01, stop short
-/// of it, glance left and back with the mouse and kick it; slow motion in and out after the
-/// first kick; F4 at the end.
+/// An input script from frame `base` (once the map is loaded): walk to each door of map01 (over
+/// its slide zone and its jump pad), stop short of it, glance left and back with the mouse and
+/// kick it; slow motion in and out after the first kick; F4 at the end.
 std::string WalkAndKickScript(int base) {
     std::ostringstream s;
     s << R"({"events": [)";
@@ -143,9 +143,19 @@ TEST_F(RecordToolTest, AScriptedTakeKicksEveryDoorPassesLintAndPlaysBackAlongIts
         types.push_back(e.Type);
         if (e.Type == RecordEventType::Kick) doors.push_back(e.Payload());
     }
+    // The jump pad in the third room throws the character and records its landing.
     EXPECT_EQ(types, (std::vector<RecordEventType>{RecordEventType::Kick, RecordEventType::SlowMotionIn,
                                                    RecordEventType::SlowMotionOut, RecordEventType::Kick,
+                                                   RecordEventType::ImpulseAdded, RecordEventType::ImpulseGrounded,
                                                    RecordEventType::Kick}));
+    // The slide zone of the second room lowered the camera, and the jump lifted the character.
+    float lowestEye = 10, highestFeet = -10;
+    for (const RecordFrame& f : take->Timeline.Frames) {
+        lowestEye = std::min(lowestEye, f.CameraOffset.y);
+        highestFeet = std::max(highestFeet, f.Position.y);
+    }
+    EXPECT_LT(lowestEye, 1.0f);
+    EXPECT_GT(highestFeet, 0.2f);
     ASSERT_EQ(doors.size(), 3u);
     for (const auto& d : doors) EXPECT_FALSE(d.empty()) << "a door was in reach of every kick";
     EXPECT_NE(doors[0], doors[1]);

@@ -210,8 +210,16 @@ private:
 
     void DrawEvents(Engine::PixelCanvas& canvas, const Projection& project) const {
         if (run.Timeline.Frames.empty()) return;
+        // Slow-motion rings first: the marks of other events at the same place stay on top.
+        for (bool rings : {true, false})
+            for (const RecordEvent& e : run.Timeline.Events)
+                if (rings == (e.Type == RecordEventType::SlowMotionIn || e.Type == RecordEventType::SlowMotionOut))
+                    DrawEvent(canvas, project, e);
+    }
+
+    void DrawEvent(Engine::PixelCanvas& canvas, const Projection& project, const RecordEvent& e) const {
         const float ppm = project.PixelsPerMetre();
-        for (const RecordEvent& e : run.Timeline.Events) {
+        {
             const Vector2 at = project(PositionAt(e.Time));
             const float r = 0.22f * ppm;
             switch (e.Type) {

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "core/CrossSession.h"
+
 namespace Classes::App {
 namespace {
 
@@ -29,7 +31,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     CLI::App app{"Railshot: a first-person rail shooter and the authoring tool of its runs"};
     app.add_flag("--headless", c.headless, "no window and no audio device, on the virtual clock");
     app.add_option("--frames", c.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--level", c.level, "store N as the level number before start-up")->check(CLI::NonNegativeNumber);
+    app.add_option("--level", c.level, "store N as the level number before start-up")
+        ->check(CLI::Range(0, Core::CrossSession::MaxLevelNumber));
     app.add_option("--trace", c.traceFile, "write every hub event as a JSON line to FILE");
     app.add_option("--data-dir", c.dataDir, "where the settings store, user art and reports live");
     app.add_option("--input", c.inputFile, "scripted input (taps, drags, keys at frame numbers)");

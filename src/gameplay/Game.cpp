@@ -76,9 +76,10 @@ int Game::LevelNumber() const { return Core::CrossSession::LevelNumber().Value()
 
 void Game::SetLevelNumber(int value) {
     auto& stored = Core::CrossSession::LevelNumber();
-    if (stored.Value() == value) return;
-    stored.SetValue(value);
-    Events::OnLevelNumberChanged();
+    const int before = stored.Value();
+    if (before == value) return;
+    stored.SetValue(value);  // kept within the level range, reported when outside it
+    if (stored.Value() != before) Events::OnLevelNumberChanged();
 }
 
 bool Game::IsCorrectSetup() const { return Maps::Map::Loaded() != nullptr && Player::IsExist(); }

@@ -72,9 +72,9 @@ int RunHeadless(const CommandLine& commandLine) {
     int frames = commandLine.frames.value_or(untilLevelEnd ? TestLoopFrameLimit : DefaultHeadlessFrames);
     while (session.FrameCount() < frames && !session.Runtime().QuitRequested() && !(untilLevelEnd && LevelEnded()))
         session.Frame();
-    session.Finish();
+    bool traced = session.Finish();
     std::printf("[%6d] done\n", session.FrameCount());
-    return 0;
+    return traced ? 0 : 1;
 }
 
 /// The game in a window on the wall clock, until it is closed or --frames have run.
@@ -94,9 +94,9 @@ int RunWindowed(const CommandLine& commandLine) {
     if (!commandLine.screenshotFile.empty())
         window->RequestScreenshot(commandLine.screenshotFile, frames > 0 ? frames : 1);
     window->Run(frames);
-    session.Finish();
+    bool traced = session.Finish();
     if (!commandLine.screenshotFile.empty() && !window->ScreenshotSaved()) return 1;
-    return 0;
+    return traced ? 0 : 1;
 }
 
 }  // namespace

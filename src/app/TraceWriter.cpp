@@ -2,10 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/Clock.h"
 #include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
@@ -84,8 +88,11 @@ Json Header(std::string_view event) {
 
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& path) : file(std::fopen(path.c_str(), "w")) {
-    if (!file) return;
+TraceWriter::TraceWriter(const std::string& path_) : path(path_), file(std::fopen(path_.c_str(), "w")) {
+    if (!file) {
+        error = std::strerror(errno);
+        return;
+    }
     Events::Visit([this](std::string_view name, auto& event) {
         event.Add(this, [this, name](const auto&... args) { Write(name, args...); });
     });
@@ -117,10 +124,12 @@ void TraceWriter::WriteExit(double wallSeconds) {
 }
 
 void TraceWriter::WriteLine(const std::string& text) {
-    if (!file) return;
-    std::fputs(text.c_str(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
+    if (!Complete()) return;
+    errno = 0;
+    bool written = std::fputs(text.c_str(), file) != EOF && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
+    if (written) return;
+    error = errno ? std::strerror(errno) : "write error";
+    Engine::Log::Error("{}: the trace cannot be written ({}); it stops here", path, error);
 }
 
 }  // namespace Classes::App

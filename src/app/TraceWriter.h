@@ -9,13 +9,17 @@ namespace Classes::App {
 
 class TraceWriter {
 public:
-    /// Opens (truncates) the file; IsOpen() tells whether that worked.
+    /// Opens (truncates) the file; IsOpen() tells whether that worked, Error() why not.
     explicit TraceWriter(const std::string& path);
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
     bool IsOpen() const { return file != nullptr; }
+    /// Every line so far reached the file (a failed write is reported once when it happens).
+    bool Complete() const { return file != nullptr && error.empty(); }
+    /// Why the file could not be opened or written; empty while all is well.
+    const std::string& Error() const { return error; }
     void WriteExit(double wallSeconds);
 
 private:
@@ -23,7 +27,9 @@ private:
     void Write(std::string_view event, const Args&... args);
     void WriteLine(const std::string& line);
 
+    std::string path;
     std::FILE* file = nullptr;
+    std::string error;
 };
 
 }  // namespace Classes::App

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/render/FontFileCheck.h"
 
 namespace Engine {
 namespace {
@@ -22,6 +23,13 @@ constexpr Range BakedRanges[] = {
     {0x2010, 24},   // dashes, quotes, ellipsis
     {0xFFFD, 1},    // replacement character
 };
+
+std::vector<uint32_t> BakedCodePoints() {
+    std::vector<uint32_t> out;
+    for (auto& r : BakedRanges)
+        for (uint32_t i = 0; i < r.count; ++i) out.push_back(r.first + i);
+    return out;
+}
 
 }  // namespace
 
@@ -49,14 +57,25 @@ std::vector<uint32_t> Font::Decode(const std::string& text) {
 }
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > MaxFileBytes) {
+        Log::Error("{}: font file cannot be read ({})", file.string(),
+                   ec ? ec.message() : "larger than " + std::to_string(MaxFileBytes >> 20) + " MB");
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
     if (!in.good() && data.empty()) {
         Log::Error("{}: font file cannot be read", file.string());
         return nullptr;
     }
-    if (data.size() < 12 || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    stbtt_fontinfo info;
+    if (std::string problem = FontFileCheck::Problem(data, BakedCodePoints()); !problem.empty()) {
+        Log::Error("{}: not a usable TrueType font ({})", file.string(), problem);
+        return nullptr;
+    }
+    if (!stbtt_InitFont(&info, data.data(), 0)) {
         Log::Error("{}: not a TrueType font", file.string());
         return nullptr;
     }

@@ -14,8 +14,8 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/maps/Map.h"
-#include "services/LaunchRequest.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/LaunchRequest.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::App {
 

@@ -7,8 +7,8 @@
 # TARGET is one of: templates run_json run_packed store input_script remote_config obj_mesh
 # sound picture font. The targets are built in build/fuzz; the working corpus
 # (build/fuzz/corpus/TARGET) starts from the stored corpus (tests/fuzz/corpus/TARGET) and the
-# shipped content. A crash stops the run and leaves its input as build/fuzz/crash-*: fix the
-# loader, then copy the input into tests/fuzz/corpus/TARGET so the test run replays it.
+# shipped content. A crash stops the run and leaves its input as build/fuzz/crashes/TARGET-*:
+# fix the loader, then copy the input into tests/fuzz/corpus/TARGET so the test run replays it.
 # FUZZ_JOBS (default 6) sets the build's parallelism; extra arguments go to libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,11 +44,12 @@ case $TARGET in
   *)             ;;
 esac
 
-DICT=()
-[[ -f tests/fuzz/$TARGET.dict ]] && DICT=(-dict="tests/fuzz/$TARGET.dict")
+MAX_LEN=65536
+[[ $TARGET == font ]] && MAX_LEN=1048576  # whole fonts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export RAILSHOT_CONTENT=$PWD/content
 cd "$BUILD"
-exec "./tests/fuzz/fuzz_$TARGET" "corpus/$TARGET" -max_total_time="$SECONDS_TO_RUN" -rss_limit_mb=2560 \
-  -max_len=65536 -timeout=10 -print_final_stats=1 "${DICT[@]}" "$@"
+mkdir -p crashes
+exec "./tests/fuzz/fuzz_$TARGET" "corpus/$TARGET" -max_total_time="$SECONDS_TO_RUN" -rss_limit_mb=1536 \
+  -max_len="$MAX_LEN" -timeout=10 -print_final_stats=1 -artifact_prefix="crashes/$TARGET-" "$@"

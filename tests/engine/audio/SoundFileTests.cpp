@@ -6,7 +6,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/Runtime.h"
 #include "engine/ScopedTempDirectory.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundFile.h"
 
 using Engine::SoundFile;
@@ -56,6 +58,14 @@ TEST_F(SoundFileTest, AFlacOfUnknownLengthDecodesToItsRealLength) {
     EXPECT_EQ(sound->samples.size(), 3000u);
     EXPECT_EQ(sound->sampleRate, 8000);
     EXPECT_NEAR(sound->samples[10], 0.5f * std::sin(1.0f), 1e-3f);
+
+    // The same through a clip, as the game plays it.
+    Engine::RuntimeOptions options;
+    options.contentDirectory = folder.Path();
+    Engine::Runtime runtime(options);
+    auto clip = Engine::AudioClip::FromFile("unknown.flac");
+    ASSERT_TRUE(clip->LoadAudioData());
+    EXPECT_FLOAT_EQ(clip->Length(), 3000.0f / 8000.0f);
 }
 
 TEST_F(SoundFileTest, AHeaderClaimingMoreThanTheFileHoldsGivesWhatIsThere) {

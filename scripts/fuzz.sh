@@ -48,6 +48,7 @@ MAX_LEN=65536
 [[ $TARGET == font ]] && MAX_LEN=1048576  # whole fonts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan.supp}
 export RAILSHOT_CONTENT=$PWD/content
 cd "$BUILD"
 mkdir -p crashes

@@ -40,12 +40,10 @@ case $TARGET in
   run_json)      seed -name '*.run.json' ;;
   sound)         seed -name '*.wav' ;;
   picture)       seed -name '*.png' ;;
-  font)          cp -n /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$CORPUS"/ ;;
   *)             ;;
 esac
 
 MAX_LEN=65536
-[[ $TARGET == font ]] && MAX_LEN=1048576  # whole fonts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan.supp}

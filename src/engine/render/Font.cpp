@@ -98,7 +98,11 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
         ranges.push_back(pr);
         offset += r.count;
     }
-    bool ok = stbtt_PackFontRanges(&pack, data.data(), 0, ranges.data(), int(ranges.size())) != 0;
+    // One range per call: stb_truetype copies the missing-glyph box of a code point the font
+    // lacks by its index in the range where it first packed that box, which overruns a later,
+    // shorter range.
+    bool ok = true;
+    for (auto& range : ranges) ok = stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0 && ok;
     stbtt_PackEnd(&pack);
     if (!ok) Log::Warning("{}: some glyphs did not fit the atlas", file.string());
     offset = 0;

@@ -105,6 +105,8 @@ private:
 
     static std::string Glyph(Bytes g, std::vector<uint16_t>& parts) {
         if (g.size < 10) return "shorter than its header";
+        // An inverted box makes a negative bitmap size, which the atlas packer walks off with.
+        if (g.S16(2) > g.S16(6) || g.S16(4) > g.S16(8)) return "its bounding box is inverted";
         int16_t contours = g.S16(0);
         if (contours > 0) return SimpleGlyph(g, contours);
         if (contours < 0) return CompositeGlyph(g, parts);

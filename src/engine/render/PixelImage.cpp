@@ -3,9 +3,11 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "engine/Log.h"
 
@@ -42,33 +44,50 @@ std::string SizeProblem(int w, int h) {
     return {};
 }
 
+/// stb_image sizes its PNG buffers from the chunk lengths before it reads them: each chunk must
+/// lie inside the file.
+std::string PngChunkProblem(const std::vector<stbi_uc>& bytes) {
+    static const stbi_uc signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || !std::equal(std::begin(signature), std::end(signature), bytes.begin())) return {};
+    for (size_t pos = 8; pos + 12 <= bytes.size();) {
+        size_t length = size_t(bytes[pos]) << 24 | size_t(bytes[pos + 1]) << 16 | size_t(bytes[pos + 2]) << 8 | bytes[pos + 3];
+        if (length > bytes.size() - pos - 12) return fmt::format("the PNG chunk at byte {} runs past the end of the file", pos);
+        bool end = std::equal(bytes.begin() + long(pos) + 4, bytes.begin() + long(pos) + 8, "IEND");
+        pos += 12 + length;
+        if (end) break;
+    }
+    return {};
+}
+
+std::string DecoderProblem() {
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? reason : "not a picture";
+}
+
 }  // namespace
 
 std::optional<PixelImage> PixelImage::Load(const std::filesystem::path& file) {
+    auto fail = [&](const std::string& problem) -> std::optional<PixelImage> {
+        Log::Error("{}: picture cannot be loaded ({})", file.string(), problem);
+        return std::nullopt;
+    };
     std::string error;
     auto bytes = ReadPictureFile(file, error);
+    if (!bytes) return fail(error);
+    if (std::string chunks = PngChunkProblem(*bytes); !chunks.empty()) return fail(chunks);
     int w = 0, h = 0, channels = 0;
-    if (bytes && !stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &channels))
-        error = stbi_failure_reason();
-    else if (bytes)
-        error = SizeProblem(w, h);
-    stbi_uc* data = nullptr;
-    if (error.empty()) {
-        stbi_set_flip_vertically_on_load(1);
-        data = stbi_load_from_memory(bytes->data(), int(bytes->size()), &w, &h, &channels, 4);
-        if (!data) error = stbi_failure_reason();
-        else if (!SizeProblem(w, h).empty()) error = "the picture's size changed while decoding";
-    }
-    if (!error.empty()) {
-        if (data) stbi_image_free(data);
-        Log::Error("{}: picture cannot be loaded ({})", file.string(), error);
-        return std::nullopt;
-    }
+    if (!stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &channels)) return fail(DecoderProblem());
+    if (std::string size = SizeProblem(w, h); !size.empty()) return fail(size);
+    stbi_set_flip_vertically_on_load(1);
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes->data(), int(bytes->size()), &w, &h,
+                                                                         &channels, 4),
+                                                   &stbi_image_free);
+    if (!data) return fail(DecoderProblem());
+    if (!SizeProblem(w, h).empty()) return fail("the picture's size changed while decoding");
     PixelImage image;
     image.width = w;
     image.height = h;
-    image.pixels.assign(data, data + size_t(w) * size_t(h) * 4);
-    stbi_image_free(data);
+    image.pixels.assign(data.get(), data.get() + size_t(w) * size_t(h) * 4);
     return image;
 }
 

@@ -42,6 +42,9 @@ TEST(PixelImageTest, PicturesLargerThanTheCapsAreRefusedBeforeDecoding) {
         {"side too long", Tga(8193, 1, 0), "8193 x 1 pixels is larger than"},
         {"too many pixels", Tga(4097, 4097, 0), "4097 x 4097 pixels is larger than"},
         {"not a picture", "hello", "picture cannot be loaded"},
+        {"PNG chunk past the end", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(17, '\0') +
+                                       std::string("\x70\0\0\0IDAT", 8) + "xxxxx",
+         "the PNG chunk at byte 33 runs past the end of the file"},
     };
     for (auto& c : cases) {
         ScopedLogCapture log;
@@ -110,6 +113,7 @@ TEST_F(FontFileTest, FontsThatWouldSendTheReaderAstrayAreRefused) {
         {"search header", Patched("cmap", 12 + 8, std::string("\0\x08", 2)), "inconsistent search header"},
         {"glyph beyond the count", Patched("cmap", 12 + 30, std::string("\0\x64", 2)), "U+0041 maps to glyph 165"},
         {"unknown map format", Patched("cmap", 12, std::string("\0\x02", 2)), "format 2 is not supported"},
+        {"inverted box", Patched("glyf", 34 + 2, "\x7f\x00"), "glyph 1: its bounding box is inverted"},
     };
     EngineTests::ScopedTempDirectory folder;
     for (auto& c : cases) {

@@ -12,6 +12,8 @@
 #include "app/RunPack.h"
 #include "app/RunPlot.h"
 #include "app/TakePlayback.h"
+#include "app/StatsReport.h"
+#include "engine/DataDirectory.h"
 #include "engine/Clock.h"
 #include "engine/EnumNames.h"
 #include "engine/Runtime.h"
@@ -158,6 +160,9 @@ int Main(int argc, char** argv) {
     if (commandLine->tool == "run-bake-doors") return RunBakeDoors(commandLine->toolFiles, commandLine->toolMap, std::cout);
     if (commandLine->tool == "run-plot")
         return RunPlot(commandLine->toolFiles.front(), commandLine->toolMap, commandLine->toolOutput, std::cout);
+    if (commandLine->tool == "stats")
+        return RunStats(commandLine->dataDir.empty() ? Engine::DefaultDataDirectory() : std::filesystem::path(commandLine->dataDir),
+                        commandLine->toolOutput, std::cout);
     if (!commandLine->authoring.recordMap.empty()) return RunRecording(*commandLine);
     if (TakePlayback::IsRequested(*commandLine)) return RunWithTake(*commandLine);
     return RunGame(*commandLine, {});

@@ -1,5 +1,6 @@
 #pragma once
 // The railshot command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@ struct CommandLine {
     bool testLoop = false;
     std::optional<int> scenario;
     bool verbose = false;
+    /// Where the random generators start; unset: a fixed seed headless, a fresh one in a window.
+    std::optional<uint32_t> seed;
     /// The authoring tool (--record MAP) and playing a take (--run FILE, --map NAME).
     struct Authoring {
         std::string recordMap;
@@ -30,8 +33,8 @@ struct CommandLine {
         std::string runFile;
         std::string mapName;
     } authoring;
-    /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors" or "run-plot", with
-    /// its files and options.
+    /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors", "run-plot" or "stats",
+    /// with its files and options.
     std::string tool;
     std::vector<std::string> toolFiles;
     std::string toolMap;

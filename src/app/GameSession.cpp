@@ -14,14 +14,14 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/maps/Map.h"
-#include "services/LaunchRequest.h"
 #include "services/MapFPSCounter.h"
-#include "services/RemoteConfig.h"
 #include "services/sdk/AnalyticsFileSink.h"
 #include "services/sdk/AnalyticsRecordLine.h"
 #include "services/sdk/HouseAnalyticsService.h"
 #include "services/sdk/HouseCrashReporter.h"
 #include "services/sdk/HouseLevelAnalytics.h"
+#include "services/sdk/LaunchRequest.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::App {
 

@@ -4,8 +4,8 @@
 
 #include "engine/Clock.h"
 #include "gameplay/Game.h"
-#include "services/AdvertisingNetwork.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/AdvertisingNetwork.h"
+#include "services/sdk/RemoteConfig.h"
 #include "services/Robo.h"
 
 namespace Classes::Impl::SDK {

@@ -11,6 +11,7 @@
 
 #include "app/SessionFixture.h"
 #include "engine/Log.h"
+#include "gameplay/Events.h"
 #include "gameplay/maps/Map.h"
 
 namespace {
@@ -86,5 +87,29 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashReportTest,
                                            CrashCase{"UncaughtException", UncaughtException,
                                                      "uncaught exception: the level ran out of floor"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+class CrashReportInSlowMotionTest : public AppTests::SessionFixture {};
+
+TEST_F(CrashReportInSlowMotionTest, TheKeysSayWhichSlowMotionPhaseWasRunning) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Start(TapAt(AppTests::FirstTapFrame));
+        bool slowMotion = false;
+        Classes::Impl::Gameplay::Events::SlowMotionIn.Add(this, [&] { slowMotion = true; });
+        while (!slowMotion && session->FrameCount() < 1200) session->Frame();
+        std::abort();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::string report;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+        if (entry.path().filename().string().starts_with("crash-")) {
+            std::ifstream in(entry.path());
+            report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    for (const char* key : {"load_state = loaded\n", "in_slowmo = true\n", "slowmo_num = 1\n"})
+        EXPECT_NE(report.find(key), std::string::npos) << key << "\n" << report;
+}
 
 }  // namespace

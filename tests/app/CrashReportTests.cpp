@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <chrono>
 #include <thread>
 
 #include "app/SessionFixture.h"
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashReportTest,
 
 class CrashReportInSlowMotionTest : public AppTests::SessionFixture {};
 
-TEST_F(CrashReportInSlowMotionTest, TheKeysSayWhichSlowMotionPhaseWasRunning) {
+TEST_F(CrashReportInSlowMotionTest, TheKeysSayWhichSlowMotionPhaseWasRunningAndTheAnalyticsWereOnDisk) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -98,6 +99,8 @@ TEST_F(CrashReportInSlowMotionTest, TheKeysSayWhichSlowMotionPhaseWasRunning) {
         bool slowMotion = false;
         Classes::Impl::Gameplay::Events::SlowMotionIn.Add(this, [&] { slowMotion = true; });
         while (!slowMotion && session->FrameCount() < 1200) session->Frame();
+        // Longer than the analytics writer's beat: the level's start must be on disk by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         std::abort();
     }
     int status = 0;
@@ -110,6 +113,10 @@ TEST_F(CrashReportInSlowMotionTest, TheKeysSayWhichSlowMotionPhaseWasRunning) {
         }
     for (const char* key : {"load_state = loaded\n", "in_slowmo = true\n", "slowmo_num = 1\n"})
         EXPECT_NE(report.find(key), std::string::npos) << key << "\n" << report;
+
+    std::ifstream analytics(data / "analytics" / "analytics.jsonl");
+    const std::string records((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    EXPECT_NE(records.find("\"event\":\"level_start\""), std::string::npos) << "at most the last second is lost";
 }
 
 }  // namespace

@@ -38,12 +38,7 @@ void BM_RoboLevel(benchmark::State& state) {
     int levels = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(root);
-        ResetProcessState();
-        App::CommandLine commandLine;
-        commandLine.headless = true;
-        commandLine.testLoop = true;
-        commandLine.dataDir = root.string();
+        const App::CommandLine commandLine = BenchSession::FreshTestLoop(root);
         state.ResumeTiming();
 
         const auto started = std::chrono::steady_clock::now();

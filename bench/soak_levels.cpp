@@ -61,12 +61,7 @@ void BM_SoakLevels(benchmark::State& state) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "railshot-bench-soak";
     std::vector<LevelFigures> levels;
     for (auto _ : state) {
-        std::filesystem::remove_all(root);
-        ResetProcessState();
-        App::CommandLine commandLine;
-        commandLine.headless = true;
-        commandLine.testLoop = true;
-        commandLine.dataDir = root.string();
+        const App::CommandLine commandLine = BenchSession::FreshTestLoop(root);
         App::GameSession session(commandLine);
         if (!session.Start()) {
             state.SkipWithError("the session did not start");

@@ -9,13 +9,11 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
-#include "core/CrossSession.h"
+#include "BenchSession.h"
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
-#include "services/sdk/RemoteConfig.h"
-#include "ui/UILoading.h"
 
 namespace {
 
@@ -26,13 +24,7 @@ using Impl::Gameplay::GameState;
 /// Ten minutes of game at most.
 constexpr int FrameLimit = 60 * 600;
 
-/// What outlives a session, forgotten as a restart of the program would.
-void ResetProcessState() {
-    Impl::Gameplay::Events::ClearAll();
-    Impl::SDK::RemoteConfig::Reset();
-    Core::CrossSession::ResetForNewRun();
-    Impl::UI::UILoading::ResetHided();
-}
+using BenchSession::ResetProcessState;
 
 bool LevelEnded() {
     if (!Game::IsExist()) return false;
@@ -46,12 +38,7 @@ void BM_RoboLevel(benchmark::State& state) {
     int levels = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(root);
-        ResetProcessState();
-        App::CommandLine commandLine;
-        commandLine.headless = true;
-        commandLine.testLoop = true;
-        commandLine.dataDir = root.string();
+        const App::CommandLine commandLine = BenchSession::FreshTestLoop(root);
         state.ResumeTiming();
 
         const auto started = std::chrono::steady_clock::now();

@@ -1,0 +1,111 @@
+// The soak: the test-lab driver plays 300 levels headless in one process, as a long session on
+// a phone would. Reported: frames per second of the first and the last level, and over ten
+// levels of the repeatable maps early on (levels 4 to 13) and at the end (291 to 300), which
+// play the same maps; the resident memory after the first level and after the last. A level
+// leaving anything behind shows as falling frames and growing memory. Frames per second count
+// the game thread's CPU time, so that other work on a shared machine does not blur them.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "BenchSession.h"
+#include "gameplay/Events.h"
+
+namespace {
+
+using namespace Classes;
+
+constexpr int Levels = 300;
+/// A level takes well under two minutes of game.
+constexpr int FramesPerLevelLimit = 60 * 120;
+
+using BenchSession::ResetProcessState;
+
+/// Resident memory in megabytes.
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct LevelFigures {
+    int frames = 0;
+    double seconds = 0;  // CPU time of its frames
+    double residentMb = 0;
+};
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double FramesPerSecond(const std::vector<LevelFigures>& levels, size_t first, size_t last) {
+    int frames = 0;
+    double seconds = 0;
+    for (size_t i = first; i <= last; ++i) {
+        frames += levels[i].frames;
+        seconds += levels[i].seconds;
+    }
+    return seconds > 0 ? frames / seconds : 0;
+}
+
+void BM_SoakLevels(benchmark::State& state) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "railshot-bench-soak";
+    std::vector<LevelFigures> levels;
+    for (auto _ : state) {
+        const App::CommandLine commandLine = BenchSession::FreshTestLoop(root);
+        App::GameSession session(commandLine);
+        if (!session.Start()) {
+            state.SkipWithError("the session did not start");
+            return;
+        }
+        // A level runs from one map load to the next.
+        int loads = 0;
+        Impl::Gameplay::Events::MapWasLoaded.Add(&levels, [&loads] { ++loads; });
+        LevelFigures current;
+        while (loads <= Levels && current.frames < FramesPerLevelLimit) {
+            const int before = loads;
+            const double start = ThreadCpuSeconds();
+            session.Frame();
+            current.seconds += ThreadCpuSeconds() - start;
+            ++current.frames;
+            if (loads == before) continue;
+            if (before > 0) {  // the frames before the first load are the start-up's
+                current.residentMb = ResidentMegabytes();
+                levels.push_back(current);
+            }
+            current = {};
+        }
+        Impl::Gameplay::Events::MapWasLoaded.Remove(&levels);
+        if (static_cast<int>(levels.size()) < Levels) {
+            state.SkipWithError("the driver got stuck in a level");
+            return;
+        }
+    }
+    ResetProcessState();
+    std::filesystem::remove_all(root);
+    const LevelFigures& first = levels.front();
+    const LevelFigures& last = levels.back();
+    state.counters["fps_level1"] = first.frames / first.seconds;
+    state.counters["fps_level300"] = last.frames / last.seconds;
+    const double early = FramesPerSecond(levels, 3, 12), late = FramesPerSecond(levels, Levels - 10, Levels - 1);
+    state.counters["fps_levels4to13"] = early;
+    state.counters["fps_levels291to300"] = late;
+    state.counters["fps_late_over_early"] = early > 0 ? late / early : 0;
+    state.counters["rss_mb_level1"] = first.residentMb;
+    state.counters["rss_mb_level300"] = last.residentMb;
+    state.counters["rss_last_over_first"] = last.residentMb / first.residentMb;
+}
+BENCHMARK(BM_SoakLevels)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -40,6 +40,7 @@ case $TARGET in
   run_json)      seed -name '*.run.json' ;;
   sound)         seed -name '*.wav' ;;
   picture)       seed -name '*.png' ;;
+  obj_mesh)      seed -name '*.obj' ;;
   *)             ;;
 esac
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Clock.h"

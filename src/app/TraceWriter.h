@@ -11,8 +11,8 @@ namespace Classes::App {
 
 class TraceWriter {
 public:
-    /// Opens (truncates) the file and writes the "Start" line with the seed; IsOpen() tells
-    /// whether that worked, Error() why not.
+    /// Opens (truncates) the file and writes the "Start" line; IsOpen() tells whether that
+    /// worked, Error() why not.
     TraceWriter(const std::string& path, uint32_t seed);
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;

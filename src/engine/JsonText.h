@@ -1,9 +1,8 @@
 #pragma once
-// Reading and writing JSON text.
-//
-// Parsing JSON text that a user or author can edit. Nothing the library can raise escapes: a
-// syntax error, a number outside the double range (1e999) or nesting too deep for the object
-// walkers all come back as one problem naming the line and column where reading stopped.
+// JSON text in and out. Reading text that a user or author can edit lets nothing the library
+// can raise escape: a syntax error, a number outside the double range (1e999) or nesting too
+// deep for the object walkers all come back as one problem naming the line and column where
+// reading stopped. Writing by hand serves where building a document first would cost too much.
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -11,10 +10,6 @@
 #include <string_view>
 
 namespace Engine {
-
-/// Appends `text` as a JSON string literal: quotes, backslashes and control characters escaped,
-/// everything else (UTF-8 included) as it is.
-void AppendJsonString(std::string& out, std::string_view text);
 
 /// Deeper documents are refused: the loaders walk trees recursively.
 inline constexpr int MaxJsonDepth = 256;
@@ -27,5 +22,9 @@ std::string LineAndColumn(std::string_view text, size_t byte);
 
 /// A library exception's message without its "[json.exception.type.N] " tag.
 std::string JsonErrorText(const nlohmann::json::exception& error);
+
+/// Appends `text` as a JSON string literal: quotes, backslashes and control characters escaped,
+/// everything else (UTF-8 included) as it is.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -27,6 +28,20 @@ struct Bytes {
 
 constexpr const char* RequiredTables[] = {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"};
 constexpr int MaxCompositeDepth = 8;  // stb_truetype follows components recursively
+
+/// One component of a composite glyph: another glyph, moved by (dx, dy) after a 2 x 2 matrix.
+struct Part {
+    uint16_t glyph;
+    float a = 1, b = 0, c = 0, d = 1;
+    int dx = 0, dy = 0;
+};
+
+/// What the checks keep of each glyph: its components and how far from the origin its points
+/// may lie (stb_truetype turns transformed component points back into 16-bit coordinates).
+struct GlyphShape {
+    std::vector<Part> parts;
+    float extent = 0;
+};
 
 class Checker {
 public:
@@ -100,20 +115,39 @@ private:
         for (uint32_t g = 0; g < numGlyphs; ++g)
             if (CompositeDepth(g, depth, 0) >= TooDeep)
                 return fmt::format("glyph {}: its components nest too deep or refer back to it", g);
+        std::vector<bool> measured(numGlyphs, false);
+        for (uint32_t g = 0; g < numGlyphs; ++g)
+            if (Extent(g, measured) > 32767.0f)
+                return fmt::format("glyph {}: its components reach beyond 16-bit coordinates", g);
         return {};
     }
 
-    static std::string Glyph(Bytes g, std::vector<uint16_t>& parts) {
+    /// Composite extents from their parts'; cycles and deep nesting are refused before.
+    float Extent(uint32_t glyph, std::vector<bool>& measured) {
+        GlyphShape& shape = components[glyph];
+        if (measured[glyph] || shape.parts.empty()) return shape.extent;
+        measured[glyph] = true;
+        for (const Part& part : shape.parts) {
+            float inner = part.glyph < numGlyphs ? Extent(part.glyph, measured) : 0;
+            float m = std::sqrt(part.a * part.a + part.b * part.b), n = std::sqrt(part.c * part.c + part.d * part.d);
+            float x = m * ((std::abs(part.a) + std::abs(part.c)) * inner + float(std::abs(part.dx)));
+            float y = n * ((std::abs(part.b) + std::abs(part.d)) * inner + float(std::abs(part.dy)));
+            shape.extent = std::max({shape.extent, x, y});
+        }
+        return shape.extent;
+    }
+
+    static std::string Glyph(Bytes g, GlyphShape& shape) {
         if (g.size < 10) return "shorter than its header";
         // An inverted box makes a negative bitmap size, which the atlas packer walks off with.
         if (g.S16(2) > g.S16(6) || g.S16(4) > g.S16(8)) return "its bounding box is inverted";
         int16_t contours = g.S16(0);
-        if (contours > 0) return SimpleGlyph(g, contours);
-        if (contours < 0) return CompositeGlyph(g, parts);
+        if (contours > 0) return SimpleGlyph(g, contours, shape.extent);
+        if (contours < 0) return CompositeGlyph(g, shape.parts);
         return {};
     }
 
-    static std::string SimpleGlyph(Bytes g, int16_t contours) {
+    static std::string SimpleGlyph(Bytes g, int16_t contours, float& extent) {
         uint64_t ends = 10, afterEnds = ends + uint64_t(contours) * 2;
         if (!g.Has(afterEnds, 2)) return "contour ends past the glyph";
         uint64_t pos = afterEnds + 2 + g.U16(afterEnds);  // skip the instructions
@@ -139,19 +173,35 @@ private:
             coordinates += (f & 4) ? 1 : (f & 32) ? 0 : 2;
         }
         if (!g.Has(pos, coordinates)) return "point coordinates run past the glyph";
+        // Deltas add up as stb_truetype adds them, each point kept as a 16-bit value.
+        for (int axis = 0; axis < 2; ++axis) {
+            const uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
+            int32_t at = 0;
+            for (uint8_t f : flags) {
+                if (f & shortBit) at += (f & sameBit) ? g.U8(pos) : -int32_t(g.U8(pos)), pos += 1;
+                else if (!(f & sameBit)) at += g.S16(pos), pos += 2;
+                extent = std::max(extent, float(std::abs(int32_t(int16_t(at)))));
+            }
+        }
         return {};
     }
 
-    static std::string CompositeGlyph(Bytes g, std::vector<uint16_t>& parts) {
+    static std::string CompositeGlyph(Bytes g, std::vector<Part>& parts) {
         uint64_t pos = 10;
         for (;;) {
             if (!g.Has(pos, 4)) return "a component runs past the glyph";
             uint16_t flags = g.U16(pos);
-            parts.push_back(g.U16(pos + 2));
+            Part& part = parts.emplace_back(Part{g.U16(pos + 2)});
             if (!(flags & 2)) return "components placed by matching points are not supported";
-            pos += 4 + ((flags & 1) ? 4 : 2);
-            pos += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
-            if (!g.Has(pos, 0)) return "a component runs past the glyph";
+            pos += 4;
+            uint64_t size = ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0);
+            if (!g.Has(pos, size)) return "a component runs past the glyph";
+            if (flags & 1) part.dx = g.S16(pos), part.dy = g.S16(pos + 2), pos += 4;
+            else part.dx = int8_t(g.U8(pos)), part.dy = int8_t(g.U8(pos + 1)), pos += 2;
+            auto scale = [&](uint64_t at) { return float(g.S16(at)) / 16384.0f; };
+            if (flags & 8) part.a = part.d = scale(pos), pos += 2;
+            else if (flags & 64) part.a = scale(pos), part.d = scale(pos + 2), pos += 4;
+            else if (flags & 128) part.a = scale(pos), part.b = scale(pos + 2), part.c = scale(pos + 4), part.d = scale(pos + 6), pos += 8;
             if (!(flags & 32)) return {};
         }
     }
@@ -162,8 +212,10 @@ private:
         if (memo[glyph] == Visiting || level > MaxCompositeDepth) return TooDeep;
         memo[glyph] = Visiting;
         int deepest = 0;
-        for (uint16_t part : components[glyph])
-            if (part < numGlyphs) deepest = std::max(deepest, std::min(TooDeep, 1 + CompositeDepth(part, memo, level + 1)));
+        for (const Part& part : components[glyph].parts) {
+            if (part.glyph >= numGlyphs) continue;
+            deepest = std::max(deepest, std::min(TooDeep, 1 + CompositeDepth(part.glyph, memo, level + 1)));
+        }
         memo[glyph] = deepest;
         return deepest;
     }
@@ -223,7 +275,7 @@ private:
 
     Bytes file;
     std::map<std::string, Bytes> tables;
-    std::vector<std::vector<uint16_t>> components;
+    std::vector<GlyphShape> components;
     bool locaLong = false;
 };
 

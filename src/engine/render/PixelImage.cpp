@@ -49,7 +49,9 @@ std::string SizeProblem(int w, int h) {
 std::string PngChunkProblem(const std::vector<stbi_uc>& bytes) {
     static const stbi_uc signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 8 || !std::equal(std::begin(signature), std::end(signature), bytes.begin())) return {};
-    for (size_t pos = 8; pos + 12 <= bytes.size();) {
+    size_t pos = 8;
+    while (pos < bytes.size()) {
+        if (bytes.size() - pos < 12) return fmt::format("the PNG chunk at byte {} is cut off", pos);
         size_t length = size_t(bytes[pos]) << 24 | size_t(bytes[pos + 1]) << 16 | size_t(bytes[pos + 2]) << 8 | bytes[pos + 3];
         if (length > bytes.size() - pos - 12) return fmt::format("the PNG chunk at byte {} runs past the end of the file", pos);
         bool end = std::equal(bytes.begin() + long(pos) + 4, bytes.begin() + long(pos) + 8, "IEND");

@@ -45,6 +45,9 @@ TEST(PixelImageTest, PicturesLargerThanTheCapsAreRefusedBeforeDecoding) {
         {"PNG chunk past the end", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(17, '\0') +
                                        std::string("\x70\0\0\0IDAT", 8) + "xxxxx",
          "the PNG chunk at byte 33 runs past the end of the file"},
+        {"PNG chunk cut off", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(17, '\0') +
+                                  std::string("\x70\0\0\0IDA", 7),
+         "the PNG chunk at byte 33 is cut off"},
     };
     for (auto& c : cases) {
         ScopedLogCapture log;
@@ -114,6 +117,7 @@ TEST_F(FontFileTest, FontsThatWouldSendTheReaderAstrayAreRefused) {
         {"glyph beyond the count", Patched("cmap", 12 + 30, std::string("\0\x64", 2)), "U+0041 maps to glyph 165"},
         {"unknown map format", Patched("cmap", 12, std::string("\0\x02", 2)), "format 2 is not supported"},
         {"inverted box", Patched("glyf", 34 + 2, "\x7f\x00"), "glyph 1: its bounding box is inverted"},
+        {"component moved past 16 bits", Patched("glyf", 64 + 14, "\x7f\x00"), "glyph 2: its components reach beyond 16-bit"},
     };
     EngineTests::ScopedTempDirectory folder;
     for (auto& c : cases) {

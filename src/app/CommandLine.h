@@ -24,6 +24,10 @@ struct CommandLine {
     bool verbose = false;
     /// Where the random generators start; unset: a fixed seed headless, a fresh one in a window.
     std::optional<uint32_t> seed;
+    /// A replay to play back headless instead of a game.
+    std::string replayFile;
+    /// Saves every attempt as a replay in the data folder (the window's play).
+    bool recordReplays = false;
     /// A tool instead of the game: "run-lint" or "run-pack", with its files and options.
     std::string tool;
     std::vector<std::string> toolFiles;

@@ -3,6 +3,7 @@
 // trace, driven frame by frame.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,7 @@ class LogSink;
 namespace Classes::App {
 
 class TraceWriter;
+class ReplayRecorder;
 
 class GameSession {
 public:
@@ -30,10 +32,12 @@ public:
     void Frame(float unscaledDelta = -1.0f);
     /// Frames run so far.
     int FrameCount() const;
-    /// Writes the trace's last line.
+    /// Saves the replay of an attempt in progress and writes the trace's last line.
     void Finish();
 
     Engine::Runtime& Runtime() { return *runtime; }
+    /// The recorder of this session's replays; null unless the command line asks for them.
+    const ReplayRecorder* Replays() const { return replays.get(); }
     /// The seed the runtime's random generators started from.
     uint32_t Seed() const;
 
@@ -42,12 +46,15 @@ private:
     void SetLaunchRequest();
     /// --seed when given; else the fixed seed headless and a fresh one in a window.
     uint32_t ChooseSeed() const;
+    /// Starts recording replays, from the settings store as it was at launch.
+    void StartReplays(const std::filesystem::path& dataDir, std::string storeAtLaunch);
 
     CommandLine commandLine;
     std::shared_ptr<Engine::LogSink> terminalSink;
     std::shared_ptr<Engine::LogSink> fileSink;
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<TraceWriter> trace;
+    std::unique_ptr<ReplayRecorder> replays;
     std::chrono::steady_clock::time_point started;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -22,9 +24,11 @@ Vector2 Finger::SwipeScaledDelta(Vector2 screenSize) const {
 
 namespace {
 
-bool ReadPoint(const json& j, Vector2& out) {
+// Fractions are kept at the file's full precision: a position written as pixels / screen size
+// comes back as the same pixels.
+bool ReadPoint(const json& j, std::array<double, 2>& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
+    out = {j[0].get<double>(), j[1].get<double>()};
     return true;
 }
 
@@ -77,17 +81,17 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         static const PointAction pointActions[] = {
             {"down", K::FingerDown}, {"move", K::FingerMove}, {"up", K::FingerUp}};
         bool handled = false;
-        Vector2 p;
+        std::array<double, 2> p{};
         if (e.contains("tap")) {
             if (!ReadPoint(e["tap"], p)) return fail("tap: expected [x, y] as fractions of the screen");
-            script.entries.push_back({frame, {K::FingerDown, finger, p, {}, 0}, true});
-            script.entries.push_back({frame + 1, {K::FingerUp, finger, p, {}, 0}, true});
+            script.entries.push_back({frame, {K::FingerDown, finger, {}, {}, 0}, true, p});
+            script.entries.push_back({frame + 1, {K::FingerUp, finger, {}, {}, 0}, true, p});
             handled = true;
         }
         for (auto& a : pointActions) {
             if (!e.contains(a.key)) continue;
             if (!ReadPoint(e[a.key], p)) return fail(std::string(a.key) + ": expected [x, y] as fractions of the screen");
-            script.entries.push_back({frame, {a.kind, finger, p, {}, 0}, true});
+            script.entries.push_back({frame, {a.kind, finger, {}, {}, 0}, true, p});
             handled = true;
         }
         struct KeyAction {
@@ -124,7 +128,8 @@ std::vector<InputEvent> InputScript::EventsAt(int frame, Vector2 screenSize) con
                                   [](const Entry& e, int f) { return e.frame < f; });
     for (auto it = first; it != entries.end() && it->frame == frame; ++it) {
         InputEvent e = it->event;
-        if (it->fractional) e.position = {e.position.x * screenSize.x, e.position.y * screenSize.y};
+        if (it->fractional)
+            e.position = {static_cast<float>(it->fraction[0] * screenSize.x), static_cast<float>(it->fraction[1] * screenSize.y)};
         out.push_back(std::move(e));
     }
     return out;
@@ -174,7 +179,10 @@ void Input::BeginFrame(int frame, float unscaledDelta) {
     OnPollFingers.Raise();
     auto events = std::move(queued);
     queued.clear();
-    for (auto& e : events) Apply(e);
+    for (auto& e : events) {
+        OnRawEvent.Raise(e);
+        Apply(e);
+    }
 
     for (int index : downThisFrame)
         if (const Finger* f = GetFinger(index)) OnFingerDown.Raise(*f);

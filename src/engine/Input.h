@@ -2,6 +2,7 @@
 // Touch fingers, keys and axes for one frame. Platform backends (the SDL window) and input
 // scripts feed raw events; BeginFrame turns them into this frame's state. The mouse acts as
 // finger 0 on desktops. Screen positions are pixels with the origin at the bottom left.
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -59,8 +60,9 @@ public:
 private:
     struct Entry {
         int frame;
-        InputEvent event;  // position in fractions
+        InputEvent event;
         bool fractional;
+        std::array<double, 2> fraction{};  // of the screen, when fractional
     };
     std::vector<Entry> entries;
 };
@@ -92,6 +94,9 @@ public:
     /// next frame's.
     void AddFinger(int index, Vector2 screenPosition, float pressure, bool set);
 
+    /// Raised during BeginFrame for every raw event as it applies, simulated fingers included
+    /// (`simulated` tells them apart): what a recorder needs to play the frame again.
+    Event<const InputEvent&> OnRawEvent;
     /// Raised during BeginFrame, after the frame's state is set.
     Event<const Finger&> OnFingerDown;
     Event<const Finger&> OnFingerUp;

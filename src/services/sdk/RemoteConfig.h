@@ -15,6 +15,8 @@ class RemoteConfig {
 public:
     static std::string GetString(std::string_view key, std::string_view defaultValue);
     static bool IsReady();
+    /// Every value by key.
+    static const std::map<std::string, std::string, std::less<>>& AllValues() { return Values(); }
     /// Replaces every value, marks the configuration ready and raises Updated.
     static void SetValues(std::map<std::string, std::string, std::less<>> values);
     static void SetValue(std::string key, std::string value);

@@ -7,6 +7,12 @@ import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
+RESOURCES = CONTENT.parent / "Resources"
+
+# The surface shader variants the levels draw with (unlit, lit, skinned, inner glow, outline
+# shells, merged world meshes, textured posters), compiled behind the first loading screen.
+SURFACE_WARMUP = ["", "Lit", "Lit Skinned", "Lit Glow", "Lit Skinned Glow", "Shell", "Shell Skinned",
+                  "Lit WorldSpace", "Textured", "Lit Textured"]
 
 
 ORANGE = (0.93, 0.42, 0.16, 1)
@@ -215,7 +221,9 @@ def main_scene():
         service("ABTestFever"),
         service("RemoteConfigService"),
         service("Ads"),
-        service("ContentPreloader"),
+        service("Anal"),
+        service("FPSCounter"),
+        service("ContentPreloader", {"ShadersToWarmup": "Shaders/SurfaceWarmup"}),
         service("Performance"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
         {"prefab": "Weapons/Common/BulletImpacts"},
@@ -297,6 +305,14 @@ def write(name, scene):
     (CONTENT / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
 
 
+def write_shader_warmup():
+    folder = RESOURCES / "Shaders"
+    folder.mkdir(parents=True, exist_ok=True)
+    asset = {"asset": "ShaderVariantCollection", "fields": {"Variants": SURFACE_WARMUP}}
+    (folder / "SurfaceWarmup.json").write_text(json.dumps(asset, indent=1) + "\n")
+
+
 if __name__ == "__main__":
+    write_shader_warmup()
     write("Loader", loader_scene())
     write("Main", main_scene())

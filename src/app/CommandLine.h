@@ -28,10 +28,11 @@ struct CommandLine {
     std::string replayFile;
     /// Saves every attempt as a replay in the data folder (the window's play).
     bool recordReplays = false;
-    /// A tool instead of the game: "run-lint" or "run-pack", with its files and options.
+    /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors" or "stats", with its files and options.
     std::string tool;
     std::vector<std::string> toolFiles;
     std::string toolMap;
+    std::string toolOutput;
 };
 
 /// Parses the arguments; on a usage error or --help returns nullopt and sets `exitCode`.

@@ -21,6 +21,12 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/maps/Map.h"
+#include "services/MapFPSCounter.h"
+#include "services/sdk/AnalyticsFileSink.h"
+#include "services/sdk/AnalyticsRecordLine.h"
+#include "services/sdk/HouseAnalyticsService.h"
+#include "services/sdk/HouseCrashReporter.h"
+#include "services/sdk/HouseLevelAnalytics.h"
 #include "services/sdk/LaunchRequest.h"
 #include "services/sdk/RemoteConfig.h"
 
@@ -43,6 +49,7 @@ GameSession::~GameSession() {
     replays.reset();
     trace.reset();
     runtime.reset();
+    StopReporting();
     if (terminalSink) Engine::Log::RemoveSink(terminalSink);
     if (fileSink) Engine::Log::RemoveSink(fileSink);
 }
@@ -66,6 +73,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
         fileSink = logFile;
         Engine::Log::AddSink(fileSink);
     }
+    StartReporting(dataDir);
 
     std::string storeAtLaunch = ReadWholeFile(dataDir / std::string(Engine::KeyValueStore::DefaultFileName));
     Engine::RuntimeOptions options;
@@ -108,6 +116,39 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     return true;
 }
 
+void GameSession::StartReporting(const std::filesystem::path& dataDir) {
+    using namespace Impl::SDK;
+    const std::string sessionId = NewAnalyticsSessionId();
+    HouseCrashReporter::AnnounceNewReports(dataDir);
+    crashReporter = std::make_shared<HouseCrashReporter>(dataDir, sessionId);
+    crashReporter->Install();
+    crashLogSink = crashReporter->LogTailSink();
+    Engine::Log::AddSink(crashLogSink);
+    ICrashReporter::SetCurrent(crashReporter);
+
+    AnalyticsFileSink::Options options;
+    options.Folder = dataDir / "analytics";
+    analyticsSink = std::make_shared<AnalyticsFileSink>(options);
+    IAnalyticsService::SetCurrent(std::make_shared<HouseAnalyticsService>(analyticsSink, sessionId));
+    ILevelAnalytics::SetCurrent(std::make_shared<HouseLevelAnalytics>(analyticsSink, sessionId));
+    MapFPSCounter::Initialize();
+}
+
+void GameSession::StopReporting() {
+    using namespace Impl::SDK;
+    IAnalyticsService::SetCurrent(nullptr);
+    ILevelAnalytics::SetCurrent(nullptr);
+    if (analyticsSink) {
+        analyticsSink->Flush();
+        if (analyticsSink->DroppedRecords() > 0)
+            Engine::Log::Info("analytics: {} records were not kept", analyticsSink->DroppedRecords());
+        analyticsSink.reset();
+    }
+    ICrashReporter::SetCurrent(nullptr);
+    if (crashLogSink) Engine::Log::RemoveSink(crashLogSink);
+    crashLogSink.reset();
+    crashReporter.reset();
+}
 uint32_t GameSession::ChooseSeed() const {
     if (commandLine.seed) return *commandLine.seed;
     if (commandLine.headless) return Engine::RuntimeOptions::DefaultSeed;

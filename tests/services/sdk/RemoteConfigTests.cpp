@@ -70,3 +70,24 @@ TEST_F(RemoteConfigFileTest, AMissingFileIsReportedAndTheConfigurationStaysNotRe
 }
 
 }  // namespace
+
+namespace {
+
+// Values and handlers belong to the runtime: a second one, after the first, starts with neither.
+TEST(RemoteConfigRuntime, ASecondRuntimeStartsWithoutTheValuesOrHandlersOfTheFirst) {
+    int updates = 0;
+    {
+        Engine::Runtime first;
+        RemoteConfig::Updated.Add(&updates, [&] { ++updates; });
+        RemoteConfig::SetValue("key", "first");
+        EXPECT_EQ(updates, 1);
+    }
+    EXPECT_EQ(RemoteConfig::Updated.Count(), 0u) << "no runtime, no handlers";
+    Engine::Runtime second;
+    EXPECT_FALSE(RemoteConfig::IsReady());
+    EXPECT_EQ(RemoteConfig::GetString("key", "unset"), "unset");
+    RemoteConfig::SetValue("key", "second");
+    EXPECT_EQ(updates, 1) << "the first runtime's handler was called by the second";
+}
+
+}  // namespace

@@ -35,7 +35,7 @@ inline void RegisterGameTypes() {
     Classes::Impl::Presentation::RegisterPresentationTypes();
 }
 
-/// Resets what still lives longer than a runtime: the hub, the ad network, persistent values.
+/// Resets what still lives longer than a runtime: the hub, persistent values, screen flags.
 class FreshRun {
 public:
     FreshRun() { Reset(); }
@@ -44,7 +44,6 @@ public:
 private:
     static void Reset() {
         Classes::Impl::Gameplay::Events::ClearAll();
-        Classes::Impl::SDK::IAdvertisingNetwork::SetCurrent(nullptr);
         Classes::Core::CrossSession::ResetForNewRun();
         Classes::Impl::Gameplay::Enemy::PlayerCanKillHostage().ForgetWrittenValue();
         Classes::Impl::UI::Shop::UIShop::SetShown(false);

@@ -1,8 +1,13 @@
+// The publisher services are the runtime's: remote values with their file loading, and the ad
+// network, each fresh in a new runtime.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "engine/ScopedTempDirectory.h"
+#include "services/sdk/AdvertisingNetwork.h"
 #include "services/sdk/RemoteConfig.h"
 #include "support/RuntimeFixture.h"
 
@@ -88,6 +93,32 @@ TEST(RemoteConfigRuntime, ASecondRuntimeStartsWithoutTheValuesOrHandlersOfTheFir
     EXPECT_EQ(RemoteConfig::GetString("key", "unset"), "unset");
     RemoteConfig::SetValue("key", "second");
     EXPECT_EQ(updates, 1) << "the first runtime's handler was called by the second";
+}
+
+}  // namespace
+
+namespace {
+
+class GrantingNetwork final : public Classes::Impl::SDK::IAdvertisingNetwork {
+public:
+    bool IsInterstitialAvailable() const override { return true; }
+    void ShowInterstitial(std::function<void(bool)> onCompleted) override { onCompleted(true); }
+    bool IsRewardedVideoAvailable() const override { return true; }
+    void ShowRewardedVideo(std::string_view, std::function<void(bool)> onCompleted) override { onCompleted(true); }
+};
+
+TEST(AdvertisingNetworkRuntime, ASecondRuntimeStartsWithTheDesktopNetwork) {
+    using Classes::Impl::SDK::IAdvertisingNetwork;
+    {
+        Engine::Runtime first;
+        IAdvertisingNetwork::SetCurrent(std::make_shared<GrantingNetwork>());
+        EXPECT_TRUE(IAdvertisingNetwork::Current().IsRewardedVideoAvailable());
+    }
+    Engine::Runtime second;
+    EXPECT_FALSE(IAdvertisingNetwork::Current().IsRewardedVideoAvailable());
+    bool shown = true;
+    IAdvertisingNetwork::Current().ShowInterstitial([&](bool s) { shown = s; });
+    EXPECT_FALSE(shown) << "the desktop network completes at once without an ad";
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     options.seed = ChooseSeed();
     Engine::Log::Info("seed {}", options.seed);
     runtime = std::make_unique<Engine::Runtime>(options);
-    static Engine::DesktopHaptics haptics;
-    Engine::Haptics::SetCurrent(&haptics);
+    haptics = std::make_unique<Engine::DesktopHaptics>();
+    Engine::Haptics::SetCurrent(haptics.get());
 
     Impl::SDK::RemoteConfig::Reset();
     if (!commandLine.remoteConfigFile.empty() && !Impl::SDK::RemoteConfig::LoadFile(commandLine.remoteConfigFile))

@@ -13,6 +13,7 @@
 namespace Engine {
 class Runtime;
 class LogSink;
+class IHaptics;
 }  // namespace Engine
 
 namespace Classes::Impl::SDK {
@@ -64,6 +65,7 @@ private:
     std::shared_ptr<Impl::SDK::HouseCrashReporter> crashReporter;
     std::shared_ptr<Engine::LogSink> crashLogSink;
     std::shared_ptr<Impl::SDK::AnalyticsFileSink> analyticsSink;
+    std::unique_ptr<Engine::IHaptics> haptics;  // outlives the runtime that points at it
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<TraceWriter> trace;
     std::unique_ptr<ReplayRecorder> replays;

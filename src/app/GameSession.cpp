@@ -21,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/Mirrorable.h"
 #include "services/MapFPSCounter.h"
 #include "services/sdk/AnalyticsFileSink.h"
 #include "services/sdk/AnalyticsRecordLine.h"
@@ -110,6 +111,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     if (platform && !platform(*runtime)) return false;
     if (commandLine.recordReplays) StartReplays(dataDir, std::move(storeAtLaunch));
     Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
+    Impl::Presentation::Mirrorable::InitializeMirroring();
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(runtime->FindService<Engine::DebugConsole>());
     Impl::Gameplay::EnemyHealthManager::PublishTuning(runtime->FindService<Engine::DebugConsole>());

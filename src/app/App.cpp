@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <fstream>
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/Replay.h"
+#include "app/TemporaryFolder.h"
 #include "app/RecordTool.h"
 #include "app/RunBakeDoors.h"
 #include "app/RunLint.h"
@@ -16,6 +19,8 @@
 #include "app/TakePlayback.h"
 #include "engine/Clock.h"
 #include "engine/EnumNames.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "engine/platform/DesktopWindow.h"
 #include "gameplay/Door.h"
@@ -100,8 +105,46 @@ int RunHeadless(const CommandLine& commandLine, const ModeHooks& hooks) {
     return traced ? 0 : 1;
 }
 
-/// The game in a window on the wall clock, until it is closed or --frames have run.
-int RunWindowed(const CommandLine& commandLine, const ModeHooks& hooks) {
+/// Plays a replay headless: the recorded start in a data folder of its own (the player's is not
+/// touched), the recorded input and every frame with its recorded length.
+int RunReplay(CommandLine commandLine) {
+    auto replay = Replay::Load(commandLine.replayFile);
+    if (!replay) return 1;
+    if (replay->version != BuildVersion())
+        std::fprintf(stderr, "railshot: %s was recorded by version %s, this is %s; it may play differently\n",
+                     commandLine.replayFile.c_str(), replay->version.c_str(), BuildVersion().c_str());
+    TemporaryFolder data("railshot-replay-");
+    if (!replay->store.empty())
+        std::ofstream(data.Path() / std::string(Engine::KeyValueStore::DefaultFileName), std::ios::binary) << replay->store;
+    commandLine.headless = true;
+    commandLine.recordReplays = false;
+    commandLine.dataDir = data.Path().string();
+    commandLine.seed = replay->seed;
+    commandLine.level = replay->levelOption;
+    commandLine.remoteConfigFile.clear();
+    commandLine.remoteValues.assign(replay->remote.begin(), replay->remote.end());
+    commandLine.testLoop = replay->testLoop;
+    commandLine.scenario = replay->scenario;
+    commandLine.inputFile.clear();
+    auto script = Engine::InputScript::Parse(replay->input.dump(), commandLine.replayFile + " (input)");
+    if (!script) return 1;
+    GameSession session(commandLine);
+    if (!session.Start([&](Engine::Runtime& runtime) {
+            runtime.GetInput().SetScreenSize({replay->screenWidth, replay->screenHeight});
+            runtime.GetInput().SetScript(std::move(*script));
+            return true;
+        }))
+        return 1;
+    for (float delta : replay->frameDeltas) session.Frame(delta);
+    session.Finish();
+    std::printf("[%6d] replay of level %d (%s) done\n", session.FrameCount(), replay->level + 1, replay->map.c_str());
+    return 0;
+}
+
+/// The game in a window on the wall clock, until it is closed or --frames have run; every
+/// attempt is saved as a replay.
+int RunWindowed(CommandLine commandLine, const ModeHooks& hooks) {
+    commandLine.recordReplays = true;
     GameSession session(commandLine);
     std::string error;
     Engine::DesktopWindow* window = nullptr;
@@ -165,6 +208,7 @@ int Main(int argc, char** argv) {
         return RunPlot(commandLine->toolFiles.front(), commandLine->toolMap, commandLine->toolOutput, std::cout);
     if (!commandLine->authoring.recordMap.empty()) return RunRecording(*commandLine);
     if (TakePlayback::IsRequested(*commandLine)) return RunWithTake(*commandLine);
+    if (!commandLine->replayFile.empty()) return RunReplay(*commandLine);
     return RunGame(*commandLine, {});
 }
 

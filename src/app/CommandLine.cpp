@@ -46,6 +46,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                    "the test lab's scenario with --test-loop: 1 as stored, 2 effects off, 3 from the 16th level");
     app.add_option("--seed", c.seed,
                    "start the random generators from N (headless default: a fixed seed; a window: a fresh one)");
+    app.add_option("--replay", c.replayFile,
+                   "play a saved replay back headless (with --trace, the trace of the recorded play)");
     AddAuthoringOptions(app, c.authoring);
     app.add_flag("-v,--verbose", c.verbose, "print information lines of the log too");
     CLI::App* lint = app.add_subcommand("run-lint", "check recorded run files; exit code 1 when any problem is found");

@@ -23,6 +23,10 @@ struct CommandLine {
     bool verbose = false;
     /// Where the random generators start; unset: a fixed seed headless, a fresh one in a window.
     std::optional<uint32_t> seed;
+    /// A replay to play back headless instead of a game.
+    std::string replayFile;
+    /// Saves every attempt as a replay in the data folder (the window's play).
+    bool recordReplays = false;
     /// The authoring tool (--record MAP) and playing a take (--run FILE, --map NAME).
     struct Authoring {
         std::string recordMap;

@@ -1,8 +1,12 @@
 #include "app/GameSession.h"
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "app/GameTypes.h"
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
 #include "app/TraceWriter.h"
 #include "core/CrossSession.h"
 #include "core/UserSettings.h"
@@ -10,6 +14,7 @@
 #include "engine/Haptics.h"
 #include "engine/console/DebugConsole.h"
 #include "engine/Input.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -27,10 +32,22 @@
 #include "services/sdk/RemoteConfig.h"
 
 namespace Classes::App {
+namespace {
+
+/// The file's bytes; empty when it does not exist or cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
 
 GameSession::GameSession(const CommandLine& commandLine_) : commandLine(commandLine_) {}
 
 GameSession::~GameSession() {
+    replays.reset();
     trace.reset();
     runtime.reset();
     StopReporting();
@@ -59,14 +76,15 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     }
     StartReporting(dataDir);
 
+    std::string storeAtLaunch = ReadWholeFile(dataDir / std::string(Engine::KeyValueStore::DefaultFileName));
     Engine::RuntimeOptions options;
     options.headless = commandLine.headless;
     options.dataDirectory = dataDir;
     options.seed = ChooseSeed();
     Engine::Log::Info("seed {}", options.seed);
     runtime = std::make_unique<Engine::Runtime>(options);
-    static Engine::DesktopHaptics haptics;
-    Engine::Haptics::SetCurrent(&haptics);
+    haptics = std::make_unique<Engine::DesktopHaptics>();
+    Engine::Haptics::SetCurrent(haptics.get());
 
     Impl::SDK::RemoteConfig::Reset();
     if (!commandLine.remoteConfigFile.empty() && !Impl::SDK::RemoteConfig::LoadFile(commandLine.remoteConfigFile))
@@ -91,6 +109,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     }
 
     if (platform && !platform(*runtime)) return false;
+    if (commandLine.recordReplays) StartReplays(dataDir, std::move(storeAtLaunch));
     Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
     Impl::Presentation::Mirrorable::InitializeMirroring();
     if (!runtime->Scenes().LoadScene("Loader")) return false;
@@ -138,6 +157,18 @@ uint32_t GameSession::ChooseSeed() const {
     return std::random_device{}();
 }
 
+void GameSession::StartReplays(const std::filesystem::path& dataDir, std::string storeAtLaunch) {
+    Replay start;
+    start.version = BuildVersion();
+    start.seed = runtime->Options().seed;
+    start.store = std::move(storeAtLaunch);
+    start.levelOption = commandLine.level;
+    for (const auto& [key, value] : Impl::SDK::RemoteConfig::AllValues()) start.remote[key] = value;
+    start.testLoop = commandLine.testLoop;
+    start.scenario = commandLine.scenario;
+    replays = std::make_unique<ReplayRecorder>(*runtime, std::move(start), dataDir);
+}
+
 uint32_t GameSession::Seed() const { return runtime->Options().seed; }
 
 void GameSession::SetLaunchRequest() {
@@ -151,6 +182,7 @@ void GameSession::Frame(float unscaledDelta) { runtime->Frame(unscaledDelta); }
 int GameSession::FrameCount() const { return runtime->GetClock().frameCount(); }
 
 bool GameSession::Finish() {
+    if (replays) replays->Finish();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!trace) return true;
     trace->WriteExit(wall);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,7 @@
 namespace Engine {
 class Runtime;
 class LogSink;
+class IHaptics;
 }  // namespace Engine
 
 namespace Classes::Impl::SDK {
@@ -22,6 +24,7 @@ class HouseCrashReporter;
 namespace Classes::App {
 
 class TraceWriter;
+class ReplayRecorder;
 
 class GameSession {
 public:
@@ -36,10 +39,13 @@ public:
     void Frame(float unscaledDelta = -1.0f);
     /// Frames run so far.
     int FrameCount() const;
-    /// Writes the trace's last line; false when the trace could not be written in full.
+    /// Saves the replay of an attempt in progress and writes the trace's last line; false when
+    /// the trace could not be written in full.
     bool Finish();
 
     Engine::Runtime& Runtime() { return *runtime; }
+    /// The recorder of this session's replays; null unless the command line asks for them.
+    const ReplayRecorder* Replays() const { return replays.get(); }
     /// The seed the runtime's random generators started from.
     uint32_t Seed() const;
 
@@ -51,6 +57,8 @@ private:
     void StopReporting();
     /// --seed when given; else the fixed seed headless and a fresh one in a window.
     uint32_t ChooseSeed() const;
+    /// Starts recording replays, from the settings store as it was at launch.
+    void StartReplays(const std::filesystem::path& dataDir, std::string storeAtLaunch);
 
     CommandLine commandLine;
     std::shared_ptr<Engine::LogSink> terminalSink;
@@ -58,8 +66,10 @@ private:
     std::shared_ptr<Impl::SDK::HouseCrashReporter> crashReporter;
     std::shared_ptr<Engine::LogSink> crashLogSink;
     std::shared_ptr<Impl::SDK::AnalyticsFileSink> analyticsSink;
+    std::unique_ptr<Engine::IHaptics> haptics;  // outlives the runtime that points at it
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<TraceWriter> trace;
+    std::unique_ptr<ReplayRecorder> replays;
     std::chrono::steady_clock::time_point started;
 };
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/TemporaryFolder.h"
 #include "engine/Clock.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
@@ -35,23 +35,6 @@ constexpr float SlowestTimeScale = 0.1f;
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
-
-/// A data folder of its own, removed at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::random_device random;
-        path = std::filesystem::temp_directory_path() / ("railshot-bake-" + std::to_string(random()));
-        std::filesystem::create_directories(path);
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    std::filesystem::path path;
-};
 
 std::shared_ptr<RecordAsset> ReadRun(Engine::Resources& resources, const std::string& file, std::ostream& out) {
     std::vector<RecordLoadProblem> problems;
@@ -176,10 +159,10 @@ int RunBakeDoors(const std::vector<std::string>& files, const std::string& mapNa
         return 2;
     }
     const std::string& file = files.front();
-    TemporaryFolder data;
+    TemporaryFolder data("railshot-bake-");
     CommandLine commandLine;
     commandLine.headless = true;
-    commandLine.dataDir = data.path.string();
+    commandLine.dataDir = data.Path().string();
     Impl::UI::UILoading::ResetHided();
     GameSession session(commandLine);
     if (!StartGame(session)) {

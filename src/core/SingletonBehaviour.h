@@ -30,6 +30,8 @@ public:
         instance = Engine::FindObjectOfType<T>();
         if (T* found = instance.Get()) return found;
         std::string name(T::TypeName);
+        RAILSHOT_ASSERT(Engine::Runtime::Current().Scenes().GetActiveScene(),
+                        "a singleton asked for outside a scene: load or create one first");
         Engine::GameObject* object = Engine::Runtime::Current().Scenes().CreateGameObject(name);
         instance = object->AddComponent<T>();
         Engine::Log::Warning("SingletonBehaviour: creating " + name);

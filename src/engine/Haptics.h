@@ -25,14 +25,12 @@ private:
     bool enabled = true;
 };
 
-/// The haptics the game uses; set by the runtime (tests set a fake). May be null.
+/// The haptics the current runtime uses (not owned); set by the program's session, tests set a
+/// fake. Null until set, and with no runtime.
 class Haptics {
 public:
-    static IHaptics* Current() { return current; }
-    static void SetCurrent(IHaptics* haptics) { current = haptics; }
-
-private:
-    static inline IHaptics* current = nullptr;
+    static IHaptics* Current();
+    static void SetCurrent(IHaptics* haptics);
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -42,8 +44,13 @@ bool ReadWhole(const json& j, int64_t low, int64_t high, int& out) {
     return true;
 }
 
-bool ReadPoint(const json& j, Vector2& out) {
-    return j.is_array() && j.size() == 2 && ReadFloat(j[0], out.x) && ReadFloat(j[1], out.y);
+// Fractions are kept at the file's full precision: a position written as pixels / screen size
+// comes back as the same pixels.
+bool ReadPoint(const json& j, std::array<double, 2>& out) {
+    float x = 0, y = 0;
+    if (!j.is_array() || j.size() != 2 || !ReadFloat(j[0], x) || !ReadFloat(j[1], y)) return false;
+    out = {j[0].get<double>(), j[1].get<double>()};
+    return true;
 }
 
 /// Empty when the event has exactly one action and nothing unknown; else the problem.
@@ -108,16 +115,16 @@ std::string InputScript::ReadEvent(const json& e, std::vector<Entry>& entries) {
     using K = InputEvent::Kind;
     static const std::pair<const char*, K> pointActions[] = {
         {"down", K::FingerDown}, {"move", K::FingerMove}, {"up", K::FingerUp}};
-    Vector2 p;
+    std::array<double, 2> p{};
     if (e.contains("tap")) {
         if (!ReadPoint(e["tap"], p)) return "tap: expected [x, y] as fractions of the screen";
-        entries.push_back({frame, {K::FingerDown, finger, p, {}, 0}, true});
-        entries.push_back({frame + 1, {K::FingerUp, finger, p, {}, 0}, true});
+        entries.push_back({frame, {K::FingerDown, finger, {}, {}, 0}, true, p});
+        entries.push_back({frame + 1, {K::FingerUp, finger, {}, {}, 0}, true, p});
     }
     for (auto& [key, kind] : pointActions) {
         if (!e.contains(key)) continue;
         if (!ReadPoint(e[key], p)) return std::string(key) + ": expected [x, y] as fractions of the screen";
-        entries.push_back({frame, {kind, finger, p, {}, 0}, true});
+        entries.push_back({frame, {kind, finger, {}, {}, 0}, true, p});
     }
     static const std::pair<const char*, std::vector<K>> keyActions[] = {
         {"key", {K::KeyDown, K::KeyUp}}, {"keyDown", {K::KeyDown}}, {"keyUp", {K::KeyUp}}};
@@ -147,7 +154,8 @@ std::vector<InputEvent> InputScript::EventsAt(int frame, Vector2 screenSize) con
                                   [](const Entry& e, int f) { return e.frame < f; });
     for (auto it = first; it != entries.end() && it->frame == frame; ++it) {
         InputEvent e = it->event;
-        if (it->fractional) e.position = {e.position.x * screenSize.x, e.position.y * screenSize.y};
+        if (it->fractional)
+            e.position = {static_cast<float>(it->fraction[0] * screenSize.x), static_cast<float>(it->fraction[1] * screenSize.y)};
         out.push_back(std::move(e));
     }
     return out;
@@ -197,7 +205,10 @@ void Input::BeginFrame(int frame, float unscaledDelta) {
     OnPollFingers.Raise();
     auto events = std::move(queued);
     queued.clear();
-    for (auto& e : events) Apply(e);
+    for (auto& e : events) {
+        OnRawEvent.Raise(e);
+        Apply(e);
+    }
 
     for (int index : downThisFrame)
         if (const Finger* f = GetFinger(index)) OnFingerDown.Raise(*f);

@@ -4,6 +4,7 @@
 // finger 0 on desktops. Screen positions are pixels with the origin at the bottom left.
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -61,8 +62,9 @@ public:
 private:
     struct Entry {
         int frame;
-        InputEvent event;  // position in fractions
+        InputEvent event;
         bool fractional;
+        std::array<double, 2> fraction{};  // of the screen, when fractional
     };
     /// Appends the entries of one event; the problem when it is malformed.
     static std::string ReadEvent(const nlohmann::json& event, std::vector<Entry>& entries);
@@ -96,6 +98,9 @@ public:
     /// next frame's.
     void AddFinger(int index, Vector2 screenPosition, float pressure, bool set);
 
+    /// Raised during BeginFrame for every raw event as it applies, simulated fingers included
+    /// (`simulated` tells them apart): what a recorder needs to play the frame again.
+    Event<const InputEvent&> OnRawEvent;
     /// Raised during BeginFrame, after the frame's state is set.
     Event<const Finger&> OnFingerDown;
     Event<const Finger&> OnFingerUp;

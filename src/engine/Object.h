@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Assert.h"
+
 namespace Engine {
 
 class Object;
@@ -70,8 +72,14 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(handle)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The object, which must be alive (Get() tells whether it is).
+    T* Alive() const {
+        T* object = Get();
+        RAILSHOT_ASSERT(object, "a dead or empty Ref dereferenced (check Get() first)");
+        return object;
+    }
+    T* operator->() const { return Alive(); }
+    T& operator*() const { return *Alive(); }
     // These two work on incomplete types too.
     explicit operator bool() const { return ObjectRegistry::Resolve(handle) != nullptr; }
     bool IsAlive() const { return ObjectRegistry::Resolve(handle) != nullptr; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
@@ -49,7 +50,10 @@ Runtime::~Runtime() {
     current = previous;
 }
 
-Runtime& Runtime::Current() { return *current; }
+Runtime& Runtime::Current() {
+    RAILSHOT_ASSERT(current, "no current runtime: create an Engine::Runtime first");
+    return *current;
+}
 
 bool Runtime::HasCurrent() { return current != nullptr; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A whole game session per test, headless, with its own data folder, the log captured, and
-// everything that outlives a runtime (hub, remote values, persistent values) fresh.
+// everything that outlives a runtime (hub, persistent values) fresh.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,7 +33,6 @@ protected:
     }
     static void Reset() {
         Classes::Impl::Gameplay::Events::ClearAll();
-        Classes::Impl::SDK::RemoteConfig::Reset();
         Classes::Core::CrossSession::ResetForNewRun();
         Classes::Impl::UI::UILoading::ResetHided();
     }

@@ -3,6 +3,8 @@
 #include "core/CrossSessionFixture.h"
 #include "engine/DebugConsoleOptions.h"
 #include "engine/Haptics.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +48,13 @@ public:
 
 class UserSettingsTest : public CrossSessionFixture {
 protected:
-    UserSettingsTest() { Engine::Haptics::SetCurrent(&haptics); }
-    ~UserSettingsTest() override { Engine::Haptics::SetCurrent(nullptr); }
+    // The haptics belong to a runtime; the settings stay on the fixture's store.
+    UserSettingsTest() {
+        Engine::KeyValueStore::SetCurrent(&store);
+        Engine::Haptics::SetCurrent(&haptics);
+    }
     FakeHaptics haptics;
+    Engine::Runtime runtime;
 };
 
 struct SettingCase {

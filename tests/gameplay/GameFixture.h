@@ -36,7 +36,7 @@ inline void RegisterGameTypes() {
     Classes::Impl::Presentation::RegisterPresentationTypes();
 }
 
-/// Resets what lives longer than a runtime: the hub, the remote values, persistent values.
+/// Resets what still lives longer than a runtime: the hub, persistent values, screen flags.
 class FreshRun {
 public:
     FreshRun() { Reset(); }
@@ -45,8 +45,6 @@ public:
 private:
     static void Reset() {
         Classes::Impl::Gameplay::Events::ClearAll();
-        Classes::Impl::SDK::RemoteConfig::Reset();
-        Classes::Impl::SDK::IAdvertisingNetwork::SetCurrent(nullptr);
         Classes::Core::CrossSession::ResetForNewRun();
         Classes::Impl::Gameplay::Enemy::PlayerCanKillHostage().ForgetWrittenValue();
         Classes::Impl::UI::Shop::UIShop::SetShown(false);

@@ -16,8 +16,9 @@ public:
     virtual bool IsRewardedVideoAvailable() const = 0;
     virtual void ShowRewardedVideo(std::string_view context, std::function<void(bool rewarded)> onCompleted) = 0;
 
+    /// The current runtime's network (each runtime starts with the desktop one).
     static IAdvertisingNetwork& Current();
-    /// Replaces the network (tests, other platforms); null restores the desktop one.
+    /// Replaces the current runtime's network (tests, other platforms); null restores the desktop one.
     static void SetCurrent(std::shared_ptr<IAdvertisingNetwork> network);
 };
 

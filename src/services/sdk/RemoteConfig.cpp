@@ -10,24 +10,17 @@
 
 namespace Classes::Impl::SDK {
 
-Engine::Event<> RemoteConfig::Updated;
-
-std::map<std::string, std::string, std::less<>>& RemoteConfig::Values() {
-    static std::map<std::string, std::string, std::less<>> values;
-    return values;
-}
-
 std::string RemoteConfig::GetString(std::string_view key, std::string_view defaultValue) {
     auto& values = Values();
     auto it = values.find(key);
     return it == values.end() ? std::string(defaultValue) : it->second;
 }
 
-bool RemoteConfig::IsReady() { return ready; }
+bool RemoteConfig::IsReady() { return Current().ready; }
 
 void RemoteConfig::SetValues(std::map<std::string, std::string, std::less<>> values) {
     Values() = std::move(values);
-    ready = true;
+    Current().ready = true;
     Updated.Raise();
 }
 
@@ -77,7 +70,7 @@ std::optional<RemoteConfig::ValueMap> RemoteConfig::ParseValues(std::string_view
 
 void RemoteConfig::Reset() {
     Values().clear();
-    ready = false;
+    Current().ready = false;
 }
 
 }  // namespace Classes::Impl::SDK

@@ -8,13 +8,27 @@
 #include <string_view>
 
 #include "engine/Event.h"
+#include "engine/Runtime.h"
+#include "engine/ServiceEvent.h"
 
 namespace Classes::Impl::SDK {
 
+/// The values of one runtime: a new runtime starts with none and not ready.
+class RemoteConfigValues final : public Engine::RuntimeService {
+public:
+    explicit RemoteConfigValues(Engine::Runtime&) {}
+    std::map<std::string, std::string, std::less<>> values;
+    bool ready = false;
+    Engine::Event<> updated;
+};
+
+/// The current runtime's remote configuration.
 class RemoteConfig {
 public:
     static std::string GetString(std::string_view key, std::string_view defaultValue);
     static bool IsReady();
+    /// Every value by key.
+    static const std::map<std::string, std::string, std::less<>>& AllValues() { return Values(); }
     /// Replaces every value, marks the configuration ready and raises Updated.
     static void SetValues(std::map<std::string, std::string, std::less<>> values);
     static void SetValue(std::string key, std::string value);
@@ -24,14 +38,14 @@ public:
     /// (a line and column for a syntax error) and the problem.
     using ValueMap = std::map<std::string, std::string, std::less<>>;
     static std::optional<ValueMap> ParseValues(std::string_view text, const std::string& label);
-    /// Back to no values and not ready (tests; a new run).
+    /// Back to no values and not ready.
     static void Reset();
 
-    static Engine::Event<> Updated;
+    static constexpr Engine::ServiceEvent<RemoteConfigValues, &RemoteConfigValues::updated> Updated{};
 
 private:
-    static std::map<std::string, std::string, std::less<>>& Values();
-    static inline bool ready = false;
+    static RemoteConfigValues& Current() { return Engine::Runtime::Current().Service<RemoteConfigValues>(); }
+    static std::map<std::string, std::string, std::less<>>& Values() { return Current().values; }
 };
 
 }  // namespace Classes::Impl::SDK

@@ -1,8 +1,13 @@
+// The publisher services are the runtime's: remote values with their file loading, and the ad
+// network, each fresh in a new runtime.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "engine/ScopedTempDirectory.h"
+#include "services/sdk/AdvertisingNetwork.h"
 #include "services/sdk/RemoteConfig.h"
 #include "support/RuntimeFixture.h"
 
@@ -69,6 +74,53 @@ TEST_F(RemoteConfigFileTest, AMissingFileIsReportedAndTheConfigurationStaysNotRe
     EXPECT_FALSE(RemoteConfig::LoadFile((dir / "absent.json").string()));
     EXPECT_FALSE(RemoteConfig::IsReady());
     EXPECT_EQ(log().Count("cannot be read"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Values and handlers belong to the runtime: a second one, after the first, starts with neither.
+TEST(RemoteConfigRuntime, ASecondRuntimeStartsWithoutTheValuesOrHandlersOfTheFirst) {
+    int updates = 0;
+    {
+        Engine::Runtime first;
+        RemoteConfig::Updated.Add(&updates, [&] { ++updates; });
+        RemoteConfig::SetValue("key", "first");
+        EXPECT_EQ(updates, 1);
+    }
+    EXPECT_EQ(RemoteConfig::Updated.Count(), 0u) << "no runtime, no handlers";
+    Engine::Runtime second;
+    EXPECT_FALSE(RemoteConfig::IsReady());
+    EXPECT_EQ(RemoteConfig::GetString("key", "unset"), "unset");
+    RemoteConfig::SetValue("key", "second");
+    EXPECT_EQ(updates, 1) << "the first runtime's handler was called by the second";
+}
+
+}  // namespace
+
+namespace {
+
+class GrantingNetwork final : public Classes::Impl::SDK::IAdvertisingNetwork {
+public:
+    bool IsInterstitialAvailable() const override { return true; }
+    void ShowInterstitial(std::function<void(bool)> onCompleted) override { onCompleted(true); }
+    bool IsRewardedVideoAvailable() const override { return true; }
+    void ShowRewardedVideo(std::string_view, std::function<void(bool)> onCompleted) override { onCompleted(true); }
+};
+
+TEST(AdvertisingNetworkRuntime, ASecondRuntimeStartsWithTheDesktopNetwork) {
+    using Classes::Impl::SDK::IAdvertisingNetwork;
+    {
+        Engine::Runtime first;
+        IAdvertisingNetwork::SetCurrent(std::make_shared<GrantingNetwork>());
+        EXPECT_TRUE(IAdvertisingNetwork::Current().IsRewardedVideoAvailable());
+    }
+    Engine::Runtime second;
+    EXPECT_FALSE(IAdvertisingNetwork::Current().IsRewardedVideoAvailable());
+    bool shown = true;
+    IAdvertisingNetwork::Current().ShowInterstitial([&](bool s) { shown = s; });
+    EXPECT_FALSE(shown) << "the desktop network completes at once without an ad";
 }
 
 }  // namespace

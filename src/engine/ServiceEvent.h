@@ -1,0 +1,34 @@
+#pragma once
+// A static name for an event that lives in a runtime service: `Owner::Changed.Add(...)` reaches
+// the current runtime's `Service::*Member`, so that each runtime has its own handlers and a new
+// runtime starts with none. Removing with no runtime left removes nothing.
+#include <cstddef>
+#include <utility>
+
+#include "engine/Runtime.h"
+
+namespace Engine {
+
+template <typename Service, auto Member>
+class ServiceEvent {
+public:
+    template <typename... A>
+    void Add(A&&... args) const {
+        Target().Add(std::forward<A>(args)...);
+    }
+    template <typename... A>
+    bool Remove(A&&... args) const {
+        return Runtime::HasCurrent() && Target().Remove(std::forward<A>(args)...);
+    }
+    template <typename... A>
+    void Raise(A&&... args) const {
+        Target().Raise(std::forward<A>(args)...);
+    }
+    size_t Count() const { return Runtime::HasCurrent() ? Target().Count() : 0; }
+    bool Empty() const { return Count() == 0; }
+
+private:
+    static auto& Target() { return Runtime::Current().Service<Service>().*Member; }
+};
+
+}  // namespace Engine

@@ -207,6 +207,7 @@ def danger_indicator():
     return [{"name": "DangerAnchor", "id": "dangerAnchor", "position": [0, 2.2, 0]},
             {"name": "DangerIndicator", "id": "danger", "active": False, "position": [0, 2.2, 0],
              "components": [{"type": "Canvas", "fields": {"RenderMode": "WorldSpace"}},
+                            {"type": "Mirrorable"},
                             {"type": "RectTransform", "fields": {"SizeDelta": [0.34, 0.34]}},
                             {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False,
                                                                "BlocksRaycasts": False}}],
@@ -329,6 +330,7 @@ def health_bar():
                                         "Color": [1, 1, 1, 1], "RaycastTarget": False}}]}]}
     return {"name": "Healthbar", "id": "healthbar", "active": False, "position": [0, 2.0, 0], "components": [
         {"type": "Canvas", "fields": {"RenderMode": "WorldSpace"}},
+        {"type": "Mirrorable"},  # reads the right way round in a mirrored level
         {"type": "RectTransform", "fields": {"SizeDelta": [0.6, 0.12]}},
         {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False, "BlocksRaycasts": False}},
         {"type": "UIHealthBar", "fields": {

@@ -7,6 +7,12 @@ import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
+RESOURCES = CONTENT.parent / "Resources"
+
+# The surface shader variants the levels draw with (unlit, lit, skinned, inner glow, outline
+# shells, merged world meshes, textured posters), compiled behind the first loading screen.
+SURFACE_WARMUP = ["", "Lit", "Lit Skinned", "Lit Glow", "Lit Skinned Glow", "Shell", "Shell Skinned",
+                  "Lit WorldSpace", "Textured", "Lit Textured"]
 
 
 ORANGE = (0.93, 0.42, 0.16, 1)
@@ -45,10 +51,41 @@ def service(type_name, fields=None):
 
 
 def sfx():
-    """The weapon sounds and the source the shots play on (clips: tools/make_sounds.py)."""
+    """The music and the weapon sounds: the source the shots play on (clips: tools/make_sounds.py)
+    and, on a child, the music source with the lift loop and the slow-motion filter
+    (tools/make_music.py)."""
     return {"name": "Sfx", "id": "sfx", "components": [
         {"type": "AudioSource", "fields": {"PlayOnAwake": False}},
-        {"type": "Sfx", "fields": {"WeaponSource": {"ref": "sfx", "type": "AudioSource"}}}]}
+        {"type": "Sfx", "fields": {
+            "WeaponSource": {"ref": "sfx", "type": "AudioSource"},
+            "MusicSource": {"ref": "sfxMusic", "type": "AudioSource"},
+            "ElevatorMusic": {"asset": "Music/Clips/Lift"}, "ElevatorMusicVoplume": 0.6,
+            "MusicSlowMoMixer": {"asset": "Music/MusicSlowMo"},
+            "MusicCutoffMax": 22000, "MusicCutoffMin": 1200}}],
+        "children": [{"name": "Music", "id": "sfxMusic", "components": [
+            {"type": "AudioSource", "fields": {"PlayOnAwake": False, "Loop": True, "Volume": 0.6}}]}]}
+
+
+def environment():
+    """The scene's sky, fog and ambient light, driven per map by Env (presets: tools/make_maps.py),
+    and the grass field laid in front of a level's final outside door."""
+    grass_material = {"asset": "Environment/Grass"}
+    grass = {"name": "Grass", "id": "grass", "active": False, "children": [
+        {"name": "Mobile", "id": "grassMobile", "children": [
+            {"name": "Field", "position": [0, -0.04, 10], "scale": [40, 0.05, 20], "components": [
+                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": grass_material}}]}]},
+        {"name": "PC", "id": "grassPC", "active": False, "children": [
+            {"name": "Field", "position": [0, -0.04, 10], "scale": [60, 0.05, 30], "components": [
+                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": grass_material}}]}]}]}
+    return {"name": "Env", "components": [
+        {"type": "RenderSettings", "fields": {"AmbientColor": [0.35, 0.35, 0.4, 1], "FogDensity": 0.035,
+                                              "FogColor": [0.55, 0.58, 0.62, 1]}},
+        {"type": "Env", "fields": {
+            "DefaultPreset": {"asset": "Environment/Outdoor"}, "SkyboxStartExposition": 0.35,
+            "GrassStartColor": [0.2, 0.3, 0.16, 1], "ExpositionTween": {"Ease": "OutQuad", "Time": 1.2},
+            "GrassObject": {"ref": "grass"}, "GrassPCVariant": {"ref": "grassPC"},
+            "GrassMobileVariant": {"ref": "grassMobile"}}}],
+        "children": [grass]}
 
 
 def click_feedbacks():
@@ -236,11 +273,15 @@ def main_scene():
         service("ABTestFever"),
         service("RemoteConfigService"),
         service("Ads"),
-        service("ContentPreloader"),
+        service("Anal"),
+        service("FPSCounter"),
+        service("ContentPreloader", {"ShadersToWarmup": "Shaders/SurfaceWarmup"}),
         service("Performance"),
+        service("CeilingRemover"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
         {"prefab": "Weapons/Common/BulletImpacts"},
         sfx(),
+        environment(),
         click_feedbacks(),
     ]
     branch_group, branch_ui = branch_screen()
@@ -320,6 +361,14 @@ def write(name, scene):
     (CONTENT / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
 
 
+def write_shader_warmup():
+    folder = RESOURCES / "Shaders"
+    folder.mkdir(parents=True, exist_ok=True)
+    asset = {"asset": "ShaderVariantCollection", "fields": {"Variants": SURFACE_WARMUP}}
+    (folder / "SurfaceWarmup.json").write_text(json.dumps(asset, indent=1) + "\n")
+
+
 if __name__ == "__main__":
+    write_shader_warmup()
     write("Loader", loader_scene())
     write("Main", main_scene())

@@ -1,5 +1,6 @@
 #pragma once
 // The railshot command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,12 +20,25 @@ struct CommandLine {
     std::string remoteConfigFile;
     bool testLoop = false;
     std::optional<int> scenario;
-    std::string recordMap;
     bool verbose = false;
-    /// A tool instead of the game: "run-lint" or "run-pack", with its files and options.
+    /// Where the random generators start; unset: a fixed seed headless, a fresh one in a window.
+    std::optional<uint32_t> seed;
+    /// The authoring tool (--record MAP) and playing a take (--run FILE, --map NAME).
+    struct Authoring {
+        std::string recordMap;
+        std::string outFile;
+        std::string answerOf;
+        std::string answerText;
+        std::string branchGuid;
+        std::string runFile;
+        std::string mapName;
+    } authoring;
+    /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors", "run-plot" or
+    /// "stats", with its files and options.
     std::string tool;
     std::vector<std::string> toolFiles;
     std::string toolMap;
+    std::string toolOutput;
 };
 
 /// Parses the arguments; on a usage error or --help returns nullopt and sets `exitCode`.

@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <random>
+
 #include "app/GameTypes.h"
 #include "app/TraceWriter.h"
 #include "core/CrossSession.h"
@@ -14,6 +16,13 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/Mirrorable.h"
+#include "services/MapFPSCounter.h"
+#include "services/sdk/AnalyticsFileSink.h"
+#include "services/sdk/AnalyticsRecordLine.h"
+#include "services/sdk/HouseAnalyticsService.h"
+#include "services/sdk/HouseCrashReporter.h"
+#include "services/sdk/HouseLevelAnalytics.h"
 #include "services/sdk/LaunchRequest.h"
 #include "services/sdk/RemoteConfig.h"
 
@@ -24,6 +33,7 @@ GameSession::GameSession(const CommandLine& commandLine_) : commandLine(commandL
 GameSession::~GameSession() {
     trace.reset();
     runtime.reset();
+    StopReporting();
     if (terminalSink) Engine::Log::RemoveSink(terminalSink);
     if (fileSink) Engine::Log::RemoveSink(fileSink);
 }
@@ -47,10 +57,13 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
         fileSink = logFile;
         Engine::Log::AddSink(fileSink);
     }
+    StartReporting(dataDir);
 
     Engine::RuntimeOptions options;
     options.headless = commandLine.headless;
     options.dataDirectory = dataDir;
+    options.seed = ChooseSeed();
+    Engine::Log::Info("seed {}", options.seed);
     runtime = std::make_unique<Engine::Runtime>(options);
     static Engine::DesktopHaptics haptics;
     Engine::Haptics::SetCurrent(&haptics);
@@ -70,7 +83,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
         runtime->GetInput().SetScript(std::move(*script));
     }
     if (!commandLine.traceFile.empty()) {
-        trace = std::make_unique<TraceWriter>(commandLine.traceFile);
+        trace = std::make_unique<TraceWriter>(commandLine.traceFile, options.seed);
         if (!trace->IsOpen()) {
             Engine::Log::Error("{}: the trace file cannot be written", commandLine.traceFile);
             return false;
@@ -79,11 +92,53 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
 
     if (platform && !platform(*runtime)) return false;
     Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
+    Impl::Presentation::Mirrorable::InitializeMirroring();
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(runtime->FindService<Engine::DebugConsole>());
     Impl::Gameplay::EnemyHealthManager::PublishTuning(runtime->FindService<Engine::DebugConsole>());
     return true;
 }
+
+void GameSession::StartReporting(const std::filesystem::path& dataDir) {
+    using namespace Impl::SDK;
+    const std::string sessionId = NewAnalyticsSessionId();
+    HouseCrashReporter::AnnounceNewReports(dataDir);
+    crashReporter = std::make_shared<HouseCrashReporter>(dataDir, sessionId);
+    crashReporter->Install();
+    crashLogSink = crashReporter->LogTailSink();
+    Engine::Log::AddSink(crashLogSink);
+    ICrashReporter::SetCurrent(crashReporter);
+
+    AnalyticsFileSink::Options options;
+    options.Folder = dataDir / "analytics";
+    analyticsSink = std::make_shared<AnalyticsFileSink>(options);
+    IAnalyticsService::SetCurrent(std::make_shared<HouseAnalyticsService>(analyticsSink, sessionId));
+    ILevelAnalytics::SetCurrent(std::make_shared<HouseLevelAnalytics>(analyticsSink, sessionId));
+    MapFPSCounter::Initialize();
+}
+
+void GameSession::StopReporting() {
+    using namespace Impl::SDK;
+    IAnalyticsService::SetCurrent(nullptr);
+    ILevelAnalytics::SetCurrent(nullptr);
+    if (analyticsSink) {
+        analyticsSink->Flush();
+        if (analyticsSink->DroppedRecords() > 0)
+            Engine::Log::Info("analytics: {} records were not kept", analyticsSink->DroppedRecords());
+        analyticsSink.reset();
+    }
+    ICrashReporter::SetCurrent(nullptr);
+    if (crashLogSink) Engine::Log::RemoveSink(crashLogSink);
+    crashLogSink.reset();
+    crashReporter.reset();
+}
+uint32_t GameSession::ChooseSeed() const {
+    if (commandLine.seed) return *commandLine.seed;
+    if (commandLine.headless) return Engine::RuntimeOptions::DefaultSeed;
+    return std::random_device{}();
+}
+
+uint32_t GameSession::Seed() const { return runtime->Options().seed; }
 
 void GameSession::SetLaunchRequest() {
     auto& request = runtime->Service<Impl::SDK::LaunchRequest>();

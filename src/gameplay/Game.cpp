@@ -29,8 +29,12 @@ void Game::DeclareTuning(Core::CVarDeclarations<Game>& d) {
         .Button("PlayMap", static_cast<void (Game::*)()>(&Game::PlayMap));
 }
 
+void Game::SetMapTemplateOverride(Maps::Map* templateMap) { mapTemplateOverride = templateMap; }
+
 void Game::Awake() {
-    if (Maps::Map* placed = Engine::FindObjectOfType<Maps::Map>()) {
+    if (Maps::Map* chosen = mapTemplateOverride.Get()) {
+        initiallySpawnedMap = chosen;
+    } else if (Maps::Map* placed = Engine::FindObjectOfType<Maps::Map>()) {
         initiallySpawnedMap = placed;
         placed->gameObject().SetActive(false);
     }

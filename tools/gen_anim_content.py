@@ -428,7 +428,32 @@ def soldier_clips():
                 event(1.1, "OnExecutionPossibleFail", Int=0), event(1.6, "OnExecutionSlowMoIn", Int=1),
                 event(1.8, "OnExecutionHit", Int=1), event(2.0, "OnExecutionPossibleFail", Int=1),
                 event(2.3, "OnExecutionEnemyDie"), event(2.95, "OnExecutionFinished")])
+    # The short execution: one stab, the enemy doubles up and kneels.
+    clips["ExecutionStab_PlayerB"] = clip(c + "ExecutionStab_PlayerB", "ExecutionStab_PlayerB", 2.0, False,
+        hips_positions(rotation_curves([pose(0, **upright), pose(0.8, **upright), pose(0.95, **flinch),
+                                        pose(1.4, **kneel), pose(2.0, **kneel)]),
+                       (0, 0, 0, 0), (0.95, 0, 0, -0.08), (1.4, 0, -0.44, -0.1), (2.0, 0, -0.45, -0.1)))
+    lunge = dict(strike, Spine=(18, 0, 0), RightArm=(-85, -10, 0))
+    clips["ExecutionStab_PlayerA"] = clip(c + "ExecutionStab_PlayerA", "ExecutionStab_PlayerA", 2.0, False,
+        rotation_curves([pose(0, **upright), pose(0.35, **guard), pose(0.65, **windup), pose(0.8, **lunge),
+                         pose(1.3, **guard), pose(2.0, **upright)]),
+        events=[event(0.55, "OnExecutionSlowMoIn", Int=0), event(0.8, "OnExecutionHit", Int=0),
+                event(1.0, "OnExecutionPossibleFail", Int=0), event(1.1, "OnExecutionEnemyDie"),
+                event(1.95, "OnExecutionFinished")])
     return clips
+
+
+EXECUTIONS = "Executions"
+
+
+def executions(clips):
+    """The two kinds of execution: two blows with a blade, and one stab."""
+    write(EXECUTIONS + "/Execution2", asset("Classes.Impl.Gameplay.ExecutionData", {
+        "PlayerAnimation": clips["Execution2_PlayerA"], "EnemyAnimation": clips["Execution2_PlayerB"],
+        "StartDistance": 1.2, "Speed": 0.6, "CameraBoneLerp": 0.5, "CameraBoneTarget": "Head"}))
+    write(EXECUTIONS + "/Stab", asset("Classes.Impl.Gameplay.ExecutionData", {
+        "PlayerAnimation": clips["ExecutionStab_PlayerA"], "EnemyAnimation": clips["ExecutionStab_PlayerB"],
+        "StartDistance": 1.0, "Speed": 0.7, "CameraBoneLerp": 0.35, "CameraBoneTarget": "Chest"}))
 
 
 def enemy_state(name, **fields):
@@ -478,8 +503,13 @@ def soldier_controllers(clips):
     controller(SOLDIER + "/ExecutionController", [], [{"Name": "Base", "States": [
         state("Idle", clips["Standing"]), state("Execution", clips["Execution2_PlayerA"])]}])
     # The full-body copy of the player in executions: the same rig on the execution controller.
+    # Its camera looks over its shoulder at the enemy and wins over the player's while it is shown.
+    camera = node("ExecutionCamera", (0.55, 1.75, -1.3), rotation=(12, -14, 0), components=[
+        {"type": "Engine.VirtualCamera", "fields": {"Priority": 30, "FieldOfView": 55, "NearClipPlane": 0.05,
+                                                     "FarClipPlane": 200}}])
     write(SOLDIER + "/ExecutionCharacter", {"object": {"prefab": SOLDIER + "/ToySoldier", "components": [
-        {"type": "Engine.Animator", "fields": {"Controller": SOLDIER + "/ExecutionController", "ApplyRootMotion": False}}]}})
+        {"type": "Engine.Animator", "fields": {"Controller": SOLDIER + "/ExecutionController", "ApplyRootMotion": False}}],
+        "children": [camera]}})
     write(SOLDIER + "/HostageOverride", asset("Engine.AnimatorOverrideController", {
         "Controller": SOLDIER + "/Controller", "Overrides": [{"Slot": "Standing", "Clip": clips["HandsUp"]}]}))
 
@@ -1049,7 +1079,9 @@ def main():
     mats = soldier_materials()
     soldier_prefab(mats)
     soldier_avatar()
-    soldier_controllers(soldier_clips())
+    clips = soldier_clips()
+    soldier_controllers(clips)
+    executions(clips)
     wmats = weapon_materials()
     common = weapon_clips()
     effects = weapon_effects(wmats)

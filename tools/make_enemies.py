@@ -377,8 +377,30 @@ def gunman(flt, name="Gunman", aim=2.0, armour=False):
                              "IncreaseTo": "High"})
     if armour and flt.has_type(name, "EnemyArmor"):
         add_armour(body)
+    elif flt.has_type(name, "EnemyExecutionMarker"):
+        add_execution_markers(body)
     fields["Healthbar"] = ref("healthbar", "UIHealthBar")
     return enemy_prefab(flt, name, body, fields, (1, 0.3, 0.22, 1), kill_shot(), *danger_indicator(), health_bar())
+
+
+# Where each blow of an execution lands on the chest (tools/gen_anim_content.py writes the kinds):
+# the tap target, and the blood the blow spills there.
+EXECUTION_BLOWS = [("Executions/Execution2", 0, (0.06, 0.05, 0.16)), ("Executions/Execution2", 1, (-0.08, 0.22, 0.14)),
+                   ("Executions/Stab", 0, (0.0, -0.08, 0.16))]
+
+
+def add_execution_markers(body):
+    chest = find(body, "mixamorig:Spine1")
+    for execution, hit, at in EXECUTION_BLOWS:
+        kind = execution.rsplit("/", 1)[-1]
+        marker = lambda type_name, extra: {"type": "EnemyExecutionMarker", "fields": {
+            "Type": type_name, "HitNumber": hit, "Execution": execution} | extra}
+        fx_id = f"execFx.{kind}.{hit}"
+        chest["children"] += [
+            {"name": f"ExecTarget{kind}{hit}", "position": list(at), "components": [marker("ClickTarget", {})]},
+            {"name": f"ExecBlood{kind}{hit}", "id": fx_id, "position": list(at), "components": [marker("FX", {
+                "BloodTemplate": {"asset": "Effects/Blood"}, "BloodScaleMlp": 1.2,
+                "BloodAnchor": ref(fx_id, "Transform")})]}]
 
 
 def add_armour(body):

@@ -30,9 +30,9 @@ LAYER_BUILDINGS = 9
 LAYER_DOOR = 10
 LAYER_ENEMY = 11
 
-PREFABS = {"gunman": "Enemies/Gunman", "armoured": "Enemies/ArmouredGunman", "bomber": "Enemies/Bomber",
+PREFABS = {"gunman": "Enemies/Gunman", "executed": "Enemies/Gunman", "armoured": "Enemies/ArmouredGunman", "bomber": "Enemies/Bomber",
            "hostage": "Enemies/Hostage"}
-PLACEHOLDER_COLOURS = {"gunman": (0.75, 0.15, 0.12), "armoured": (0.4, 0.42, 0.46), "bomber": (0.8, 0.45, 0.1),
+PLACEHOLDER_COLOURS = {"gunman": (0.75, 0.15, 0.12), "executed": (0.75, 0.15, 0.12), "armoured": (0.4, 0.42, 0.46), "bomber": (0.8, 0.45, 0.1),
                        "hostage": (0.9, 0.9, 0.85)}
 WOOD = (0.55, 0.4, 0.22)
 STEEL = (0.42, 0.45, 0.5)
@@ -65,6 +65,12 @@ def loose(name, at, force, hits=()):
     return {"name": name, "kind": "loose", "at": at, "force": force, "hits": list(hits)}
 
 
+def execution(name, enemy, kind):
+    """An execution entry: the run uses it to execute `enemy` (a person of kind "executed") with
+    the execution data Executions/`kind`."""
+    return {"name": name, "kind": "execution", "at": (0.0, 0.0), "enemy": enemy, "data": f"Executions/{kind}"}
+
+
 def glass(name, z, width=2.0, x=0.0):
     """A pane across the room at `z`, centred on `x`, that the player walks through."""
     return {"name": name, "kind": "glass", "at": (x, z), "width": width}
@@ -85,8 +91,10 @@ LEVELS = {
               prop("Pallet", (2.9, 0.4, 5.0), (1.6, 0.8, 1.2))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.2), (0.0, 0.0)),
               person("Room2Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0)),
-              person("Room2Guard", "gunman", (-0.55, 1.35), (-0.55, -3.0), behind_door=True)],
-             [glass("Room2Glass", 6.0), loose("Room2Bin", (-1.2, 7.0), (0, 3, 6), [("Room2Enemy1", 0.35)])]),
+              person("Room2Guard", "gunman", (-0.55, 1.35), (-0.55, -3.0), behind_door=True),
+              person("Room1Executed", "executed", (2.2, 5.4), (0.9, 3.8))],
+             [execution("Room1Execution", "Room1Executed", "Execution2"),
+              glass("Room2Glass", 6.0), loose("Room2Bin", (-1.2, 7.0), (0, 3, 6), [("Room2Enemy1", 0.35)])]),
         # The crouching gunman hides behind a barrel: the shot at him sets it off, and the blast
         # takes the other one.
         room([prop("Crate", (-3.0, 0.5, 5.5), (1.0, 1.0, 1.0)),
@@ -99,8 +107,9 @@ LEVELS = {
         room([prop("Desk", (-2.6, 0.4, 7.0), (1.8, 0.8, 0.9)),
               prop("Desk2", (2.6, 0.4, 5.0), (1.8, 0.8, 0.9))],
              [person("Room1Enemy1", "gunman", (-2.0, 8.6), (0.0, 1.5)),
-              person("Room1Enemy2", "gunman", (1.0, 10.0), (0.0, 1.5))],
-             [glass("Room1Glass", 6.5), loose("Room1Bin", (-2.6, 7.8), (0.5, 3, 5), [("Room1Enemy1", 0.3)])]),
+              person("Room1Enemy2", "gunman", (1.0, 10.0), (0.0, 1.5)),
+              person("Room1Executed", "executed", (-1.2, 8.0), (-0.5, 5.6))],
+             [execution("Room1Execution", "Room1Executed", "Stab"), glass("Room1Glass", 6.5), loose("Room1Bin", (-2.6, 7.8), (0.5, 3, 5), [("Room1Enemy1", 0.3)])]),
         room([prop("Desk", (-2.6, 0.4, 4.0), (1.8, 0.8, 0.9)),
               prop("Cabinet", (3.5, 1.0, 6.5), (0.8, 2.0, 1.6), (0.6, 0.6, 0.62))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.6), (0.0, 0.0)),
@@ -304,7 +313,7 @@ class EnemyFields:
 def character(map_name, index, p, placeholder, enemy_fields):
     x, z = world(index, *p["at"])
     face = world(index, *p["face"])
-    fields = {"guid": guid(map_name, p["name"])}
+    fields = {"guid": guid(map_name, p["name"])} | (EXECUTED_FIELDS if p["kind"] == "executed" else {})
     if p["idle"]:
         fields["IdleState"] = p["idle"]
     entry = {"name": p["name"], "id": p["name"], "position": [x, 0, z],
@@ -322,13 +331,21 @@ def character(map_name, index, p, placeholder, enemy_fields):
 
 
 SET_PIECE_PREFABS = {"barrel": "Props/ExplosiveBarrel", "loose": "Props/Bin", "glass": "Props/GlassPane"}
-SET_PIECE_TYPES = {"barrel": "ExplosiveBarrel", "loose": "InteractiveObject", "glass": "Glass"}
+SET_PIECE_TYPES = {"barrel": "ExplosiveBarrel", "loose": "InteractiveObject", "glass": "Glass",
+                   "execution": "ExecutionEntry"}
+# An executed enemy waits for the execution: it never starts an action nor hides between phases.
+EXECUTED_FIELDS = {"ActionTrigger": "TriggeredCollider", "SlowMoCulling": False}
 GLASS_HEIGHT = 2.4
 
 
 def set_piece(map_name, index, piece):
     x, z = world(index, *piece["at"])
     fields = {"guid": guid(map_name, piece["name"])}
+    if piece["kind"] == "execution":
+        return {"name": piece["name"], "id": piece["name"], "position": [x, 0, z], "components": [
+            {"type": "ExecutionEntry", "fields": fields | {
+                "Enemy": {"ref": piece["enemy"], "type": "Enemy"}, "ExecutionData": piece["data"],
+                "ShouldShowTapIndicator": True, "ShowWeaponOnFinish": True}}]}
     entry = {"prefab": SET_PIECE_PREFABS[piece["kind"]], "name": piece["name"], "id": piece["name"],
              "position": [x, piece.get("base", 0.0), z]}
     if piece["kind"] == "loose":
@@ -446,7 +463,9 @@ def player_prefab():
                 "VirtualCamera": ref("CameraPivot/Bobber/VirtualCamera", "VirtualCamera"),
                 "WeaponAnchor": ref("CameraPivot/Bobber/WeaponAnchor", "Transform"),
                 "ControllerType": "Playback",
-                "DeathBulletFeedbacks": ref("DeathBulletFeedbacks", "FeedbackPlayer")}},
+                "DeathBulletFeedbacks": ref("DeathBulletFeedbacks", "FeedbackPlayer"),
+                "ExecutionCharacterTemplate": {"asset": "Characters/ToySoldier/ExecutionCharacter"},
+                "ExecutionInBlink": {"InTime": 0.12, "OutTime": 0.25}, "ExecutionOutBlink": {"InTime": 0.15, "OutTime": 0.25}}},
             {"type": "KinematicCharacterMotor"},
             {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.3, "height": 1.8}},
             {"type": "PlayerPlaybackController", "fields": {

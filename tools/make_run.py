@@ -95,6 +95,11 @@ class Route:
             self.on_sight.append((self.events[-1], armed))
         return self
 
+    def use(self, name):
+        """Uses the map object `name` now (an execution entry plays its execution within this instant)."""
+        self.events.append({"Time": self.t, "Type": "UseObject", "PayloadId": guid(self.map, name)})
+        return self
+
     def out(self):
         self.events.append({"Time": self.t, "Type": "SlowMotionOut"})
         return self
@@ -153,7 +158,10 @@ def route_map01():
     open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
     r.kick_door(1, 3.6)
     enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy1", "Room2Enemy2"], (0.2, 13.2))
-    r.kick_door(2, 4.3)
+    # the gunman waiting on the right is executed before the glass (after the first kick, which
+    # the music meets on its beat)
+    r.walk(1.4, (0.9, 0.0, 15.8), "Room1Executed").use("Room1Execution").hold(0.9, "Door2")
+    r.kick_door(2, 3.4)
     enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2"], ["Room3Enemy1", "Room3Enemy2"], (0.0, 25.2))
     r.kick_door(3, 4.3).hold(2.5, "Door3")
     return r
@@ -162,7 +170,9 @@ def route_map01():
 def route_map02():
     r = Route("map02").start((0.5, 1.5, 12.0))
     open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
-    r.kick_door(1, 3.6)
+    # the gunman waiting behind the glass is stabbed on the way to the door
+    r.walk(1.4, (-0.5, 0.0, 5.6), "Room1Executed").use("Room1Execution").hold(0.9, "Door1")
+    r.kick_door(1, 2.2)
     enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy2", "Room2Enemy1"], (0.1, 13.0))
     r.kick_door(2, 4.4)
     enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2"], ["Room3Enemy1", "Room3Enemy2"], (0.0, 25.2))
@@ -433,8 +443,8 @@ def check(map_name, waypoints, events):
     for index, r in enumerate(rooms):
         for p in r["people"]:
             x, z = world(index, *p["at"])
-            if p["behind_door"]:
-                continue  # the door kills it as it opens
+            if p["behind_door"] or p["kind"] == "executed":
+                continue  # the door kills it as it opens; an execution kills the other
             if p["kind"] == "hostage":
                 captors = [q for q in r["people"] if q["kind"] != "hostage" and math.dist(q["at"], p["at"]) <= 2.0]
                 if not captors:

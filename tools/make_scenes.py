@@ -152,6 +152,27 @@ def kick_prompt():
     return root, ui
 
 
+def execution_target():
+    """The tap target of executions: a glowing diamond that follows the blow's marker on the
+    enemy, with a "TAP!" hint; the whole diamond takes the tap."""
+    diamond = lambda name, size, color, raycast=False: {"name": name, "rotation": [0, 0, 45], "components": [
+        rect(size=(size, size)), image(color, raycast)]}
+    glow = {"name": "Glow", "id": "execGlow", "components": [stretch(), {"type": "CanvasGroup", "fields": {"Alpha": 0}}],
+            "children": [diamond("Halo", 230, (1.0, 0.55, 0.1, 0.45))]}
+    hint = {"name": "TapHint", "id": "execHint", "components": [rect(pos=(0, -150), size=(400, 80)), text("TAP!", 64)]}
+    root = {"name": "ExecutionTarget", "id": "execTarget", "active": False,
+            "components": [rect(size=(180, 180)), {"type": "CanvasGroup", "fields": {"Alpha": 1}},
+                           image((1, 1, 1, 0), True),
+                           {"type": "Button", "fields": {"OnClickCalls": [{"Target": {"ref": "execution"},
+                                                                           "Method": "OnClick"}]}}],
+            "children": [glow, diamond("Ring", 150, (1, 1, 1, 0.95)), diamond("Core", 104, ORANGE), hint]}
+    ui = {"name": "UIExecution", "id": "execution", "components": [{"type": "UIExecution", "fields": {
+        "CG": {"ref": "execTarget", "type": "CanvasGroup"}, "TapIndicator": {"ref": "execHint"},
+        "Glow": {"ref": "execGlow", "type": "CanvasGroup"}, "GlowFrom": 0.2, "GlowTo": 1,
+        "GlowTween": {"Ease": "OutQuad", "Time": 0.35}, "ShowClip": {"asset": "Sounds/UI_Tap"}, "ShowClipVolume": 0.8}}]}
+    return root, ui
+
+
 def branch_screen():
     """The fork offer: a new route after a rewarded video, or the current one."""
     group = screen_group("Branch", "branchScreen", [
@@ -267,6 +288,7 @@ def main_scene():
     ]
     branch_group, branch_ui = branch_screen()
     kick_root, kick_ui = kick_prompt()
+    execution_root, execution_ui = execution_target()
     question_group, question_ui = question_screen()
     play_blink = {"Color": [1, 1, 1, 1], "InTime": 0.15, "OutTime": 0.25, "FadedTime": 0.05,
                   "InEase": "OutQuad", "OutEase": "InQuad"}
@@ -308,6 +330,7 @@ def main_scene():
                    branch_group,
                    question_group,
                    kick_root,
+                   execution_root,
                ]}
     gameplay = {"name": "UIGameplay", "id": "gameplay", "components": [{"type": "UIGameplay", "fields": {
         "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},
@@ -332,7 +355,7 @@ def main_scene():
                                   ]}]},
                    {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
                ]}
-    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, overlay]}
+    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay]}
 
 
 def write(name, scene):

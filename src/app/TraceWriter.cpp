@@ -18,6 +18,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
+#include "gameplay/Slowmotion.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerKick.h"
 #include "gameplay/Weapon.h"
@@ -129,6 +130,9 @@ void AddContext(Json& line, std::string_view event) {
         Maps::Map* map = Maps::Map::Loaded();
         line["map"] = map ? map->MapId() : "null";
         line["level"] = map ? map->LevelNumber() : 0;
+    } else if (event == "SlowMotionIn" && Slowmotion::IsExist()) {
+        // A blow of an execution, not a phase of the run.
+        if (Slowmotion::Instance()->IsExecution()) line["execution"] = true;
     } else if (event == "LevelNumberChanged" && Game::IsExist()) {
         line["level"] = Game::Instance()->LevelNumber();
     }

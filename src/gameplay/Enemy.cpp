@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorOverrideController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
@@ -30,7 +31,10 @@
 #include "gameplay/EnemyKick.h"
 #include "gameplay/EnemyRagdoll.h"
 #include "gameplay/Events.h"
+#include "gameplay/ExecutionData.h"
+#include "gameplay/ExecutionEntry.h"
 #include "gameplay/Explosion.h"
+#include "gameplay/maps/Map.h"
 #include "gameplay/InteractiveObject.h"
 #include "gameplay/Game.h"
 #include "gameplay/HostageCameraMotion.h"
@@ -529,6 +533,38 @@ void Enemy::DieFromExecution() {
                 true);
 }
 
+bool Enemy::CheckExecutionEntiries() const {
+    const Maps::Map* map = Maps::Map::Loaded();
+    if (!map) return false;
+    std::vector<ExecutionEntry*> entries;
+    map->gameObject().GetComponentsInChildren(entries, true);
+    return std::any_of(entries.begin(), entries.end(), [this](const ExecutionEntry* e) { return e->Enemy.Get() == this; });
+}
+
+void Enemy::PrepareForExecution(std::shared_ptr<ExecutionData> data) {
+    isGoingToBeExecuted = true;
+    executionData = std::move(data);
+    if (Engine::Animator* animator = GetAnimator(); animator && executionData) {
+        auto swapped = std::make_shared<Engine::AnimatorOverrideController>(animator->Controller);
+        Engine::AnimationClipOverride clip;
+        clip.Slot = ExecutionEnemyClipSlot;
+        clip.ClipAsset = executionData->EnemyAnimation;
+        swapped->Overrides.push_back(std::move(clip));
+        animator->SetController(swapped);
+        animator->Play(ExecutionState, 0, 0);
+        animator->Advance(0.02f);
+        animator->Speed = 0;
+    }
+    if (Engine::GameObject* sword = ExecutionSword.Get()) sword->SetActive(true);
+}
+
+void Enemy::StartExecution() {
+    Engine::Animator* animator = GetAnimator();
+    if (!animator || !executionData) return;
+    animator->Speed = executionData->Speed;
+    animator->Play(ExecutionState, 0, 0);
+}
+
 // ---- damage: doors and kicks ------------------------------------------------------------------------
 
 void Enemy::DieFromImpact(Engine::Rigidbody* body, Engine::Vector3 push, Engine::Vector3 bloodDirection,
@@ -754,6 +790,7 @@ void Enemy::VisitBehaviour(Engine::FieldVisitor& v) {
     v("DangerIndicatorPistolSprite", DangerIndicatorPistolSprite);
     v("DangerIndicatorExplosiveSprite", DangerIndicatorExplosiveSprite);
     v("DangerIndicatorExplosiveStartDistance", DangerIndicatorExplosiveStartDistance);
+    v("ExecutionSword", ExecutionSword);
     v("ShouldShowTapHelper", ShouldShowTapHelper);
     v("TapHelperShowDelay", TapHelperShowDelay);
     v("TapHelperShowSmooth", TapHelperShowSmooth);

@@ -59,6 +59,8 @@ class UIHealthBar;
 
 namespace Classes::Impl::Gameplay {
 
+class ExecutionData;
+
 class Enemy : public Maps::MapObject,
               public IWeaponHitReceiver,
               public IDoorHitReceiver,
@@ -136,6 +138,8 @@ public:
     std::string DangerIndicatorPistolSprite;
     std::string DangerIndicatorExplosiveSprite;
     float DangerIndicatorExplosiveStartDistance = 0;
+    /// Shown when the enemy is prepared for an execution.
+    Engine::Ref<Engine::GameObject> ExecutionSword;
     bool ShouldShowTapHelper = false;
     float TapHelperShowDelay = 0;
     float TapHelperShowSmooth = 0;
@@ -252,6 +256,9 @@ public:
     /// Colour of the door's damage number.
     static constexpr Engine::Color DoorDamageNumberColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
     static constexpr const char* DoorDamageNumberText = "BOOM!";
+    /// The controller's execution state and the clip slot an execution's enemy animation fills.
+    static constexpr const char* ExecutionState = "Execution";
+    static constexpr const char* ExecutionEnemyClipSlot = "Execution2_PlayerB";
 
     /// Current and maximum health from the health generator.
     void ResetHealth();
@@ -284,6 +291,12 @@ public:
     void ResetBodyParts(bool zeroVelocity);
     /// Dies keeping the running animation (an execution).
     void DieFromExecution();
+    // Executions: the enemy waits frozen in the first pose of its execution animation.
+    /// Some execution entry of the loaded map names this enemy.
+    bool CheckExecutionEntiries() const;
+    void PrepareForExecution(std::shared_ptr<ExecutionData> data);
+    void StartExecution();
+    bool IsGoingToBeExecuted() const { return isGoingToBeExecuted; }
     /// Sets the enemy on fire for BurnLifetime real seconds (ignored while it burns).
     void StartBurning() { burning.Start(*this); }
     bool IsBurning() const { return burning.IsBurning(); }
@@ -421,6 +434,8 @@ private:
 
     float deadTime = 0;
     Engine::Ref<Engine::Object> hitSource;
+    bool isGoingToBeExecuted = false;
+    std::shared_ptr<ExecutionData> executionData;
     int currentHitBloodInstances = 0;
     float defaultBloodVolume = 1;
     Engine::Vector3 headBoneDefaultScale{1, 1, 1};

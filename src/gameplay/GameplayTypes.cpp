@@ -13,6 +13,9 @@
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/EnemyAnimatorState.h"
 #include "gameplay/EnemyInstanceSetup.h"
+#include "gameplay/EnemyExecutionMarker.h"
+#include "gameplay/ExecutionData.h"
+#include "gameplay/ExecutionEntry.h"
 #include "gameplay/Explosion.h"
 #include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/Game.h"
@@ -25,6 +28,7 @@
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAssetFiles.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlayerExecutionController.h"
 #include "gameplay/PlayerKick.h"
 #include "gameplay/PlayerRealtimeController.h"
 #include "gameplay/PlayerTrigger.h"
@@ -77,6 +81,10 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<ExplosiveBarrel>());
     TypeRegistry::Register(TypeInfoOf<InteractiveObject>());
     TypeRegistry::Register(TypeInfoOf<Glass>());
+    TypeRegistry::Register(TypeInfoOf<ExecutionData>());
+    TypeRegistry::Register(TypeInfoOf<ExecutionEntry>());
+    TypeRegistry::Register(TypeInfoOf<EnemyExecutionMarker>());
+    TypeRegistry::Register(TypeInfoOf<PlayerExecutionController>());
     TypeRegistry::Register(TypeInfoOf<PlayerTrigger>());
     TypeRegistry::Register(TypeInfoOf<Branch>());
     TypeRegistry::Register(TypeInfoOf<Maps::Map>());

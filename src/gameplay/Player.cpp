@@ -10,6 +10,7 @@
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Instantiate.h"
+#include "engine/Prefab.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/CameraShaker.h"
@@ -59,6 +60,9 @@ void Player::Visit(Engine::FieldVisitor& v) {
     v("WeaponAnchor", WeaponAnchor);
     v("CanDeath", CanDeath);
     v("DeathBulletFeedbacks", DeathBulletFeedbacks);
+    v("ExecutionCharacterTemplate", ExecutionCharacterTemplate);
+    v("ExecutionInBlink", ExecutionInBlink);
+    v("ExecutionOutBlink", ExecutionOutBlink);
     v("DeathEnableFPSCamBulletDist", DeathEnableFPSCamBulletDist);
     v("DeathFallTween", DeathFallTween);
     v("DeathFallYGroundOffset", DeathFallYGroundOffset);
@@ -599,6 +603,10 @@ void Player::CancelDeath() {
     for (Enemy* enemy : enemies)
         if (Engine::IsAlive(enemy) && !enemy->IsDead() && !enemy->IsHostage && enemy->IsActionStarted())
             enemy->PlayerKillCanceledDie();
+}
+
+void Player::StartExecution(Enemy* enemy, std::shared_ptr<ExecutionData> data, ExecutionEntry* entry) {
+    if (enemy && data && !IsExecuting()) execution.Start(*this, *enemy, std::move(data), entry);
 }
 
 void Player::Die(Enemy* killerEnemy) {

@@ -12,14 +12,18 @@
 #include "core/TweenData.h"
 #include "engine/physics/ICharacterController.h"
 #include "gameplay/CameraBobberParams.h"
+#include "gameplay/IPlayerExecutionEvents.h"
+#include "gameplay/PlayerExecution.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/RecordFrame.h"
 #include "gameplay/WeaponType.h"
 #include "gameplay/maps/IMapObject.h"
+#include "ui/UIBlinker.h"
 
 namespace Engine {
 class AudioSource;
 class FeedbackPlayer;
+class Prefab;
 class KinematicCharacterMotor;
 class ParticleSystem;
 class VirtualCamera;
@@ -35,6 +39,8 @@ namespace Classes::Impl::Gameplay {
 
 class CameraBobber;
 class Enemy;
+class ExecutionData;
+class ExecutionEntry;
 class PlayerPlaybackController;
 class PlayerRealtimeController;
 class Weapon;
@@ -44,7 +50,8 @@ struct DoorBakedMotion;
 
 class Player final : public Core::SingletonBehaviour<Player>,
                      public Maps::IMapObject,
-                     public Engine::ICharacterController {
+                     public Engine::ICharacterController,
+                     public IPlayerExecutionEvents {
     RAILSHOT_TYPE(Player, "Classes.Impl.Gameplay.Player")
 
 public:
@@ -78,6 +85,10 @@ public:
     Engine::Ref<Engine::Transform> WeaponAnchor;
     /// When false, enemies never start the death sequence.
     bool CanDeath = true;
+    /// The full-body character of executions, and the blinks that hide the cuts to it and back.
+    std::shared_ptr<Engine::Prefab> ExecutionCharacterTemplate;
+    UI::UIBlinker::BlinkInfo ExecutionInBlink;
+    UI::UIBlinker::BlinkInfo ExecutionOutBlink;
     /// Played when the killing bullet hits.
     Engine::Ref<Engine::FeedbackPlayer> DeathBulletFeedbacks;
     float DeathEnableFPSCamBulletDist = 1.3f;
@@ -145,7 +156,22 @@ public:
     Enemy* Killer() const;
     /// A revive may be offered in this death (a rewarded video was ready when it started).
     bool CanRevive() const { return canRevive; }
-    bool IsExecuting() const { return false; }
+    // Executions: the run holds while the execution character plays against the enemy.
+    bool IsExecuting() const { return execution.IsExecuting(); }
+    void StartExecution(Enemy* enemy, std::shared_ptr<ExecutionData> data, ExecutionEntry* entry);
+    /// The blow `hitNumber` succeeded (its target was tapped in time).
+    void OnExecutionHitSuccess(int hitNumber) { execution.OnHitSuccess(hitNumber); }
+    void OnExecutionSlowMoIn(int hitNumber) override { execution.OnSlowMoIn(*this, hitNumber); }
+    void OnExecutionHit(int hitNumber) override { execution.OnHit(hitNumber); }
+    void OnExecutionPossibleFail(int hitNumber) override { execution.OnPossibleFail(*this, hitNumber); }
+    void OnExecutionEnemyDie() override { execution.OnEnemyDie(); }
+    void OnExecutionFinished() override { execution.OnFinished(*this); }
+    Enemy* CurrentExecutionEnemy() const { return execution.CurrentEnemy(); }
+    const std::shared_ptr<ExecutionData>& CurrentExecutionData() const { return execution.CurrentData(); }
+    ExecutionEntry* CurrentExecutionEntry() const { return execution.CurrentEntry(); }
+    Engine::GameObject* CurrentExecutionCharacter() const { return execution.CurrentCharacter(); }
+    int PrevExecutionHitNumber() const { return execution.PrevHitNumber(); }
+    int PrevExecutionSuccessHitNumber() const { return execution.PrevSuccessHitNumber(); }
 
     int HeadshotsCount() const { return headshotsCount; }
     int KillCount() const { return killCount; }
@@ -164,6 +190,7 @@ public:
     void OnDestroy() override;
 
 private:
+    PlayerExecution execution;
     // The controllers below the player, found once: they are asked for many times a frame.
     mutable Engine::Ref<PlayerPlaybackController> playbackController;
     mutable Engine::Ref<PlayerRealtimeController> realtimeController;

@@ -128,7 +128,7 @@ void Robo::ShootInSlowmo(float now, float phaseStart) {
 Enemy* Robo::ChooseTarget() {
     Enemy* best = nullptr;
     for (Enemy* enemy : Enemy::Instances()) {
-        if (enemy->IsDead() || enemy->IsHostage || !enemy->IsActionStarted()) continue;
+        if (enemy->IsDead() || enemy->IsGoingToBeExecuted() || enemy->IsHostage || !enemy->IsActionStarted()) continue;
         if (!best || enemy->MaxHealth() > best->MaxHealth()) best = enemy;
     }
     return best;

@@ -2,6 +2,7 @@
 
 #include "ui/UIBlinker.h"
 #include "ui/UIBranch.h"
+#include "ui/UIExecution.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIGameplayGroup.h"
 #include "ui/UIHealthBar.h"
@@ -34,6 +35,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIKillText>());
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
     TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());
+    TypeRegistry::Register(TypeInfoOf<UIExecution>());
 }
 
 }  // namespace Classes::Impl::UI

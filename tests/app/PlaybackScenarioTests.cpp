@@ -103,7 +103,8 @@ TEST_F(PlaybackScenarioTest, ATapAfterTheLoadingScreenGlidesTheCharacterAlongThe
     std::vector<std::string> events;
     for (auto& line : Trace()) {
         const std::string name = line["event"];
-        if (name == "PlaybackStarted" || name == "SlowMotionIn" || name == "DoorKicked") events.push_back(name);
+        const bool runPhase = name == "SlowMotionIn" && !line.value("execution", false);
+        if (name == "PlaybackStarted" || runPhase || name == "DoorKicked") events.push_back(name);
         if (name == "PlaybackStarted") {
             EXPECT_EQ(line["frame"], FirstTapFrame);
         }

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcess.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
@@ -85,6 +86,8 @@ Renderer::Impl::Impl(Runtime& rt) : runtime(rt) {
     ok &= sky.Build("built-in sky shader", Shaders::SkyVertex, Shaders::SkyFragment);
     ok &= skyPanorama.Build("built-in panorama sky shader", Shaders::SkyVertex, Shaders::SkyFragment, "#define PANORAMA 1");
     ok &= overlay.Build("built-in overlay shader", Shaders::OverlayVertex, Shaders::OverlayFragment);
+    ok &= post.Build("built-in post-processing shader", Shaders::PostVertex, Shaders::PostFragment);
+    ok &= postFxaa.Build("built-in anti-aliasing shader", Shaders::PostVertex, Shaders::PostFragment, "#define FXAA 1");
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &overlayVao);
@@ -153,6 +156,37 @@ GL::Framebuffer* Renderer::Impl::TargetFor(RenderTexture& texture) {
         if (!target.framebuffer->IsComplete()) Log::Error("render texture {}x{}: framebuffer is incomplete", w, h);
     }
     return target.framebuffer.get();
+}
+
+GL::Framebuffer* Renderer::Impl::PostTarget(int width, int height) {
+    int w = std::max(1, width), h = std::max(1, height);
+    if (!postTarget || postTarget->width != w || postTarget->height != h) {
+        postTarget = std::make_unique<GL::Framebuffer>(w, h);
+        if (!postTarget->IsComplete()) Log::Error("post-processing target {}x{}: framebuffer is incomplete", w, h);
+    }
+    return postTarget.get();
+}
+
+void Renderer::Impl::ApplyPostProcess(const PostProcess& settings, Vector2 size) {
+    const GL::Program& program = settings.AntiAliasing ? postFxaa : post;
+    program.Use();
+    glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, postTarget->ColorTexture());
+    glUniform1i(program.Uniform("uScene"), 0);
+    glUniform2f(program.Uniform("uTexel"), 1.0f / float(postTarget->width), 1.0f / float(postTarget->height));
+    glUniform1f(program.Uniform("uGrading"), settings.GradingAmount);
+    glUniform1f(program.Uniform("uSaturation"), settings.GradingSaturation);
+    glUniform1f(program.Uniform("uContrast"), settings.GradingContrast);
+    SetVec3(program.Uniform("uTint"), Rgb(settings.GradingTint));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats->drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::Impl::PruneCaches() {
@@ -583,6 +617,8 @@ void Renderer::RenderFrame(Vector2 size) {
     bool screenDrawn = false;
     for (Camera* camera : cameras) {
         Vector2 targetSize = size;
+        const PostProcess* post = camera->TargetTexture ? nullptr : camera->gameObject().GetComponent<PostProcess>();
+        if (post && (!post->IsActiveAndEnabled() || !post->HasWork())) post = nullptr;
         if (camera->TargetTexture) {
             GL::Framebuffer* fb = impl->TargetFor(*camera->TargetTexture);
             fb->Bind();
@@ -593,6 +629,12 @@ void Renderer::RenderFrame(Vector2 size) {
             const std::string& name = rt.Path().empty() ? rt.Name() : rt.Path();
             if (!name.empty()) impl->namedTargets[name] = rt.InstanceId();
             ++camera->TargetTexture->RenderedFrames;
+        } else if (post) {
+            GL::Framebuffer* fb = impl->PostTarget(int(size.x * post->ClampedRenderScale()),
+                                                   int(size.y * post->ClampedRenderScale()));
+            fb->Bind();
+            targetSize = {float(fb->width), float(fb->height)};
+            screenDrawn = true;
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             screenDrawn = true;
@@ -604,6 +646,11 @@ void Renderer::RenderFrame(Vector2 size) {
         bool sky = impl->Clear(*camera);
         impl->DrawScene(view, lighting, settings, sky);
         impl->DrawWorldCanvases(view);
+        if (post) {
+            glFrontFace(GL_CW);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            impl->ApplyPostProcess(*post, size);
+        }
         ++stats.cameras;
     }
     glFrontFace(GL_CW);

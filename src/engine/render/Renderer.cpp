@@ -72,7 +72,8 @@ View MakeView(const Camera& camera, Vector2 size) {
     v.cullingMask = camera.CullingMask;
     v.camera = camera.InstanceId();
     v.pixelsPerUnitAtOne = size.y / (2 * std::tan(glm::radians(glm::clamp(camera.FieldOfView, 1e-3f, 179.0f)) * 0.5f));
-    v.frontSide = FrontSide(v.viewProjection, v.position);
+    // A mirrored projection shows front faces counter-clockwise: the other side.
+    v.frontSide = FrontSide(v.viewProjection, v.position) * (camera.Mirrored ? -1.0f : 1.0f);
     return v;
 }
 

@@ -3,6 +3,7 @@
 // pass, the pass with anti-aliasing (FXAA) and the slow-motion grade, the pass with only the
 // grade, and the pass with anti-aliasing switched off and no grade (which skips it). It prints
 // the median whole-frame time of each (drawing and a GPU finish) and its difference from no pass.
+// A fifth argument names a folder for two pictures of the last frame without and with FXAA.
 // Run it under a display (or `xvfb-run -a -s "-screen 0 1280x720x24"`).
 #include <epoxy/gl.h>
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     int characters = argc > 2 ? std::atoi(argv[2]) : 20;
     int rounds = argc > 3 ? std::atoi(argv[3]) : 12;
     int framesPerRound = argc > 4 ? std::atoi(argv[4]) : 15;
+    const std::string pictures = argc > 5 ? argv[5] : "";
     Engine::RegisterEngineTypes();
     Engine::RuntimeOptions options;
     options.headless = false;
@@ -87,6 +89,18 @@ int main(int argc, char** argv) {
             pass->GradingAmount = mode.grading;
             draw();  // the first frame of a mode may (re)make its target
             for (int i = 0; i < framesPerRound; ++i) mode.times.push_back(draw());
+        }
+    }
+    if (!pictures.empty()) {
+        pass->GradingAmount = 0;
+        for (bool antiAliasing : {false, true}) {
+            pass->SetEnabled(true);
+            pass->AntiAliasing = antiAliasing;
+            draw();
+            std::string saveError;
+            const std::string file = pictures + (antiAliasing ? "/fxaa-on.png" : "/fxaa-off.png");
+            if (!desktop->GetRenderer().ReadPixels(1280, 720).SavePng(file, saveError))
+                std::fprintf(stderr, "post-processing benchmark: %s\n", saveError.c_str());
         }
     }
     const double base = Median(modes.front().times);

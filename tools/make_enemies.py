@@ -420,6 +420,7 @@ def bomber(flt):
         "ExplosiveLookAheadDistance": 1.5,
         "ExplosiveShowBombs": True,
         "ExplosiveKillDistance": 1.8,
+        "ExplosionTemplate": ref("explosion"),
         "ExplosionAnchor": ref(bone_id(body, "mixamorig:Spine1"), "Transform"),
         "ExplosionActiveObjects": [ref("bombs")],
         "BodyRotationSpeed": 300,
@@ -432,7 +433,10 @@ def bomber(flt):
     for key in ("KillAimDuration", "KillAnimatorTrigger", "KillShotDelay", "KillBulletTime", "KillBulletRotation"):
         fields.pop(key)
     fields["Healthbar"] = ref("healthbar", "UIHealthBar")
-    return enemy_prefab(flt, "Bomber", body, fields, (1, 0.55, 0.1, 1), *danger_indicator(), health_bar())
+    # The blast it leaves, next to the player or shot dead (tools/gen_anim_content.py).
+    explosion = {"prefab": "Effects/Explosion", "name": "Explosion", "id": "explosion", "active": False}
+    return enemy_prefab(flt, "Bomber", body, fields, (1, 0.55, 0.1, 1), *danger_indicator(), health_bar(),
+                        explosion)
 
 
 def hostage(flt):

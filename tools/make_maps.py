@@ -50,8 +50,24 @@ def person(name, kind, at, face, idle=None, behind_door=False):
     return {"name": name, "kind": kind, "at": at, "face": face, "idle": idle, "behind_door": behind_door}
 
 
-def room(props, people):
-    return {"props": props, "people": people}
+def room(props, people, pieces=()):
+    return {"props": props, "people": people, "pieces": list(pieces)}
+
+
+# Set pieces (the prefabs of tools/gen_anim_content.py), in room coordinates like the props.
+def barrel(name, at, base=0.0):
+    """A red barrel standing at (x, z), on something `base` high."""
+    return {"name": name, "kind": "barrel", "at": at, "base": base}
+
+
+def loose(name, at, force, hits=()):
+    """A bin at (x, z) that a shot flings with `force`; `hits`: (enemy, delay) knocked down for sure."""
+    return {"name": name, "kind": "loose", "at": at, "force": force, "hits": list(hits)}
+
+
+def glass(name, z, width=2.0, x=0.0):
+    """A pane across the room at `z`, centred on `x`, that the player walks through."""
+    return {"name": name, "kind": "glass", "at": (x, z), "width": width}
 
 
 # The rooms of every map. The first room's enemies wait in the open a few steps ahead (its
@@ -69,17 +85,22 @@ LEVELS = {
               prop("Pallet", (2.9, 0.4, 5.0), (1.6, 0.8, 1.2))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.2), (0.0, 0.0)),
               person("Room2Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0)),
-              person("Room2Guard", "gunman", (-0.55, 1.35), (-0.55, -3.0), behind_door=True)]),
+              person("Room2Guard", "gunman", (-0.55, 1.35), (-0.55, -3.0), behind_door=True)],
+             [glass("Room2Glass", 6.0), loose("Room2Bin", (-1.2, 7.0), (0, 3, 6), [("Room2Enemy1", 0.35)])]),
+        # The crouching gunman hides behind a barrel: the shot at him sets it off, and the blast
+        # takes the other one.
         room([prop("Crate", (-3.0, 0.5, 5.5), (1.0, 1.0, 1.0)),
               prop("Barrels", (3.1, 0.6, 3.5), (0.9, 1.2, 0.9), STEEL)],
              [person("Room3Enemy1", "gunman", (-1.3, 7.8), (0.0, 0.0)),
-              person("Room3Enemy2", "gunman", (1.9, 9.0), (0.0, 0.0), "Crouch")]),
+              person("Room3Enemy2", "gunman", (1.9, 9.0), (0.0, 0.0), "Crouch")],
+             [barrel("Room3Barrel", (1.75, 8.3))]),
     ]),
     "map02": ("Office", (0.78, 0.8, 0.84), (0.42, 0.36, 0.3), False, [
         room([prop("Desk", (-2.6, 0.4, 7.0), (1.8, 0.8, 0.9)),
               prop("Desk2", (2.6, 0.4, 5.0), (1.8, 0.8, 0.9))],
              [person("Room1Enemy1", "gunman", (-2.0, 8.6), (0.0, 1.5)),
-              person("Room1Enemy2", "gunman", (1.0, 10.0), (0.0, 1.5))]),
+              person("Room1Enemy2", "gunman", (1.0, 10.0), (0.0, 1.5))],
+             [glass("Room1Glass", 6.5), loose("Room1Bin", (-2.6, 7.8), (0.5, 3, 5), [("Room1Enemy1", 0.3)])]),
         room([prop("Desk", (-2.6, 0.4, 4.0), (1.8, 0.8, 0.9)),
               prop("Cabinet", (3.5, 1.0, 6.5), (0.8, 2.0, 1.6), (0.6, 0.6, 0.62))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.6), (0.0, 0.0)),
@@ -87,7 +108,8 @@ LEVELS = {
         room([prop("Copier", (-3.2, 0.6, 3.0), (1.0, 1.2, 0.9), (0.8, 0.8, 0.78)),
               prop("Desk", (2.8, 0.4, 4.5), (1.8, 0.8, 0.9))],
              [person("Room3Enemy1", "armoured", (-1.0, 8.6), (0.0, 0.0)),
-              person("Room3Enemy2", "gunman", (2.0, 9.6), (0.0, 0.0))]),
+              person("Room3Enemy2", "gunman", (2.0, 9.6), (0.0, 0.0))],
+             [barrel("Room3Barrel", (0.6, 9.4))]),
         room([prop("Sofa", (-3.2, 0.45, 6.0), (1.0, 0.9, 2.4), (0.35, 0.25, 0.45)),
               prop("Plant", (3.4, 0.7, 3.0), (0.6, 1.4, 0.6), (0.2, 0.45, 0.2))],
              [person("Room4Enemy1", "gunman", (-1.8, 8.6), (0.0, 0.0)),
@@ -98,7 +120,8 @@ LEVELS = {
         room([prop("Van", (-2.9, 1.1, 6.0), (1.8, 2.2, 4.0), (0.75, 0.75, 0.8)),
               prop("Pillar", (3.0, 1.6, 4.5), (0.6, 3.2, 0.6), (0.55, 0.55, 0.58))],
              [person("Room1Enemy1", "gunman", (-1.4, 9.0), (0.0, 1.5)),
-              person("Room1Enemy2", "gunman", (1.6, 10.2), (0.0, 1.5))]),
+              person("Room1Enemy2", "gunman", (1.6, 10.2), (0.0, 1.5))],
+             [barrel("Room1Barrel", (2.5, 9.6)), loose("Room1Bin", (-2.2, 8.4), (2, 3, 4), [("Room1Enemy1", 0.3)])]),
         # a wall across the middle with its open end on the right: the second group waits behind it
         room([prop("Partition", (-1.0, 1.6, 6.4), (6.0, 3.2, 0.3), (0.5, 0.52, 0.55)),
               prop("Car", (-3.0, 0.7, 3.0), (1.4, 1.4, 2.4), (0.6, 0.15, 0.12))],
@@ -110,7 +133,8 @@ LEVELS = {
               prop("Barrier", (2.6, 0.5, 5.0), (2.0, 1.0, 0.3), (0.85, 0.7, 0.1))],
              [person("Room3Enemy1", "armoured", (-0.6, 9.0), (0.0, 0.0)),
               person("Room3Enemy2", "gunman", (-2.2, 8.4), (0.0, 0.0)),
-              person("Room3Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))]),
+              person("Room3Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))],
+             [glass("Room3Glass", 5.5, width=2.4)]),
     ]),
     "map04": ("Rooftop", (0.7, 0.45, 0.35), (0.4, 0.4, 0.42), True, [
         room([prop("Vent", (-3.0, 0.8, 6.0), (1.6, 1.6, 1.6), STEEL),
@@ -283,6 +307,26 @@ def character(map_name, index, p, placeholder, enemy_fields):
     return {"prefab": PREFABS[p["kind"]]} | entry | {"components": [{"type": "Enemy", "fields": enemy_fields(fields)}]}
 
 
+SET_PIECE_PREFABS = {"barrel": "Props/ExplosiveBarrel", "loose": "Props/Bin", "glass": "Props/GlassPane"}
+SET_PIECE_TYPES = {"barrel": "ExplosiveBarrel", "loose": "InteractiveObject", "glass": "Glass"}
+GLASS_HEIGHT = 2.4
+
+
+def set_piece(map_name, index, piece):
+    x, z = world(index, *piece["at"])
+    fields = {"guid": guid(map_name, piece["name"])}
+    entry = {"prefab": SET_PIECE_PREFABS[piece["kind"]], "name": piece["name"], "id": piece["name"],
+             "position": [x, piece.get("base", 0.0), z]}
+    if piece["kind"] == "loose":
+        fields |= {"StartForce": list(piece["force"]),
+                   "ScriptedHits": [{"Target": {"ref": enemy, "type": "Enemy"}, "Delay": delay}
+                                    for enemy, delay in piece["hits"]]}
+    if piece["kind"] == "glass":
+        entry["position"][1] = GLASS_HEIGHT / 2
+        entry["scale"] = [piece["width"], GLASS_HEIGHT, 0.04]
+    return entry | {"components": [{"type": SET_PIECE_TYPES[piece["kind"]], "fields": fields}]}
+
+
 def door(map_name, index):
     z0 = room_z(index)
     name = f"Door{index + 1}"
@@ -381,12 +425,13 @@ def map_template(name, placeholder, enemy_fields):
     listed = []
     for i, r in enumerate(rooms):
         people = [character(name, i, p, placeholder, enemy_fields) for p in r["people"]]
+        pieces = [set_piece(name, i, piece) for piece in r["pieces"]]
         d = door(name, i)
         if i == len(rooms) - 1:
             d["components"][0]["fields"]["IsFinalDoor"] = True
         children += [{"name": f"Room{i + 1}", "components": [{"type": "Room"}],
-                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people}, d]
-        listed += [{"ref": p["id"]} for p in people] + [{"ref": d["id"]}]
+                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people + pieces}, d]
+        listed += [{"ref": p["id"]} for p in people + pieces] + [{"ref": d["id"]}]
     fields = {"Label": label, "TimeScale": 1.0, "Fog": fog, "Music": {"asset": "Music/" + looks["music"]},
               "StartOutside": looks.get("start_outside", False),
               "MirrorEvery2ndEntry": looks.get("repeat_looks", False),

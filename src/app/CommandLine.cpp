@@ -22,6 +22,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--scenario", c.scenario,
                    "the test lab's scenario with --test-loop: 1 as stored, 2 effects off, 3 from the 16th level");
     app.add_option("--record", c.recordMap, "the authoring tool: live control and recording of a run on MAP");
+    app.add_option("--seed", c.seed,
+                   "start the random generators from N (headless default: a fixed seed; a window: a fresh one)");
     app.add_flag("-v,--verbose", c.verbose, "print information lines of the log too");
     CLI::App* lint = app.add_subcommand("run-lint", "check recorded run files; exit code 1 when any problem is found");
     lint->add_option("files", c.toolFiles, "run files (.run.json or .run)")->required();

@@ -1,5 +1,6 @@
 #pragma once
 // The railshot command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@ struct CommandLine {
     std::optional<int> scenario;
     std::string recordMap;
     bool verbose = false;
+    /// Where the random generators start; unset: a fixed seed headless, a fresh one in a window.
+    std::optional<uint32_t> seed;
     /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors" or "stats", with its files and options.
     std::string tool;
     std::vector<std::string> toolFiles;

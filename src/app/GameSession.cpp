@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <random>
+
 #include "app/GameTypes.h"
 #include "app/TraceWriter.h"
 #include "core/CrossSession.h"
@@ -60,6 +62,8 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     Engine::RuntimeOptions options;
     options.headless = commandLine.headless;
     options.dataDirectory = dataDir;
+    options.seed = ChooseSeed();
+    Engine::Log::Info("seed {}", options.seed);
     runtime = std::make_unique<Engine::Runtime>(options);
     static Engine::DesktopHaptics haptics;
     Engine::Haptics::SetCurrent(&haptics);
@@ -79,7 +83,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
         runtime->GetInput().SetScript(std::move(*script));
     }
     if (!commandLine.traceFile.empty()) {
-        trace = std::make_unique<TraceWriter>(commandLine.traceFile);
+        trace = std::make_unique<TraceWriter>(commandLine.traceFile, options.seed);
         if (!trace->IsOpen()) {
             Engine::Log::Error("{}: the trace file cannot be written", commandLine.traceFile);
             return false;
@@ -128,6 +132,13 @@ void GameSession::StopReporting() {
     crashLogSink.reset();
     crashReporter.reset();
 }
+uint32_t GameSession::ChooseSeed() const {
+    if (commandLine.seed) return *commandLine.seed;
+    if (commandLine.headless) return Engine::RuntimeOptions::DefaultSeed;
+    return std::random_device{}();
+}
+
+uint32_t GameSession::Seed() const { return runtime->Options().seed; }
 
 void GameSession::SetLaunchRequest() {
     auto& request = runtime->Service<Impl::SDK::LaunchRequest>();

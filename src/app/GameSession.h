@@ -3,6 +3,7 @@
 // trace, driven frame by frame.
 #include <chrono>
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,8 @@ public:
     void Finish();
 
     Engine::Runtime& Runtime() { return *runtime; }
+    /// The seed the runtime's random generators started from.
+    uint32_t Seed() const;
 
 private:
     /// The command line's stand-in for the platform's launch request.
@@ -46,6 +49,8 @@ private:
     /// The crash reporter and the analytics of the desktop, writing into the data folder.
     void StartReporting(const std::filesystem::path& dataDir);
     void StopReporting();
+    /// --seed when given; else the fixed seed headless and a fresh one in a window.
+    uint32_t ChooseSeed() const;
 
     CommandLine commandLine;
     std::shared_ptr<Engine::LogSink> terminalSink;

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -29,6 +30,8 @@
 #include "gameplay/EnemyKick.h"
 #include "gameplay/EnemyRagdoll.h"
 #include "gameplay/Events.h"
+#include "gameplay/Explosion.h"
+#include "gameplay/InteractiveObject.h"
 #include "gameplay/Game.h"
 #include "gameplay/HostageCameraMotion.h"
 #include "gameplay/IKick.h"
@@ -412,6 +415,7 @@ void Enemy::SetRagdollEnabled(bool on, bool zeroVelocity) {
 void Enemy::DieInternal(Engine::Rigidbody* body, Engine::Vector3 push, Engine::Vector3 pushPoint, Engine::Object* source,
                         bool keepAnimator) {
     hitSource = source;
+    killedBodyPart = body ? body->gameObject().Name() : std::string();
     if (!keepAnimator) {
         SetRagdollEnabled(true, false);
         if (body) body->AddForceAtPosition(push, pushPoint, HitForceMode);
@@ -424,9 +428,11 @@ void Enemy::DieInternal(Engine::Rigidbody* body, Engine::Vector3 push, Engine::V
     PlayComicDeathEffect();
     if (Usable* usable = Usable::Around(gameObject())) usable->OnUserDead(&gameObject());
     if (IsHostage && !PlayerCanKillHostage().Value()) StartHostageCamera();
-    if (IsExplosiveAction && ExplosiveShowBombs)
+    if (IsExplosiveAction && ExplosiveShowBombs) {
         for (const auto& bomb : ExplosionActiveObjects)
             if (Engine::GameObject* b = bomb.Get()) b->SetActive(false);
+        SpawnBomberExplosion();
+    }
     if (DestroyAfterDeath && !IsHostage) HideLater();
     OnDeath.Raise(this);
     Events::OnEnemyKill(this);
@@ -531,14 +537,16 @@ void Enemy::DieFromImpact(Engine::Rigidbody* body, Engine::Vector3 push, Engine:
     DieInternal(body, push, body ? body->transform().position() : transform().position(), source, false);
 }
 
+Engine::Vector3 Enemy::DoorBloodDirection() const {
+    const float turn = static_cast<float>(Engine::Random::Range(0, 180));
+    return Engine::Rotation::Rotate(Engine::Rotation::AngleAxis(turn, Engine::Vec3::Up), transform().forward());
+}
+
 void Enemy::OnDoorHit(Door& door, Engine::Rigidbody* attachedRigidbody, Engine::Vector3, Engine::Vector3) {
     if (DoorInvincible || ContainsIgnoringCase(IdleState, "door") || isDead) return;
     // Without a body to push (an enemy without a ragdoll) the door still kills.
     Engine::Rigidbody* body = attachedRigidbody ? attachedRigidbody : ExplosionHitRigidbody.Get();
-    const Engine::Vector3 forward = transform().forward();
-    const float turn = static_cast<float>(Engine::Random::Range(0, 180));
-    const Engine::Vector3 bloodDirection = Engine::Rotation::Rotate(Engine::Rotation::AngleAxis(turn, Engine::Vec3::Up), forward);
-    DieFromImpact(body, -forward * DoorHitForce * HitForceGlobalMlp, bloodDirection, &door);
+    DieFromImpact(body, -transform().forward() * DoorHitForce * HitForceGlobalMlp, DoorBloodDirection(), &door);
     if (HeadshotDN && HeadshotDN->Root())
         Presentation::DamageNumber::Spawn(*HeadshotDN->Root(), HeadPosition(), DoorDamageNumberText, DoorDamageNumberColor);
 }
@@ -552,6 +560,21 @@ void Enemy::OnKickHit(IKick& kick) {
     if (Engine::Vec::Magnitude(away) > KickMaxDistance) return;
     DieFromImpact(ExplosionHitRigidbody.Get(), Engine::Vec::Normalized(away) * KickHitForce * HitForceGlobalMlp,
                   Engine::Vec::Normalized(-away), dynamic_cast<Engine::Object*>(&kick));
+}
+
+void Enemy::OnExplosion(Explosion& explosion) {
+    if (isDead || IsHostage) return;
+    const Engine::Vector3 away = Flattened(transform().position() - explosion.transform().position());
+    Engine::Rigidbody* body = ExplosionHitRigidbody.Get();
+    DieFromImpact(body, away * ExplosionHitForce * HitForceGlobalMlp, Engine::Vec::Normalized(-away), &explosion);
+    StartBurning();
+}
+
+void Enemy::OnInteractiveObjectCollision(InteractiveObject& object, const Engine::Collision* collision) {
+    if (isDead) return;
+    const Engine::Vector3 impulse = collision ? collision->impulse : Engine::Vec3::Zero;
+    DieFromImpact(ExplosionHitRigidbody.Get(), impulse * KickHitForce * HitForceGlobalMlp, DoorBloodDirection(),
+                  &object);
 }
 
 // ---- hostage ------------------------------------------------------------------------------------------
@@ -950,14 +973,19 @@ void Enemy::UpdateBomberExplosion() {
         gameObject().SetActive(false);
         return;
     }
-    // Exploding once: the explosion itself ends the bomber.
+    SpawnBomberExplosion();
+    const PlayerPlaybackController* playback = player.PlaybackController();
+    if (!playback || !playback->IsPaused()) player.Die(this);
+}
+
+void Enemy::SpawnBomberExplosion() {
+    // A bomber explodes once, whether next to the player or shot dead.
+    if (isExploded) return;
     isExploded = true;
     if (Engine::GameObject* explosion = ExplosionTemplate.Get()) {
         const Engine::Transform& at = ExplosionAnchor ? *ExplosionAnchor : transform();
-        Engine::Instantiate(*explosion, at.position(), at.rotation())->SetActive(true);
+        Explosion::Spawn(*explosion, at.position(), at.rotation());
     }
-    const PlayerPlaybackController* playback = player.PlaybackController();
-    if (!playback || !playback->IsPaused()) player.Die(this);
 }
 
 // ---- behaviour: visibility, culling and dance -------------------------------------------------------

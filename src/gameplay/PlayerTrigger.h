@@ -55,9 +55,10 @@ public:
     void OnTriggerExit(Engine::Collider& other) override;
     void Visit(Engine::FieldVisitor& v) override;
 
-private:
     /// Whether `c` is the player's trigger volume.
     static bool IsPlayerVolume(const Engine::Collider& c);
+
+private:
     void Enter();
     void Exit();
     void OfferBranch();

@@ -23,9 +23,11 @@
 #include "gameplay/ABTestFever.h"
 #include "gameplay/EffectLifetime.h"
 #include "gameplay/Events.h"
+#include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/Game.h"
 #include "gameplay/IWeaponArrowInjectable.h"
 #include "gameplay/IWeaponHitReceiver.h"
+#include "gameplay/InterfaceLookup.h"
 #include "gameplay/Player.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/WeaponArrow.h"
@@ -61,14 +63,6 @@ bool KickPromptHolds() {
 
 bool HitsLayer(const Engine::RaycastHit& hit, int mask) {
     return hit.collider && (mask & (1 << hit.collider->gameObject().Layer())) != 0;
-}
-
-template <typename Interface>
-Interface* FindInParents(const Engine::GameObject& start) {
-    for (const Engine::GameObject* object = &start; object; object = object->Parent())
-        for (const auto& component : object->Components())
-            if (auto* found = dynamic_cast<Interface*>(component.get())) return found;
-    return nullptr;
 }
 
 /// Piecewise-linear through the keys, held beyond the ends.
@@ -455,9 +449,8 @@ void Weapon::SetStoredWeaponType(WeaponType type) { StoredType().SetValue(type);
 // ---- burning hands --------------------------------------------------------------------------
 
 namespace {
-/// Barrels are not built yet, so none has exploded in this run; the place where a barrel's
-/// explosion is to light the hands.
-bool BarrelExplodedInThisRun() { return false; }
+/// A barrel's explosion lights the hands until the next map.
+bool BarrelExplodedInThisRun() { return ExplosiveBarrel::WasExplodedInThisRun(); }
 
 /// Weapons wear no skins yet, so there is no current skin to be a default one; then only the
 /// gloves and arms may burn.

@@ -3,6 +3,7 @@
 #include "presentation/BloodEffect.h"
 #include "presentation/CeilingRemover.h"
 #include "presentation/DamageNumber.h"
+#include "presentation/GlassShatter.h"
 #include "presentation/BulletImpacts.h"
 #include "presentation/MeshFireEffect.h"
 #include "presentation/Env.h"
@@ -24,6 +25,7 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<MeshFireEffect>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Sfx>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<GlassShatter>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<MusicInfo>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<ScaleToBeat>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<EnvPreset>());

@@ -14,6 +14,7 @@
 #include "engine/ScopedTempDirectory.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
+#include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/GameplayTypes.h"
 #include "services/sdk/AdvertisingNetwork.h"
 #include "services/sdk/RemoteConfig.h"
@@ -50,6 +51,7 @@ private:
         Classes::Impl::Gameplay::Enemy::PlayerCanKillHostage().ForgetWrittenValue();
         Classes::Impl::UI::Shop::UIShop::SetShown(false);
         Classes::Impl::UI::UILoading::ResetHided();
+        Classes::Impl::Gameplay::ExplosiveBarrel::ResetWasExplodedInThisRun();
     }
 };
 

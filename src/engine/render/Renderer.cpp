@@ -149,23 +149,27 @@ const GL::Texture2D* Renderer::Impl::TextureFile(const std::string& path) {
     return it->second.get();
 }
 
-GL::Framebuffer* Renderer::Impl::TargetFor(RenderTexture& texture) {
-    Target& target = targets[texture.InstanceId()];
-    int w = std::max(1, texture.Width), h = std::max(1, texture.Height);
-    if (!target.framebuffer || target.framebuffer->width != w || target.framebuffer->height != h) {
-        target.framebuffer = std::make_unique<GL::Framebuffer>(w, h);
-        if (!target.framebuffer->IsComplete()) Log::Error("render texture {}x{}: framebuffer is incomplete", w, h);
+namespace {
+
+/// `framebuffer`, remade when it is missing or of another size (at least 1 x 1).
+GL::Framebuffer* SizedFramebuffer(std::unique_ptr<GL::Framebuffer>& framebuffer, int width, int height,
+                                  const char* what) {
+    int w = std::max(1, width), h = std::max(1, height);
+    if (!framebuffer || framebuffer->width != w || framebuffer->height != h) {
+        framebuffer = std::make_unique<GL::Framebuffer>(w, h);
+        if (!framebuffer->IsComplete()) Log::Error("{} {}x{}: framebuffer is incomplete", what, w, h);
     }
-    return target.framebuffer.get();
+    return framebuffer.get();
+}
+
+}  // namespace
+
+GL::Framebuffer* Renderer::Impl::TargetFor(RenderTexture& texture) {
+    return SizedFramebuffer(targets[texture.InstanceId()].framebuffer, texture.Width, texture.Height, "render texture");
 }
 
 GL::Framebuffer* Renderer::Impl::PostTarget(int width, int height) {
-    int w = std::max(1, width), h = std::max(1, height);
-    if (!postTarget || postTarget->width != w || postTarget->height != h) {
-        postTarget = std::make_unique<GL::Framebuffer>(w, h);
-        if (!postTarget->IsComplete()) Log::Error("post-processing target {}x{}: framebuffer is incomplete", w, h);
-    }
-    return postTarget.get();
+    return SizedFramebuffer(postTarget, width, height, "post-processing target");
 }
 
 void Renderer::Impl::ApplyPostProcess(const PostProcess& settings, Vector2 size) {

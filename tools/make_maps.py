@@ -176,6 +176,20 @@ ENV_PRESETS = {
     "Night": {"SkyTop": [0.02, 0.03, 0.09, 1], "SkyMid": [0.1, 0.12, 0.24, 1], "SkyBottom": [0.03, 0.03, 0.05, 1],
               "FogColor": [0.06, 0.07, 0.14, 1], "AmbientColor": [0.16, 0.18, 0.3, 1]},
 }
+# The volumes that put the recording character into special states or throw it (they act only
+# while recording; the run keeps what they did): (name, kind, centre (x, y, z) in world
+# coordinates, size, trigger fields).
+SLIDE_START, SLIDE_END = 15.2, 18.8
+JUMP_Z, JUMP_LENGTH, JUMP_HEIGHT = 27.6, 2.2, 0.45
+TRIGGERS = {
+    "map01": [
+        ("SlideZone", (0.0, 1.0, (SLIDE_START + SLIDE_END) / 2), (3.0, 2.0, SLIDE_END - SLIDE_START),
+         {"TriggerType": "PlayerSpecialState", "StateType": "Slide"}),
+        ("JumpPad", (0.0, 0.5, JUMP_Z), (2.4, 1.0, 0.5),
+         {"TriggerType": "PlayerJump", "JumpImpulse": 3.0, "JumpImpulseUp": 4.2}),
+    ],
+}
+TRIGGER_MATERIAL = "BuildMaps/TriggerVolume"
 MAIN_MAPS = ["map01", "map02", "map03"]
 REPEATABLE_MAPS = ["map04", "map05"]
 PLAYER_START = (0.0, 0.0, 1.5)
@@ -346,11 +360,75 @@ def door_sound(door_id):
                                                "Volume": 0.9}})
 
 
+def trigger(map_name, name, centre, size, fields):
+    """A trigger volume with its visualisation (shown only while recording)."""
+    colour = (1.0, 0.85, 0.1) if fields["TriggerType"] == "PlayerJump" else (0.2, 0.8, 1.0)
+    return {"name": name, "id": name, "position": list(centre), "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+        {"type": "PlayerTrigger", "fields": {"guid": guid(map_name, name)} | fields}],
+        "children": [{"name": "Visual", "scale": list(size), "components": [
+            {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": TRIGGER_MATERIAL,
+                                                "Color": list(colour) + [0.35]}}]}]}
+
+
 def death_bullet_feedbacks():
     """The blow of the killing bullet: a feedback player with its sound, under the player."""
     return {"name": "DeathBulletFeedbacks", "components": [
         {"type": "AudioSource", "fields": {"Clip": {"asset": "Sounds/Player_Hit"}, "PlayOnAwake": False}},
         {"type": "FeedbackPlayer", "fields": {"Audio": {"ref": "player/DeathBulletFeedbacks", "type": "AudioSource"}}}]}
+
+
+def bobbing(speed, amount):
+    return {"axisBob": "XY", "speed": speed, "amount": list(amount),
+            "cameraRoll": {"isCameraRolling": False, "rollSpeed": 4.7, "rollAngle": 0.25}}
+
+
+def smoothing(position, rotation, speed):
+    return {"PositionSmooth": position, "RotationSmooth": rotation, "SpeedMlpSmooth": speed}
+
+
+def special_states():
+    """The recording character's moves entered through map triggers: a slide (low, rolled, fast
+    and held in the direction of entry) and wall runs to either side (steered, without gravity)."""
+    slide = {"Type": "Slide", "CanControl": False, "CameraPositionOffset": [0, -0.75, 0], "CameraDutch": 5,
+             "SpeedMlp": 1.7, "HasCustomBobbing": True, "CustomBobbing": bobbing(3.0, (0.01, 0.01)),
+             "InSmoothing": smoothing(0.15, 0.2, 0.1), "OutSmoothing": smoothing(0.3, 0.3, 0.4)}
+    def wall_run(side, roll):
+        return {"Type": side, "CanControl": True, "CameraPositionOffset": [0.15 if roll < 0 else -0.15, 0.1, 0],
+                "CameraDutch": roll, "SpeedMlp": 1.3, "NoGravity": True, "HasCustomBobbing": True,
+                "CustomBobbing": bobbing(9.0, (0.02, 0.05)),
+                "InSmoothing": smoothing(0.2, 0.25, 0.2), "OutSmoothing": smoothing(0.25, 0.3, 0.3)}
+    return [slide, wall_run("WallRunLeft", -14), wall_run("WallRunRight", 14)]
+
+
+def realtime_controller(ref):
+    """The authoring tool's live control (speeds are per second of frame time, see the recorder)."""
+    return {"MouseSensitivity": 120, "WalkSpeed": 200, "RunSpeed": 300, "JumpSpeed": 5.5,
+            "StandBobbing": bobbing(0.0, (0.0, 0.0)), "WalkBobbing": bobbing(7.0, (0.035, 0.03)),
+            "RunBobbing": bobbing(9.0, (0.05, 0.045)),
+            "DefaultNoise": {"FrequencyGain": 1.0, "AmplitudeGain": 0.0, "ConstantNoise": False},
+            "MaxDutch": 2.0, "DutchSmooth": 0.25, "SpecialStates": special_states(),
+            "RecUIRoot": {"ref": "player/RecUI"}, "RecUILabel": ref("RecUI/Label", "Text"),
+            "RecUIStats": ref("RecUI/Stats", "Text"), "RecUIEvents": ref("RecUI/Events", "Text")}
+
+
+def recording_overlay():
+    """What the author sees while recording: a red label, the take's figures and its events."""
+    def rect(anchor, pos, size, pivot):
+        return {"type": "RectTransform", "fields": {"AnchorMin": list(anchor), "AnchorMax": list(anchor),
+                                                     "AnchoredPosition": list(pos), "SizeDelta": list(size),
+                                                     "Pivot": list(pivot)}}
+    def text(content, size, colour, align="UpperLeft"):
+        return {"type": "Text", "fields": {"Content": content, "FontSize": size, "Alignment": align,
+                                           "Color": list(colour) + [1]}}
+    return {"name": "RecUI", "active": False, "components": [{"type": "Canvas", "fields": {"SortOrder": 90}}],
+            "children": [
+                {"name": "Label", "components": [rect((0, 1), (24, -20), (200, 40), (0, 1)),
+                                                 text("REC", 30, (0.95, 0.15, 0.12))]},
+                {"name": "Stats", "components": [rect((0, 1), (110, -24), (900, 36), (0, 1)),
+                                                 text("{0} s   frames {1}   take {2}   state {3}", 22, (1, 1, 1))]},
+                {"name": "Events", "components": [rect((0, 1), (24, -70), (420, 600), (0, 1)),
+                                                  text("{0}  {1} s", 18, (0.9, 0.9, 0.75))]}]}
 
 
 def player_prefab():
@@ -374,7 +452,7 @@ def player_prefab():
             {"type": "PlayerPlaybackController", "fields": {
                 "Trigger": ref("Trigger", "CapsuleCollider"), "PositionSmooth": 0.12, "RotationSmooth": 0.15,
                 "CameraRotationSmooth": 0.18, "CameraDutchSmooth": 0.2, "CameraOffsetSmooth": 0.2}},
-            {"type": "PlayerRealtimeController", "enabled": False}],
+            {"type": "PlayerRealtimeController", "enabled": False, "fields": realtime_controller(ref)}],
         "children": [
             {"name": "CameraPivot", "position": [0, 1.6, 0], "children": [
                 {"name": "Bobber", "components": [{"type": "CameraBobber"}], "children": [
@@ -405,7 +483,8 @@ def player_prefab():
             {"name": "Slowmotion", "components": [{"type": "Slowmotion", "fields": {
                 "PostFX": ref("MainCamera", "PostProcess"), "InLut": {"Ease": "OutQuad", "Time": 0.25},
                 "OutLut": {"Ease": "InQuad", "Time": 0.35}, "InLutAmount": 1.0}}]},
-            death_bullet_feedbacks()]}}
+            death_bullet_feedbacks(),
+            recording_overlay()]}}
 
 
 def player_instance(map_name):
@@ -437,6 +516,9 @@ def map_template(name, placeholder, enemy_fields):
               "MirrorEvery2ndEntry": looks.get("repeat_looks", False),
               "RemoveCeilingEvery2ndEntry": looks.get("repeat_looks", False),
               "mapObjectsWithAssignedIds": listed}
+    for name_, centre, size, trigger_fields in TRIGGERS.get(name, []):
+        children.append(trigger(name, name_, centre, size, trigger_fields))
+        listed.append({"ref": name_})
     if looks["preset"]:
         fields["CustomEnvPreset"] = {"asset": "Environment/" + looks["preset"]}
     return {"object": {"components": [{"type": "Map", "fields": fields}], "children": children}}
@@ -463,5 +545,7 @@ if __name__ == "__main__":
     write(RESOURCES / "Environment" / "LampPanel.json", {"asset": "Engine.Material", "fields": {
         "Color": [1.0, 0.97, 0.88, 1], "Emission": [0.9, 0.86, 0.75, 1], "Lit": False}})
     write(RESOURCES / "Environment" / "Grass.json", {"asset": "Engine.Material", "fields": {"Color": [0.36, 0.62, 0.26, 1]}})
+    write(RESOURCES / (TRIGGER_MATERIAL + ".json"), {"asset": "Engine.Material", "fields": {
+        "Color": "#ffffff", "Lit": False, "Transparent": True}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {
         "mapTemplateNames": MAIN_MAPS, "mapRepetableTemplateNames": REPEATABLE_MAPS}})

@@ -323,7 +323,7 @@ Presentation::BloodEffect* Enemy::PlayBloodFX(Engine::Vector3 position, Engine::
     const Engine::Prefab* source =
         customTemplate ? customTemplate : (isDeathHit ? HitFirstBloodTemplate : HitAdditionalBloodTemplate).get();
     if (!source || !source->Root()) return nullptr;
-    Engine::GameObject* effect = Engine::Instantiate(*source->Root());
+    Engine::GameObject* effect = &Maps::MapSessionObject::Mark(*Engine::Instantiate(*source->Root()));
     effect->transform().SetLocalScale(effect->transform().localScale() * scaleMlp);
     SetEffectTimeScale(*effect, HitBloodTimeScale);
     auto* blood = effect->GetComponent<Presentation::BloodEffect>();
@@ -376,8 +376,9 @@ void Enemy::PlayHeadshotEffects(Engine::Object* source) {
     }
     const Engine::Transform* anchor = HeadshotFXAnchor.Get();
     if (!NoBlood() && anchor && HeadshotFXTemplate && HeadshotFXTemplate->Root()) {
-        Engine::GameObject* fx = Engine::Instantiate(*HeadshotFXTemplate->Root(), anchor->position(), anchor->rotation());
-        if (auto* blood = fx->GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
+        Engine::GameObject& fx = Maps::MapSessionObject::Mark(
+            *Engine::Instantiate(*HeadshotFXTemplate->Root(), anchor->position(), anchor->rotation()));
+        if (auto* blood = fx.GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
     }
 }
 
@@ -400,9 +401,9 @@ void Enemy::PlayComicDeathEffect() {
     const Engine::Transform* anchor = HitShitAnchor.Get();
     if (!state || !anchor || !HitShitBloodFXTemplate || !HitShitBloodFXTemplate->Root()) return;
     if (Engine::Random::Value() > state->LaunchShitProbability) return;
-    Engine::GameObject* fx = Engine::Instantiate(*HitShitBloodFXTemplate->Root(), anchor->position(),
-                                                 Engine::Rotation::LookRotation(anchor->forward()));
-    if (auto* blood = fx->GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
+    Engine::GameObject& fx = Maps::MapSessionObject::Mark(*Engine::Instantiate(
+        *HitShitBloodFXTemplate->Root(), anchor->position(), Engine::Rotation::LookRotation(anchor->forward())));
+    if (auto* blood = fx.GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
 }
 
 // ---- damage: death ----------------------------------------------------------------------------------
@@ -454,7 +455,7 @@ void Enemy::DropPistol() {
     if (auto* body = pistol->GetComponent<Engine::Rigidbody>())
         EnemyRagdoll::DropIntoWorld(*body);
     else
-        pistol->SetParent(nullptr, true);
+        Maps::MapSessionObject::DetachIntoWorld(*pistol);
 }
 
 void Enemy::DismemberBodyParts() {
@@ -681,8 +682,7 @@ void Enemy::PlaceHostageCamera() {
     Engine::GameObject* followed = HostageCameraFollowRenderer.Get();
 
     Engine::GameObject& cameraObject = camera->gameObject();
-    if (!cameraObject.GetComponent<Maps::MapSessionObject>()) cameraObject.AddComponent<Maps::MapSessionObject>();
-    cameraObject.SetParent(nullptr, true);
+    Maps::MapSessionObject::DetachIntoWorld(cameraObject);
     cameraObject.SetActive(true);
     camera->SetEnabled(true);
     if (Player::IsExist())

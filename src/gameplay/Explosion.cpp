@@ -29,8 +29,7 @@ void Explosion::Visit(Engine::FieldVisitor& v) {
 
 Explosion* Explosion::Spawn(const Engine::GameObject& explosionTemplate, Engine::Vector3 position,
                             Engine::Quaternion rotation) {
-    Engine::GameObject* copy = Engine::Instantiate(explosionTemplate, position, rotation);
-    if (!copy->GetComponent<Maps::MapSessionObject>()) copy->AddComponent<Maps::MapSessionObject>();
+    Engine::GameObject* copy = &Maps::MapSessionObject::Mark(*Engine::Instantiate(explosionTemplate, position, rotation));
     copy->SetActive(true);
     return copy->GetComponent<Explosion>();
 }

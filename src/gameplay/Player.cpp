@@ -187,8 +187,12 @@ void Player::FetchFrame() {
         return;
     }
     if (IsExecuting()) return;
-    // Live frames are numbered only while recording, which the recording controller adds.
+    // Live frames are numbered only while recording; a frame the recorder's rate limit skips
+    // still takes its number.
+    const int previous = currentFrame ? currentFrame->Index : -1;
+    const PlayerRealtimeController* realtime = RealtimeController();
     currentFrame = RecordFrame{};
+    if (realtime && realtime->IsRecording()) currentFrame->Index = previous < 0 ? 0 : previous + 1;
 }
 
 void Player::EnableActiveController() {

@@ -37,6 +37,7 @@
 #include "services/Robo.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UIKillText.h"
+#include "gameplay/maps/MapSessionObject.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -296,7 +297,7 @@ void Weapon::InjectArrow(const Engine::RaycastHit& hit) {
     if (!IsShootingArrows() || !ArrowTemplate || !hit.collider) return;
     auto* injectable = FindInParents<IWeaponArrowInjectable>(hit.collider->gameObject());
     if (!injectable) return;
-    Engine::GameObject* copy = Engine::Instantiate(ArrowTemplate->gameObject());
+    Engine::GameObject* copy = &Maps::MapSessionObject::Mark(*Engine::Instantiate(ArrowTemplate->gameObject()));
     WeaponArrow* arrow = copy->GetComponent<WeaponArrow>();
     if (!injectable->InjectArrow(*this, *arrow, hit)) Engine::Destroy(copy);
 }
@@ -338,7 +339,7 @@ void Weapon::EjectCasing() {
             Engine::GameObject* casing =
                 Engine::Instantiate(casingTemplate, anchor.position(), anchor.rotation(), anchor.parent());
             casing->transform().SetLocalScale(casingTemplate.transform().localScale());
-            casing->transform().SetParent(nullptr, true);
+            Maps::MapSessionObject::DetachIntoWorld(*casing);
             const Engine::Transform* along = weapon->CasingForceDirection.Get();
             ThrowCasing(*casing, along ? along->forward() : anchor.forward(), weapon->CasingForce,
                         weapon->CasingForceMode);

@@ -495,8 +495,13 @@ def player_prefab():
                                                        "height": 1.8}}]},
             {"name": "MainCamera", "tag": "MainCamera", "components": [
                 {"type": "Camera", "fields": {"FieldOfView": 60, "NearClipPlane": 0.05, "FarClipPlane": 200}},
-                {"type": "CameraBrain"}, {"type": "Mirrorable"}]},
-            {"name": "Slowmotion", "components": [{"type": "Slowmotion"}]},
+                {"type": "CameraBrain"}, {"type": "Mirrorable"},
+                # the slow-motion grade: cooler, paler and harder
+                {"type": "PostProcess", "fields": {"AntiAliasing": True, "GradingSaturation": 0.45,
+                                                   "GradingContrast": 1.15, "GradingTint": [0.82, 0.95, 1.2, 1]}}]},
+            {"name": "Slowmotion", "components": [{"type": "Slowmotion", "fields": {
+                "PostFX": ref("MainCamera", "PostProcess"), "InLut": {"Ease": "OutQuad", "Time": 0.25},
+                "OutLut": {"Ease": "InQuad", "Time": 0.35}, "InLutAmount": 1.0}}]},
             death_bullet_feedbacks(),
             recording_overlay()]}}
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/Clock.h"
+#include "engine/Haptics.h"
 #include "engine/tween/TweenManager.h"
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
@@ -12,9 +13,14 @@
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/Performance.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
+
+// A light impact as a phase begins.
+constexpr float LightPulseSeconds = 0.02f;
+constexpr float LightPulseStrength = 0.35f;
 bool IsPlayback() { return Player::IsExist() && Player::Instance()->ControllerType == PlayerControllerType::Playback; }
 
 /// During playback, a kill that a kicked door causes: one of the run's baked door kills (unless
@@ -49,6 +55,10 @@ void Slowmotion::Visit(Engine::FieldVisitor& v) {
     v("InTimeScale", InTimeScale);
     v("OutTimeScale", OutTimeScale);
     v("AutoOutWaitTime", AutoOutWaitTime);
+    v("InLut", InLut);
+    v("OutLut", OutLut);
+    v("InLutAmount", InLutAmount);
+    v("PostFX", PostFX);
 }
 
 void Slowmotion::Awake() {
@@ -79,13 +89,18 @@ void Slowmotion::In(int targetKills_, const std::string& enemiesIds_, bool isExe
     inRealTime = Engine::Time::realtimeSinceStartup();
     enemiesIds = SplitIds(enemiesIds_);
     TweenTimeScale(SlowMotionCalculatedTimeScale(), InTimeScale, false);
+    TweenGrading(InLutAmount, InLut, false);
     Events::OnSlowMotionIn();
     if (!IsPlayback() || isExecution) return;
     currentKills = static_cast<int>(
         std::count_if(nonSlowMoKilledEnemies.begin(), nonSlowMoKilledEnemies.end(), [this](const std::string& g) {
             return std::find(enemiesIds.begin(), enemiesIds.end(), g) != enemiesIds.end();
         }));
-    if (currentKills >= targetKills) Out(true);
+    if (currentKills >= targetKills) {
+        Out(true);
+        return;
+    }
+    if (Engine::IHaptics* haptics = Engine::Haptics::Current()) haptics->Pulse(LightPulseSeconds, LightPulseStrength);
 }
 
 void Slowmotion::Out(bool now) {
@@ -93,6 +108,7 @@ void Slowmotion::Out(bool now) {
     isInSlowmo = false;
     isLeavingSlowMo = true;
     TweenTimeScale(startTimeScale, OutTimeScale, now);
+    TweenGrading(0, OutLut, now);
     Events::OnSlowMotionOut();
 }
 
@@ -113,6 +129,26 @@ void Slowmotion::TweenTimeScale(float to, const Core::TweenData& tween, bool ins
         .OnComplete([self, leaving] {
             if (self && leaving) self->isLeavingSlowMo = false;
         });
+}
+
+void Slowmotion::TweenGrading(float to, const Core::TweenData& tween, bool instant) {
+    Engine::PostProcess* pass = PostFX.Get();
+    if (!pass || Presentation::Performance::IsOn(&Presentation::Performance::NoSlowMoLUT)) return;
+    if (instant || tween.Time <= 0) {
+        pass->GradingAmount = to;
+        return;
+    }
+    Engine::Ref<Engine::PostProcess> target(pass);
+    Engine::Runtime::Current()
+        .Tweens()
+        .To([target] { return target ? target.Get()->GradingAmount : 0.0f; },
+            [target](float amount) {
+                if (Engine::PostProcess* p = target.Get()) p->GradingAmount = amount;
+            },
+            to, tween.Time)
+        .SetEase(tween.Ease)
+        .SetUpdate(true)
+        .SetTarget(this);
 }
 
 bool Slowmotion::Listed(const std::string& guid) const {

@@ -2,12 +2,13 @@
 // The slow-motion phases of a level: lowers the global time scale while a phase runs and
 // restores it after, numbers the phases of a run and counts the kills a phase asks for.
 // A phase whose target is reached during playback ends itself a little later (real time).
-// The colour grading and the haptics extend it.
+// A phase also fades the camera's colour grade in and out and starts with a light haptic pulse.
 #include <string>
 #include <vector>
 
 #include "core/SingletonBehaviour.h"
 #include "core/TweenData.h"
+#include "engine/render/PostProcess.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -23,6 +24,12 @@ public:
     Core::TweenData OutTimeScale{0.35f, Engine::Ease::InQuad};
     /// Real seconds between the kill that reaches the target and the end of the phase.
     float AutoOutWaitTime = 1;
+    Core::TweenData InLut{0.25f, Engine::Ease::OutQuad};
+    Core::TweenData OutLut{0.35f, Engine::Ease::InQuad};
+    /// Strength of the colour grade during a phase.
+    float InLutAmount = 1;
+    /// The pass whose grading strength the phases fade.
+    Engine::Ref<Engine::PostProcess> PostFX;
 
     /// Starts a phase; `enemiesIds` are guids joined by ",". An ordinary phase during playback
     /// whose target is already met (always so for a target of 0 or less) ends at once.
@@ -55,6 +62,9 @@ public:
 
 private:
     void TweenTimeScale(float to, const Core::TweenData& tween, bool instant);
+    /// Fades the grade (after TweenTimeScale, which ends the running tweens); not at all while
+    /// the slow-motion grade is switched off for performance.
+    void TweenGrading(float to, const Core::TweenData& tween, bool instant);
     void OnMapWillLoad();
     void OnMapWasLoaded();
     void OnEnemyKill(Enemy* enemy);

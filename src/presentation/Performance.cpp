@@ -1,6 +1,8 @@
 #include "presentation/Performance.h"
 
+#include "engine/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcess.h"
 
 namespace Classes::Impl::Presentation {
 
@@ -40,6 +42,12 @@ void Performance::Awake() {
 
 void Performance::Update() {
     if (Engine::Camera* camera = weaponCamera.Get()) camera->SetEnabled(!NoWeaponCam);
+    // The pass lives on the camera of the loaded map's player, so it is looked up each frame.
+    Engine::Camera* main = Engine::Camera::main();
+    if (Engine::PostProcess* pass = main ? main->gameObject().GetComponent<Engine::PostProcess>() : nullptr) {
+        pass->SetEnabled(!NoPostFX);
+        pass->AntiAliasing = !NoFXAA;
+    }
 }
 
 }  // namespace Classes::Impl::Presentation

@@ -1,7 +1,8 @@
 #pragma once
 // Switches that turn expensive effects off one by one, published as tuning variables; the
 // effects read them (`Performance::IsOn`). The weapon's own camera draws exactly while
-// NoWeaponCam is off.
+// NoWeaponCam is off; the main camera's post-processing runs while NoPostFX is off, with its
+// anti-aliasing while NoFXAA is off.
 #include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
 #include "engine/render/Camera.h"

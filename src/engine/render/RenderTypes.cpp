@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/PostProcess.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
@@ -22,6 +23,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register(TypeInfoOf<ShaderVariantCollection>());
     TypeRegistry::Register(TypeInfoOf<MeshRenderer>());
     TypeRegistry::Register(TypeInfoOf<Outline>());
+    TypeRegistry::Register(TypeInfoOf<PostProcess>());
     TypeRegistry::Register(TypeInfoOf<ParticleSystem>());
     TypeRegistry::Register(TypeInfoOf<RenderSettings>());
     TypeRegistry::Register(TypeInfoOf<RenderTexture>());

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcess.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
@@ -71,7 +72,8 @@ View MakeView(const Camera& camera, Vector2 size) {
     v.cullingMask = camera.CullingMask;
     v.camera = camera.InstanceId();
     v.pixelsPerUnitAtOne = size.y / (2 * std::tan(glm::radians(glm::clamp(camera.FieldOfView, 1e-3f, 179.0f)) * 0.5f));
-    v.frontSide = FrontSide(v.viewProjection, v.position);
+    // A mirrored projection shows front faces counter-clockwise: the other side.
+    v.frontSide = FrontSide(v.viewProjection, v.position) * (camera.Mirrored ? -1.0f : 1.0f);
     return v;
 }
 
@@ -85,6 +87,8 @@ Renderer::Impl::Impl(Runtime& rt) : runtime(rt) {
     ok &= sky.Build("built-in sky shader", Shaders::SkyVertex, Shaders::SkyFragment);
     ok &= skyPanorama.Build("built-in panorama sky shader", Shaders::SkyVertex, Shaders::SkyFragment, "#define PANORAMA 1");
     ok &= overlay.Build("built-in overlay shader", Shaders::OverlayVertex, Shaders::OverlayFragment);
+    ok &= post.Build("built-in post-processing shader", Shaders::PostVertex, Shaders::PostFragment);
+    ok &= postFxaa.Build("built-in anti-aliasing shader", Shaders::PostVertex, Shaders::PostFragment, "#define FXAA 1");
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &overlayVao);
@@ -145,14 +149,49 @@ const GL::Texture2D* Renderer::Impl::TextureFile(const std::string& path) {
     return it->second.get();
 }
 
-GL::Framebuffer* Renderer::Impl::TargetFor(RenderTexture& texture) {
-    Target& target = targets[texture.InstanceId()];
-    int w = std::max(1, texture.Width), h = std::max(1, texture.Height);
-    if (!target.framebuffer || target.framebuffer->width != w || target.framebuffer->height != h) {
-        target.framebuffer = std::make_unique<GL::Framebuffer>(w, h);
-        if (!target.framebuffer->IsComplete()) Log::Error("render texture {}x{}: framebuffer is incomplete", w, h);
+namespace {
+
+/// `framebuffer`, remade when it is missing or of another size (at least 1 x 1).
+GL::Framebuffer* SizedFramebuffer(std::unique_ptr<GL::Framebuffer>& framebuffer, int width, int height,
+                                  const char* what) {
+    int w = std::max(1, width), h = std::max(1, height);
+    if (!framebuffer || framebuffer->width != w || framebuffer->height != h) {
+        framebuffer = std::make_unique<GL::Framebuffer>(w, h);
+        if (!framebuffer->IsComplete()) Log::Error("{} {}x{}: framebuffer is incomplete", what, w, h);
     }
-    return target.framebuffer.get();
+    return framebuffer.get();
+}
+
+}  // namespace
+
+GL::Framebuffer* Renderer::Impl::TargetFor(RenderTexture& texture) {
+    return SizedFramebuffer(targets[texture.InstanceId()].framebuffer, texture.Width, texture.Height, "render texture");
+}
+
+GL::Framebuffer* Renderer::Impl::PostTarget(int width, int height) {
+    return SizedFramebuffer(postTarget, width, height, "post-processing target");
+}
+
+void Renderer::Impl::ApplyPostProcess(const PostProcess& settings, Vector2 size) {
+    const GL::Program& program = settings.AntiAliasing ? postFxaa : post;
+    program.Use();
+    glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, postTarget->ColorTexture());
+    glUniform1i(program.Uniform("uScene"), 0);
+    glUniform2f(program.Uniform("uTexel"), 1.0f / float(postTarget->width), 1.0f / float(postTarget->height));
+    glUniform1f(program.Uniform("uGrading"), settings.GradingAmount);
+    glUniform1f(program.Uniform("uSaturation"), settings.GradingSaturation);
+    glUniform1f(program.Uniform("uContrast"), settings.GradingContrast);
+    SetVec3(program.Uniform("uTint"), Rgb(settings.GradingTint));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats->drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::Impl::PruneCaches() {
@@ -583,6 +622,8 @@ void Renderer::RenderFrame(Vector2 size) {
     bool screenDrawn = false;
     for (Camera* camera : cameras) {
         Vector2 targetSize = size;
+        const PostProcess* post = camera->TargetTexture ? nullptr : camera->gameObject().GetComponent<PostProcess>();
+        if (post && (!post->IsActiveAndEnabled() || !post->HasWork())) post = nullptr;
         if (camera->TargetTexture) {
             GL::Framebuffer* fb = impl->TargetFor(*camera->TargetTexture);
             fb->Bind();
@@ -593,6 +634,12 @@ void Renderer::RenderFrame(Vector2 size) {
             const std::string& name = rt.Path().empty() ? rt.Name() : rt.Path();
             if (!name.empty()) impl->namedTargets[name] = rt.InstanceId();
             ++camera->TargetTexture->RenderedFrames;
+        } else if (post) {
+            GL::Framebuffer* fb = impl->PostTarget(int(size.x * post->ClampedRenderScale()),
+                                                   int(size.y * post->ClampedRenderScale()));
+            fb->Bind();
+            targetSize = {float(fb->width), float(fb->height)};
+            screenDrawn = true;
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             screenDrawn = true;
@@ -604,6 +651,11 @@ void Renderer::RenderFrame(Vector2 size) {
         bool sky = impl->Clear(*camera);
         impl->DrawScene(view, lighting, settings, sky);
         impl->DrawWorldCanvases(view);
+        if (post) {
+            glFrontFace(GL_CW);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            impl->ApplyPostProcess(*post, size);
+        }
         ++stats.cameras;
     }
     glFrontFace(GL_CW);

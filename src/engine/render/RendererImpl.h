@@ -22,6 +22,7 @@ class Runtime;
 class RenderSettings;
 class Font;
 class Canvas;
+class PostProcess;
 
 /// Scene-wide lighting of one frame.
 struct FrameLighting {
@@ -54,7 +55,8 @@ struct Renderer::Impl {
     bool ready = false;
     Runtime& runtime;
     std::map<unsigned, std::unique_ptr<GL::Program>> surfacePrograms;  // by shader features
-    GL::Program sky, skyPanorama, overlay;
+    GL::Program sky, skyPanorama, overlay, post, postFxaa;
+    std::unique_ptr<GL::Framebuffer> postTarget;  // the screen camera's picture before its pass
     GLuint instanceBuffer = 0;
     GLuint overlayVao = 0, overlayVbo = 0, emptyVao = 0;
     std::unique_ptr<GL::Texture2D> white;
@@ -80,6 +82,10 @@ struct Renderer::Impl {
     /// The material's texture, the white texture when it has none, or null when it fails.
     const GL::Texture2D* MaterialTexture(const Material& material);
     GL::Framebuffer* TargetFor(RenderTexture& texture);
+    /// The off-screen picture of a post-processed screen camera, remade when its size changes.
+    GL::Framebuffer* PostTarget(int width, int height);
+    /// Copies the post target to the bound framebuffer (of `size`) through the camera's pass.
+    void ApplyPostProcess(const PostProcess& settings, Vector2 size);
     void PruneCaches();
 
     FrameLighting Lighting(const RenderSettings* settings) const;

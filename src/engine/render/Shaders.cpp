@@ -195,4 +195,59 @@ void main() {
 }
 )";
 
+const std::string_view PostVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// FXAA after Timothy Lottes' console variant: the luma of four diagonal neighbours gives the
+// edge direction; two or four taps along it blur the step, kept only if they stay in range.
+const std::string_view PostFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+uniform float uGrading;
+uniform float uSaturation;
+uniform float uContrast;
+uniform vec3 uTint;
+out vec4 fragColor;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+vec3 Scene(vec2 uv) { return texture(uScene, uv).rgb; }
+vec3 Antialiased(vec2 uv) {
+#ifdef FXAA
+    vec3 nw = Scene(uv + vec2(-1.0, -1.0) * uTexel), ne = Scene(uv + vec2(1.0, -1.0) * uTexel);
+    vec3 sw = Scene(uv + vec2(-1.0, 1.0) * uTexel), se = Scene(uv + vec2(1.0, 1.0) * uTexel);
+    vec3 m = Scene(uv);
+    float lNW = dot(nw, kLuma), lNE = dot(ne, kLuma), lSW = dot(sw, kLuma), lSE = dot(se, kLuma);
+    float lM = dot(m, kLuma);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (Scene(uv + dir * (1.0 / 3.0 - 0.5)) + Scene(uv + dir * (2.0 / 3.0 - 0.5)));
+    vec3 b = a * 0.5 + 0.25 * (Scene(uv - dir * 0.5) + Scene(uv + dir * 0.5));
+    float lB = dot(b, kLuma);
+    return (lB < lMin || lB > lMax) ? a : b;
+#else
+    return Scene(uv);
+#endif
+}
+void main() {
+    vec3 c = Antialiased(vUv);
+    if (uGrading > 0.0) {
+        vec3 graded = mix(vec3(dot(c, kLuma)), c, uSaturation);
+        graded = (graded - 0.5) * uContrast + 0.5;
+        graded *= uTint;
+        c = mix(c, clamp(graded, 0.0, 1.0), clamp(uGrading, 0.0, 1.0));
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
 }  // namespace Engine::Shaders

@@ -26,6 +26,8 @@ std::string SurfaceDefines(unsigned features);
 /// Gradient or panorama sky on a full-screen triangle.
 extern const std::string_view SkyVertex;
 extern const std::string_view SkyFragment;
+extern const std::string_view PostVertex;
+extern const std::string_view PostFragment;
 /// Screen-space textured, coloured triangles (UI, text).
 extern const std::string_view OverlayVertex;
 extern const std::string_view OverlayFragment;

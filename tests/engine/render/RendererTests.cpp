@@ -92,7 +92,8 @@ TEST_F(RendererTest, SharedMaterialAndMeshDrawInOneBatch) {
 
 // Merged batches leave out the triangles turned away from the eye before the driver sees
 // them: from every viewpoint, inside a cube included, the picture is what the driver's own
-// culling of the same objects drawn one by one gives (mirrored and stretched ones too).
+// culling of the same objects drawn one by one gives (mirrored and stretched ones too), also
+// through a mirrored camera.
 TEST_F(RendererTest, MergedBatchesShowWhatSeparateDrawsShow) {
     Engine::GameObject* sun = Create("Sun");
     sun->AddComponent<Engine::Light>();
@@ -108,7 +109,9 @@ TEST_F(RendererTest, MergedBatchesShowWhatSeparateDrawsShow) {
     }
     const Vector3 eyes[] = {{0, 0, 0}, {4, 3, 1}, {-5, -4, 12}, {-2.4f, -1.5f, 6}};  // the last inside a cube
     camera->FieldOfView = 100;
+    for (bool mirrored : {false, true})
     for (Vector3 eye : eyes) {
+        camera->Mirrored = mirrored;
         camera->transform().SetPosition(eye);
         camera->transform().SetRotation(Engine::Rotation::LookRotation(Vector3(0.3f, 0.2f, 6) - eye));
         for (auto* r : cubes) r->SharedMaterial = shared;
@@ -125,7 +128,8 @@ TEST_F(RendererTest, MergedBatchesShowWhatSeparateDrawsShow) {
                 differing += !Near(Pixel(merged, x, y), Pixel(separate, x, y), 12);
                 covered += !Near(Pixel(separate, x, y), {0, 0, 0}, 2);
             }
-        EXPECT_LE(differing, Width * Height / 200) << "eye " << eye.x << "," << eye.y << "," << eye.z;
+        EXPECT_LE(differing, Width * Height / 200)
+            << "eye " << eye.x << "," << eye.y << "," << eye.z << (mirrored ? ", mirrored" : "");
         EXPECT_GT(covered, eye == eyes[3] ? Width * Height / 10 : Width * Height / 50);
     }
 }

@@ -1,10 +1,14 @@
 # Shared compile settings for every Railshot target.
 add_library(railshot_options INTERFACE)
-target_compile_options(railshot_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+target_compile_options(railshot_options INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
 target_compile_definitions(railshot_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
   RAILSHOT_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
-if(RAILSHOT_SANITIZE)
+if(RAILSHOT_FUZZ)
+  target_compile_options(railshot_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(railshot_options INTERFACE -fsanitize=address,undefined)
+elseif(RAILSHOT_SANITIZE)
   target_compile_options(railshot_options INTERFACE -fsanitize=address,undefined
     -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(railshot_options INTERFACE -fsanitize=address,undefined)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Railshot need.
-# Idempotent: does nothing (and asks no server) when everything is already there.
+# Idempotent: does nothing (and asks no server) when everything is already there. Further
+# package names on the command line are installed too (scripts/fuzz.sh adds clang's).
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  "$@"
 )
 
 missing=()

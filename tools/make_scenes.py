@@ -10,9 +10,11 @@ CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
 RESOURCES = CONTENT.parent / "Resources"
 
 # The surface shader variants the levels draw with (unlit, lit, skinned, inner glow, outline
-# shells, merged world meshes, textured posters), compiled behind the first loading screen.
-SURFACE_WARMUP = ["", "Lit", "Lit Skinned", "Lit Glow", "Lit Skinned Glow", "Shell", "Shell Skinned",
-                  "Lit WorldSpace", "Textured", "Lit Textured"]
+# shells, merged world meshes, textured posters; with and without fog), compiled behind the
+# first loading screen.
+SURFACE_WARMUP = [f"{fog} {variant}".strip() for fog in ("", "Fog") for variant in
+                  ("", "Lit", "Lit Skinned", "Lit Glow", "Lit Skinned Glow", "Lit WorldSpace", "Textured",
+                   "Lit Textured")] + ["Shell", "Shell Skinned"]
 
 
 ORANGE = (0.93, 0.42, 0.16, 1)

@@ -95,9 +95,9 @@ int RunHeadless(const CommandLine& commandLine, const ModeHooks& hooks) {
     while (session.FrameCount() < frames && !session.Runtime().QuitRequested() && !(untilLevelEnd && LevelEnded()))
         session.Frame();
     if (hooks.finish) hooks.finish();
-    session.Finish();
+    bool traced = session.Finish();
     std::printf("[%6d] done\n", session.FrameCount());
-    return 0;
+    return traced ? 0 : 1;
 }
 
 /// The game in a window on the wall clock, until it is closed or --frames have run.
@@ -122,9 +122,9 @@ int RunWindowed(const CommandLine& commandLine, const ModeHooks& hooks) {
         window->RequestScreenshot(commandLine.screenshotFile, frames > 0 ? frames : 1);
     window->Run(frames);
     if (hooks.finish) hooks.finish();
-    session.Finish();
+    bool traced = session.Finish();
     if (!commandLine.screenshotFile.empty() && !window->ScreenshotSaved()) return 1;
-    return 0;
+    return traced ? 0 : 1;
 }
 
 int RunGame(const CommandLine& commandLine, const ModeHooks& hooks) {

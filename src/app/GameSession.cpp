@@ -85,7 +85,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     if (!commandLine.traceFile.empty()) {
         trace = std::make_unique<TraceWriter>(commandLine.traceFile, options.seed);
         if (!trace->IsOpen()) {
-            Engine::Log::Error("{}: the trace file cannot be written", commandLine.traceFile);
+            Engine::Log::Error("{}: the trace file cannot be written ({})", commandLine.traceFile, trace->Error());
             return false;
         }
     }
@@ -150,9 +150,11 @@ void GameSession::Frame(float unscaledDelta) { runtime->Frame(unscaledDelta); }
 
 int GameSession::FrameCount() const { return runtime->GetClock().frameCount(); }
 
-void GameSession::Finish() {
+bool GameSession::Finish() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (trace) trace->WriteExit(wall);
+    if (!trace) return true;
+    trace->WriteExit(wall);
+    return trace->Complete();
 }
 
 }  // namespace Classes::App

@@ -36,8 +36,8 @@ public:
     void Frame(float unscaledDelta = -1.0f);
     /// Frames run so far.
     int FrameCount() const;
-    /// Writes the trace's last line.
-    void Finish();
+    /// Writes the trace's last line; false when the trace could not be written in full.
+    bool Finish();
 
     Engine::Runtime& Runtime() { return *runtime; }
     /// The seed the runtime's random generators started from.

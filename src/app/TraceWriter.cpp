@@ -3,12 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/Door.h"
@@ -145,8 +148,11 @@ Json Header(std::string_view event) {
 
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& path, uint32_t seed) : file(std::fopen(path.c_str(), "w")) {
-    if (!file) return;
+TraceWriter::TraceWriter(const std::string& path_, uint32_t seed) : path(path_), file(std::fopen(path_.c_str(), "w")) {
+    if (!file) {
+        error = std::strerror(errno);
+        return;
+    }
     Json start = Header("Start");
     start["seed"] = seed;
     WriteLine(start.dump());
@@ -181,10 +187,12 @@ void TraceWriter::WriteExit(double wallSeconds) {
 }
 
 void TraceWriter::WriteLine(const std::string& text) {
-    if (!file) return;
-    std::fputs(text.c_str(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
+    if (!Complete()) return;
+    errno = 0;
+    bool written = std::fputs(text.c_str(), file) != EOF && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
+    if (written) return;
+    error = errno ? std::strerror(errno) : "write error";
+    Engine::Log::Error("{}: the trace cannot be written ({}); it stops here", path, error);
 }
 
 }  // namespace Classes::App

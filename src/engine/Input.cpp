@@ -3,11 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "engine/JsonFieldReader.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "engine/platform/KeyNames.h"
 
 namespace Engine {
 
@@ -22,10 +28,35 @@ Vector2 Finger::SwipeScaledDelta(Vector2 screenSize) const {
 
 namespace {
 
-bool ReadPoint(const json& j, Vector2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
+// A tap's release and a key press's release land on the frame after the event.
+constexpr int64_t LastScriptFrame = std::numeric_limits<int>::max() - 1;
+constexpr std::string_view AxisNames[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+constexpr std::string_view EventKeys[] = {"frame", "finger", "tap", "down", "move", "up", "key", "keyDown", "keyUp", "axis"};
+constexpr size_t FirstActionKey = 2;
+
+bool ReadWhole(const json& j, int64_t low, int64_t high, int& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(high) : j.get<int64_t>() < low || j.get<int64_t>() > high)
+        return false;
+    out = int(j.get<int64_t>());
     return true;
+}
+
+bool ReadPoint(const json& j, Vector2& out) {
+    return j.is_array() && j.size() == 2 && ReadFloat(j[0], out.x) && ReadFloat(j[1], out.y);
+}
+
+/// Empty when the event has exactly one action and nothing unknown; else the problem.
+std::string CheckEventKeys(const json& e) {
+    std::vector<std::string> actions;
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        auto known = std::find(std::begin(EventKeys), std::end(EventKeys), it.key());
+        if (known == std::end(EventKeys)) return "unknown key \"" + it.key() + "\"";
+        if (known - std::begin(EventKeys) >= std::ptrdiff_t(FirstActionKey)) actions.push_back(it.key());
+    }
+    if (actions.empty()) return "no action (tap, down, move, up, key, keyDown, keyUp, axis)";
+    if (actions.size() > 1) return "more than one action (" + actions[0] + " and " + actions[1] + "); one per event";
+    return {};
 }
 
 }  // namespace
@@ -33,7 +64,7 @@ bool ReadPoint(const json& j, Vector2& out) {
 std::optional<InputScript> InputScript::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Error("{}: input script cannot be read", path);
+        Log::Error("{}: input script cannot be read ({})", path, std::strerror(errno));
         return std::nullopt;
     }
     std::stringstream buffer;
@@ -42,80 +73,72 @@ std::optional<InputScript> InputScript::LoadFile(const std::string& path) {
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& label) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error("{}: malformed JSON", label);
+    std::string error;
+    auto doc = ParseJson(text, error);
+    if (!doc) {
+        Log::Error("{}: {}", label, error);
         return std::nullopt;
     }
-    if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
+    if (!doc->is_object() || !doc->contains("events") || !(*doc)["events"].is_array()) {
         Log::Error("{}: /events: expected an array of events", label);
         return std::nullopt;
     }
     InputScript script;
-    const json& events = doc["events"];
+    const json& events = (*doc)["events"];
     for (size_t i = 0; i < events.size(); ++i) {
-        const json& e = events[i];
-        std::string place = "/events/" + std::to_string(i);
-        auto fail = [&](const std::string& problem) {
-            Log::Error("{}: {}: {}", label, place, problem);
+        std::string problem = ReadEvent(events[i], script.entries);
+        if (!problem.empty()) {
+            Log::Error("{}: /events/{}: {}", label, i, problem);
             return std::nullopt;
-        };
-        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int>() < 0)
-            return fail("expected an object with a frame number >= 0");
-        int frame = e["frame"].get<int>();
-        int finger = 0;
-        if (e.contains("finger")) {
-            if (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0 || e["finger"].get<int>() > 9)
-                return fail("finger must be 0..9");
-            finger = e["finger"].get<int>();
         }
-        using K = InputEvent::Kind;
-        struct PointAction {
-            const char* key;
-            K kind;
-        };
-        static const PointAction pointActions[] = {
-            {"down", K::FingerDown}, {"move", K::FingerMove}, {"up", K::FingerUp}};
-        bool handled = false;
-        Vector2 p;
-        if (e.contains("tap")) {
-            if (!ReadPoint(e["tap"], p)) return fail("tap: expected [x, y] as fractions of the screen");
-            script.entries.push_back({frame, {K::FingerDown, finger, p, {}, 0}, true});
-            script.entries.push_back({frame + 1, {K::FingerUp, finger, p, {}, 0}, true});
-            handled = true;
-        }
-        for (auto& a : pointActions) {
-            if (!e.contains(a.key)) continue;
-            if (!ReadPoint(e[a.key], p)) return fail(std::string(a.key) + ": expected [x, y] as fractions of the screen");
-            script.entries.push_back({frame, {a.kind, finger, p, {}, 0}, true});
-            handled = true;
-        }
-        struct KeyAction {
-            const char* key;
-            std::vector<K> kinds;
-        };
-        static const KeyAction keyActions[] = {
-            {"key", {K::KeyDown, K::KeyUp}}, {"keyDown", {K::KeyDown}}, {"keyUp", {K::KeyUp}}};
-        for (auto& a : keyActions) {
-            if (!e.contains(a.key)) continue;
-            if (!e[a.key].is_string()) return fail(std::string(a.key) + ": expected a key name");
-            for (size_t k = 0; k < a.kinds.size(); ++k)
-                script.entries.push_back({frame + int(k), {a.kinds[k], 0, {}, e[a.key].get<std::string>(), 0}, false});
-            handled = true;
-        }
-        if (e.contains("axis")) {
-            if (!e["axis"].is_object()) return fail("axis: expected {name: value}");
-            for (auto it = e["axis"].begin(); it != e["axis"].end(); ++it) {
-                if (!it->is_number()) return fail("axis " + it.key() + ": expected a number");
-                script.entries.push_back({frame, {K::Axis, 0, {}, it.key(), it->get<float>()}, false});
-            }
-            handled = true;
-        }
-        if (!handled) return fail("no action (tap, down, move, up, key, keyDown, keyUp, axis)");
     }
     std::stable_sort(script.entries.begin(), script.entries.end(),
                      [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
     return script;
+}
+
+std::string InputScript::ReadEvent(const json& e, std::vector<Entry>& entries) {
+    int frame = 0;
+    if (!e.is_object() || !e.contains("frame") || !ReadWhole(e["frame"], 0, LastScriptFrame, frame))
+        return "expected an object with a frame number from 0 to " + std::to_string(LastScriptFrame);
+    if (std::string problem = CheckEventKeys(e); !problem.empty()) return problem;
+    int finger = 0;
+    if (e.contains("finger") && !ReadWhole(e["finger"], 0, 9, finger)) return "finger must be 0..9";
+
+    using K = InputEvent::Kind;
+    static const std::pair<const char*, K> pointActions[] = {
+        {"down", K::FingerDown}, {"move", K::FingerMove}, {"up", K::FingerUp}};
+    Vector2 p;
+    if (e.contains("tap")) {
+        if (!ReadPoint(e["tap"], p)) return "tap: expected [x, y] as fractions of the screen";
+        entries.push_back({frame, {K::FingerDown, finger, p, {}, 0}, true});
+        entries.push_back({frame + 1, {K::FingerUp, finger, p, {}, 0}, true});
+    }
+    for (auto& [key, kind] : pointActions) {
+        if (!e.contains(key)) continue;
+        if (!ReadPoint(e[key], p)) return std::string(key) + ": expected [x, y] as fractions of the screen";
+        entries.push_back({frame, {kind, finger, p, {}, 0}, true});
+    }
+    static const std::pair<const char*, std::vector<K>> keyActions[] = {
+        {"key", {K::KeyDown, K::KeyUp}}, {"keyDown", {K::KeyDown}}, {"keyUp", {K::KeyUp}}};
+    for (auto& [key, kinds] : keyActions) {
+        if (!e.contains(key)) continue;
+        if (!e[key].is_string()) return std::string(key) + ": expected a key name";
+        const std::string& name = e[key].get_ref<const std::string&>();
+        if (auto problem = KeyNameProblem(name)) return std::string(key) + ": " + *problem;
+        for (size_t k = 0; k < kinds.size(); ++k) entries.push_back({frame + int(k), {kinds[k], 0, {}, name, 0}, false});
+    }
+    if (e.contains("axis")) {
+        if (!e["axis"].is_object() || e["axis"].empty()) return "axis: expected {name: value}";
+        for (auto it = e["axis"].begin(); it != e["axis"].end(); ++it) {
+            if (std::find(std::begin(AxisNames), std::end(AxisNames), it.key()) == std::end(AxisNames))
+                return "axis: unknown axis \"" + it.key() + "\" (Horizontal, Vertical, Mouse X, Mouse Y)";
+            float value = 0;
+            if (!ReadFloat(*it, value)) return "axis " + it.key() + ": expected a number";
+            entries.push_back({frame, {K::Axis, 0, {}, it.key(), value}, false});
+        }
+    }
+    return {};
 }
 
 std::vector<InputEvent> InputScript::EventsAt(int frame, Vector2 screenSize) const {

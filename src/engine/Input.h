@@ -2,6 +2,8 @@
 // Touch fingers, keys and axes for one frame. Platform backends (the SDL window) and input
 // scripts feed raw events; BeginFrame turns them into this frame's state. The mouse acts as
 // finger 0 on desktops. Screen positions are pixels with the origin at the bottom left.
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,6 +64,8 @@ private:
         InputEvent event;  // position in fractions
         bool fractional;
     };
+    /// Appends the entries of one event; the problem when it is malformed.
+    static std::string ReadEvent(const nlohmann::json& event, std::vector<Entry>& entries);
     std::vector<Entry> entries;
 };
 

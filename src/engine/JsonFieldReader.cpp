@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "engine/Asset.h"
@@ -77,8 +79,8 @@ public:
     }
     void Value(std::string_view name, float& v) override {
         if (const json* j = Find(name)) {
-            if (j->is_number()) v = j->get<float>();
-            else Mismatch(name, *j, "a number");
+            if (!j->is_number()) Mismatch(name, *j, "a number");
+            else if (!ReadFloat(*j, v)) Problem(PlaceOf(name), "number " + j->dump() + " is outside the float range");
         }
     }
     void Value(std::string_view name, double& v) override {
@@ -265,12 +267,18 @@ private:
 
 }  // namespace
 
+bool ReadFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double value = j.get<double>();
+    if (std::abs(value) > double(std::numeric_limits<float>::max())) return false;
+    out = float(value);
+    return true;
+}
+
 bool ReadFloatArray(const json& j, float* out, size_t count) {
     if (!j.is_array() || j.size() < count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (!ReadFloat(j[i], out[i])) return false;
     return true;
 }
 

@@ -41,6 +41,8 @@ void ReadFieldsInto(const nlohmann::json& fields, const std::string& place, Refe
                &object);
 }
 
+/// Reads a number that fits a float; false for anything else.
+bool ReadFloat(const nlohmann::json& j, float& out);
 /// Reads a vector or quaternion-like array of floats; false when `j` is not such an array.
 bool ReadFloatArray(const nlohmann::json& j, float* out, size_t count);
 

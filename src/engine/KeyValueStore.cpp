@@ -16,6 +16,7 @@
 // whole file corrupt: nothing of it is loaded.
 #include "engine/KeyValueStore.h"
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 #include <fcntl.h>
@@ -131,13 +132,6 @@ std::string WriteEntries(const Map& values) {
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-/// "[json.exception.parse_error.101] parse error at line 1, column 3: ..." without the tag.
-std::string ParseErrorText(const Json::exception& error) {
-    std::string_view text = error.what();
-    auto end = text.find("] ");
-    return std::string(end == std::string_view::npos ? text : text.substr(end + 2));
-}
-
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -227,12 +221,14 @@ bool KeyValueStore::Load() {
     }
     std::string problem;
     try {
-        values = ReadEntries<Map>(Json::parse(*text));
-        return true;
+        if (auto document = ParseJson(*text, problem)) {
+            values = ReadEntries<Map>(*document);
+            return true;
+        }
     } catch (const FormatError& error) {
         problem = fmt::format("at {}: {}", error.place, error.what());
     } catch (const Json::exception& error) {
-        problem = ParseErrorText(error);
+        problem = JsonErrorText(error);
     }
     auto aside = SetAside(file);
     if (auto* moved = std::get_if<std::filesystem::path>(&aside))
@@ -254,9 +250,12 @@ bool KeyValueStore::Save() {
     }
     if (error.empty()) error = SyncDirectory(file.parent_path());
     if (!error.empty()) {
-        Log::Error("Saving settings failed: {}", error);
+        // Retried every frame while the settings differ from the file: said once, not each time.
+        if (!saveFailing) Log::Error("Saving settings failed: {}", error);
+        saveFailing = true;
         return false;
     }
+    saveFailing = false;
     dirty = false;
     return true;
 }

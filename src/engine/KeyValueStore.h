@@ -28,8 +28,8 @@ public:
     /// unreadable or corrupt file gives an empty store, one error line and false; a corrupt file
     /// is renamed to "<name>.corrupt-<UTC time>" first.
     bool Load();
-    /// Writes every value to the file atomically. False (and one error line) when anything
-    /// failed; the store then stays dirty.
+    /// Writes every value to the file atomically. False when anything failed; the store then
+    /// stays dirty. A failure gives one error line, and again only after a save has worked.
     bool Save();
     /// True when a value changed since the last Load or successful Save.
     bool IsDirty() const { return dirty; }
@@ -63,6 +63,7 @@ private:
     std::filesystem::path file;
     Map values;
     bool dirty = false;
+    bool saveFailing = false;  // the last save failed and was reported
 
     static inline KeyValueStore* current = nullptr;
 };

@@ -62,7 +62,7 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, bool reportMissing
         Log::Error("resource path '{}' is not a path below the content folder", path);
         return nullptr;
     }
-    if (std::find(loading.begin(), loading.end(), path) != loading.end()) {
+    if (IsLoading(path)) {
         Log::Error("resource '{}' includes itself", path);
         return nullptr;
     }

@@ -3,6 +3,7 @@
 // content/Resources/<path>.json: template trees (prefabs) and data assets. Assets of a file
 // format of their own (registered AssetFileFormats) are looked for first. Loaded once and
 // cached; UnloadUnusedAssets drops what nothing holds any more.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -54,6 +55,10 @@ public:
     int UnloadUnusedAssets();
     size_t CachedCount() const { return cache.size(); }
     bool IsCached(std::string_view path) const { return cache.count(std::string(path)) > 0; }
+    /// Whether `path` is being loaded right now (a file that names it would include itself).
+    bool IsLoading(std::string_view path) const {
+        return std::find(loading.begin(), loading.end(), path) != loading.end();
+    }
 
 private:
     std::filesystem::path contentDirectory;

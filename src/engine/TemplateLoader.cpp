@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/JsonFieldReader.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
@@ -23,33 +24,14 @@ struct ParsedFile {
     std::string error;  // empty when parsed
 };
 
-std::string LineAndColumn(const std::string& text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 ParsedFile ParseFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {{}, "cannot be read"};
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::string text = buffer.str();
-    try {
-        return {json::parse(text), {}};
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        auto cut = what.find("parse error");
-        return {{}, LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON (" +
-                        (cut != std::string::npos ? what.substr(cut) : what) + ")"};
-    }
+    std::string error;
+    auto document = ParseJson(buffer.str(), error);
+    return {document ? std::move(*document) : json(), document ? "" : error};
 }
 
 void ReportProblems(const std::filesystem::path& file, const std::vector<LoadProblem>& problems) {
@@ -139,9 +121,9 @@ public:
     }
 
     std::shared_ptr<Asset> ResolveAsset(std::string_view path, std::string& error) override {
-        auto asset = resources.Load(path);
+        auto asset = NestedLoad<Asset>(path, error);
         if (!asset) {
-            error = "resource '" + std::string(path) + "' could not be loaded";
+            error = "resource '" + std::string(path) + "' " + error;
             return nullptr;
         }
         dependencies.push_back(asset);
@@ -156,6 +138,24 @@ private:
     };
 
     void Problem(std::string place, std::string problem) { problems.push_back({std::move(place), std::move(problem)}); }
+
+    /// A file this one names. Why it is missing or includes itself is this file's problem, at
+    /// its place here, in this file's one error line.
+    template <typename T>
+    std::shared_ptr<T> NestedLoad(std::string_view path, std::string& error) {
+        if (resources.IsLoading(path)) {
+            error = "includes itself";
+            return nullptr;
+        }
+        if (!resources.Exists(path)) {
+            error = "not found";
+            return nullptr;
+        }
+        auto asset = resources.Load(path, false);
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed) error = asset ? "is a " + std::string(asset->GetTypeInfo().name) + ", not a template" : "could not be loaded";
+        return typed;
+    }
 
     void ReadObjectSettings(GameObject& object, const json& entry, const std::string& place) {
         static const char* known[] = {"name", "id", "active", "tag", "layer", "position", "rotation", "scale",
@@ -255,9 +255,10 @@ private:
             Problem(place + "/prefab", "expected a resource path");
             return nullptr;
         }
-        auto prefab = resources.LoadPrefab(path.get<std::string>());
+        std::string error;
+        auto prefab = NestedLoad<Prefab>(path.get<std::string>(), error);
         if (!prefab || !prefab->Root()) {
-            Problem(place + "/prefab", "prefab '" + path.get<std::string>() + "' could not be loaded");
+            Problem(place + "/prefab", "prefab '" + path.get<std::string>() + "' " + (error.empty() ? "has no object" : error));
             return nullptr;
         }
         dependencies.push_back(prefab);
@@ -330,9 +331,7 @@ std::shared_ptr<Asset> LoadDataAsset(Resources& resources, const json& document,
     return asset;
 }
 
-}  // namespace
-
-std::shared_ptr<Asset> TemplateLoader::LoadAssetFile(Resources& resources, const std::filesystem::path& file) {
+std::shared_ptr<Asset> LoadAsset(Resources& resources, const std::filesystem::path& file) {
     ParsedFile parsed = ParseFile(file);
     if (!parsed.error.empty()) {
         Log::Error("{}: {}; not loaded", file.string(), parsed.error);
@@ -359,7 +358,7 @@ std::shared_ptr<Asset> TemplateLoader::LoadAssetFile(Resources& resources, const
     return prefab;
 }
 
-std::optional<LoadedObjects> TemplateLoader::LoadSceneFile(Resources& resources, const std::filesystem::path& file) {
+std::optional<LoadedObjects> LoadScene(Resources& resources, const std::filesystem::path& file) {
     ParsedFile parsed = ParseFile(file);
     if (!parsed.error.empty()) {
         Log::Error("{}: {}; not loaded", file.string(), parsed.error);
@@ -384,6 +383,28 @@ std::optional<LoadedObjects> TemplateLoader::LoadSceneFile(Resources& resources,
     }
     loaded.dependencies = std::move(builder.dependencies);
     return loaded;
+}
+
+/// The walkers check every value before reading it; should the library still object to
+/// something, that is this file's one error line too, never an abort.
+template <typename Load>
+auto Guarded(const std::filesystem::path& file, Load&& load) -> decltype(load()) {
+    try {
+        return load();
+    } catch (const json::exception& e) {
+        Log::Error("{}: /: {}; not loaded", file.string(), JsonErrorText(e));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Asset> TemplateLoader::LoadAssetFile(Resources& resources, const std::filesystem::path& file) {
+    return Guarded(file, [&] { return LoadAsset(resources, file); });
+}
+
+std::optional<LoadedObjects> TemplateLoader::LoadSceneFile(Resources& resources, const std::filesystem::path& file) {
+    return Guarded(file, [&] { return LoadScene(resources, file); });
 }
 
 }  // namespace Engine

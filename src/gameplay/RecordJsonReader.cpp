@@ -58,7 +58,7 @@ std::string RecordJsonReader::Place() const {
             else out += c;
         }
     }
-    return out;
+    return out.empty() ? "/" : out;
 }
 
 void RecordJsonReader::SyntaxError(std::string what) {

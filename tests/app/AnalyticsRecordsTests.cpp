@@ -194,4 +194,36 @@ TEST_F(AnalyticsRecordsTest, FiveLevelsPlayedByTheDriverLeaveTheirRecordsAndTheS
         << out.str();
 }
 
+TEST_F(AnalyticsRecordsTest, ALevelLostWithoutAShotHasNoAccuracyEventAndNamesTheKiller) {
+    Start(TapAt(AppTests::FirstTapFrame));  // nobody shoots: the first enemy of the phase kills the player
+    ExpectedRecords expected;
+    Events::StateChanged.Add(&expected, [&] { expected.OnStateChanged(); });
+    std::string killer;
+    Events::PlayerDeath.Add(&expected, [&] { killer = GuidOf(Gameplay::Player::Instance()->Killer()); });
+    while (expected.ended < 1 && session->FrameCount() < 60 * 60) session->Frame();
+    ASSERT_EQ(expected.ended, 1);
+    Restart();
+
+    const auto records = ReadRecords(data / "analytics" / "analytics.jsonl");
+    ASSERT_EQ(records.size(), expected.records.size());
+    for (size_t i = 0; i < records.size(); ++i) ExpectSame(records[i], expected.records[i], i);
+    for (const Record& r : records) EXPECT_FALSE(r.event.starts_with("Accuracy")) << r.event;
+    const Record& end = records[records.size() - 2];
+    ASSERT_EQ(end.event, "level_end");
+    EXPECT_EQ(end.params[5].second, "Death");
+    EXPECT_FALSE(killer.empty());
+    EXPECT_EQ(end.params[6].second, killer);
+}
+
+TEST_F(AnalyticsRecordsTest, AnUnwritableAnalyticsFolderLeavesTheGamePlayingWithOneWarning) {
+    std::ofstream(data / "analytics") << "a file where the folder should be";
+    Start(TapAt(AppTests::FirstTapFrame));
+    int plays = 0;
+    Events::StateChanged.Add(this, [&] { plays += Gameplay::Game::Instance()->State() == GameState::Playing; });
+    while (session->FrameCount() < AppTests::FirstTapFrame + 60) session->Frame();
+    Events::StateChanged.Remove(this);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Warning, "analytics:"), 1);
+}
+
 }  // namespace

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <chrono>
 #include <thread>
 
 #include "app/SessionFixture.h"
 #include "engine/Log.h"
+#include "gameplay/Events.h"
 #include "gameplay/maps/Map.h"
 
 namespace {
@@ -86,5 +88,35 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashReportTest,
                                            CrashCase{"UncaughtException", UncaughtException,
                                                      "uncaught exception: the level ran out of floor"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+class CrashReportInSlowMotionTest : public AppTests::SessionFixture {};
+
+TEST_F(CrashReportInSlowMotionTest, TheKeysSayWhichSlowMotionPhaseWasRunningAndTheAnalyticsWereOnDisk) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Start(TapAt(AppTests::FirstTapFrame));
+        bool slowMotion = false;
+        Classes::Impl::Gameplay::Events::SlowMotionIn.Add(this, [&] { slowMotion = true; });
+        while (!slowMotion && session->FrameCount() < 1200) session->Frame();
+        // Longer than the analytics writer's beat: the level's start must be on disk by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::abort();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::string report;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+        if (entry.path().filename().string().starts_with("crash-")) {
+            std::ifstream in(entry.path());
+            report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    for (const char* key : {"load_state = loaded\n", "in_slowmo = true\n", "slowmo_num = 1\n"})
+        EXPECT_NE(report.find(key), std::string::npos) << key << "\n" << report;
+
+    std::ifstream analytics(data / "analytics" / "analytics.jsonl");
+    const std::string records((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    EXPECT_NE(records.find("\"event\":\"level_start\""), std::string::npos) << "at most the last second is lost";
+}
 
 }  // namespace

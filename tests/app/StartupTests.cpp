@@ -112,6 +112,24 @@ TEST_F(StartupTest, ABadInputScriptStopsTheStartWithOneError) {
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, "/events/0: tap: expected [x, y]"), 1);
 }
 
+TEST_F(StartupTest, ATraceThatCannotBeWrittenSaysWhyAndFailsTheRun) {
+    App::CommandLine commandLine;
+    commandLine.headless = true;
+    commandLine.dataDir = data.Path().string();
+    commandLine.traceFile = (data / "no-such-folder" / "t.jsonl").string();
+    App::GameSession unopened(commandLine);
+    EXPECT_FALSE(unopened.Start());
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, "the trace file cannot be written (No such file or directory)"), 1);
+
+    // A full disk: the lines are lost, which is reported once and makes the run fail.
+    commandLine.traceFile = "/dev/full";
+    App::GameSession full(commandLine);
+    ASSERT_TRUE(full.Start());
+    for (int frame = 0; frame < 30; ++frame) full.Frame();
+    EXPECT_FALSE(full.Finish());
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, "/dev/full: the trace cannot be written (No space left on device)"), 1);
+}
+
 }  // namespace
 
 namespace {

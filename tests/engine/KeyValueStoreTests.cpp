@@ -185,6 +185,23 @@ TEST_F(KeyValueStoreTest, SaveIntoAMissingFolderFailsAndStaysDirty) {
     EXPECT_EQ(log.Sink().Count(LogLevel::Error, "no-such-folder"), 1);
 }
 
+TEST_F(KeyValueStoreTest, ARepeatedSaveFailureIsReportedOnceAndAgainOnlyAfterASuccess) {
+    // The runtime retries a dirty store every frame: a folder that cannot be written must not
+    // flood the log.
+    fs::path missing = folder / "later";
+    KeyValueStore store(missing / "settings.json");
+    store.SetInt("a", 1);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Sink().Count(LogLevel::Error, "Saving settings failed"), 1);
+
+    fs::create_directory(missing);
+    EXPECT_TRUE(store.Save());
+    fs::remove_all(missing);
+    store.SetInt("a", 2);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Sink().Count(LogLevel::Error, "Saving settings failed"), 2);
+}
+
 TEST_F(KeyValueStoreTest, AFolderInPlaceOfTheFileIsReportedNotMoved) {
     fs::create_directory(file);
     KeyValueStore store(file);

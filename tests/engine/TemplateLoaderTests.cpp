@@ -142,6 +142,8 @@ TEST_F(TemplateLoaderTest, DataAssetsReferToTemplatesAndKeepThemLoaded) {
 }
 
 TEST_F(TemplateLoaderTest, BadFilesAreReportedOnceWithTheirPlaceAndNotLoaded) {
+    const std::string deep = R"({"object": {"components": [{"type": "Part", "fields": {"weights": )" +
+                             std::string(300, '[') + std::string(300, ']') + "}}]}}";
     struct Case {
         const char* name;
         const char* json;
@@ -161,7 +163,15 @@ TEST_F(TemplateLoaderTest, BadFilesAreReportedOnceWithTheirPlaceAndNotLoaded) {
         {"WrongRefKind", R"({"object": {"id": "me", "children": [{"name": "C", "id": "c"}],
                               "components": [{"type": "Part", "fields": {"other": {"ref": "c"}}}]}})",
          "/object/components/0/fields/other: 'c' has no Tests.Part"},
-        {"MissingPrefab", R"({"object": {"children": [{"prefab": "Ghost"}]}})", "/object/children/0/prefab: prefab 'Ghost' could not be loaded"},
+        {"MissingPrefab", R"({"object": {"children": [{"prefab": "Ghost"}]}})", "/object/children/0/prefab: prefab 'Ghost' not found"},
+        {"MissingAsset", R"({"object": {"components": [{"type": "Part", "fields": {"other": {"asset": "Ghost"}}}]}})",
+         "/object/components/0/fields/other: resource 'Ghost' not found"},
+        {"NumberBeyondDouble", R"({"object": {"position": [1e999, 0, 0]}})", "line 1, column 30: number overflow parsing '1e999'"},
+        {"NumberBeyondFloat", R"({"object": {"position": [1e300, 0, 0]}})", "/object/position: expected [x, y, z]"},
+        {"FieldBeyondFloat", R"({"object": {"components": [{"type": "Part", "fields": {"weights": [1e39]}}]}})",
+         "/object/components/0/fields/weights/0: number 1e+39 is outside the float range"},
+        {"NestedTooDeep", deep.c_str(),
+         "line 1, column 318: nested deeper than 256 levels"},
         {"SelfNesting", R"({"object": {"children": [{"prefab": "SelfNesting"}]}})", "includes itself"},
         {"BadLayer", R"({"object": {"layer": 40}})", "/object/layer: expected a layer number 0..31"},
         {"BadVector", R"({"object": {"position": [1, 2]}})", "/object/position: expected [x, y, z]"},
@@ -172,6 +182,7 @@ TEST_F(TemplateLoaderTest, BadFilesAreReportedOnceWithTheirPlaceAndNotLoaded) {
         EXPECT_FALSE(resources().Load(c.name)) << c.name;
         EXPECT_EQ(log.Sink().Count(LogLevel::Error, c.expected), 1) << c.name << ": " <<
             (log.Sink().Lines().empty() ? "" : log.Sink().Lines().back().message);
+        EXPECT_EQ(log.Sink().Lines().size(), 1u) << c.name;  // one line, not one per layer
         EXPECT_FALSE(resources().IsCached(c.name)) << c.name;
     }
 }

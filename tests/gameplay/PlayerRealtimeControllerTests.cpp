@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "gameplay/PlayerFixture.h"
 #include "gameplay/PlayerRealtimeController.h"
+#include "gameplay/Usable.h"
 
 namespace GameplayTests {
 namespace {
@@ -132,6 +133,22 @@ TEST_F(RecorderTest, KeysGiveOneEventAFrameWithSlowMotionFirst) {
     EXPECT_EQ(events[3].Data, std::vector<float>{0});
     EXPECT_EQ(events[4].Data, std::vector<float>{2});
     for (size_t i = 1; i < events.size(); ++i) EXPECT_GT(events[i].Time, events[i - 1].Time);
+}
+
+TEST_F(RecorderTest, AUsableKeyIsRecordedAsAUseOfItsGuidOnlyWhileRecording) {
+    MakeRecorder();
+    auto* usable = scene->CreateGameObject("Lever")->AddComponent<Classes::Impl::Gameplay::Usable>();
+    usable->SetGuid("lever-guid");
+    recorder->OnUsableKeyPressed(usable);
+    Step();
+    EXPECT_TRUE(recorder->RecordingEvents().empty());
+    recorder->StartRecording();
+    recorder->OnUsableKeyPressed(usable);
+    recorder->OnUsableKeyPressed(nullptr);
+    Step();
+    ASSERT_EQ(RecordedTypes(), std::vector<RecordEventType>{RecordEventType::UseObject});
+    EXPECT_EQ(recorder->RecordingEvents()[0].Payload(), "lever-guid");
+    EXPECT_FALSE(recorder->RecordingEvents()[0].Data.has_value());
 }
 
 TEST_F(RecorderTest, AStateWithoutControlKeepsTheHeadingOfItsEntryWithTheKeysReleased) {

@@ -104,7 +104,7 @@ TEST(RecordAssetJsonTest, BrokenFilesNameThePlaceAndTheProblem) {
     };
     const Case cases[] = {
         {"empty text", "", "line 1, column 1", "malformed JSON"},
-        {"not an object", "[1]", "", "expected an object"},
+        {"not an object", "[1]", "/", "expected an object"},
         {"trailing comma", R"({"Timeline": {"Frames": [{"Index": 0},]}})", "line 1, column 39", "expected a value after ','"},
         {"text after the document", R"({} x)", "line 1, column 4", "unexpected text after the document"},
         {"unterminated string", R"({"HasQuestionAtEnd)", "line 1, column 19", "unterminated string"},

@@ -1,10 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
-#include <sndfile.h>
-
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/audio/SoundFile.h"
 
 namespace Engine {
 
@@ -31,20 +30,16 @@ bool AudioClip::LoadAudioData() {
     std::filesystem::path dir = Runtime::HasCurrent() ? Runtime::Current().GetResources().ContentDirectory()
                                                       : Resources::DefaultContentDirectory();
     std::string path = (dir / File).string();
-    SF_INFO info{};
-    SNDFILE* file = File.empty() ? nullptr : sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        Log::Error("{}: sound cannot be loaded ({})", path, File.empty() ? "no file named" : sf_strerror(nullptr));
+    std::string error = "no file named";
+    auto decoded = File.empty() ? std::nullopt : SoundFile::Decode(path, error);
+    if (!decoded) {
+        Log::Error("{}: sound cannot be loaded ({})", path, error);
         state = AudioDataLoadState::Failed;
         return false;
     }
-    std::vector<float> data(size_t(info.frames) * size_t(info.channels));
-    sf_count_t read = sf_readf_float(file, data.data(), info.frames);
-    sf_close(file);
-    data.resize(size_t(std::max<sf_count_t>(read, 0)) * size_t(info.channels));
-    samples = std::move(data);
-    channels = info.channels;
-    sampleRate = info.samplerate;
+    samples = std::move(decoded->samples);
+    channels = decoded->channels;
+    sampleRate = decoded->sampleRate;
     state = AudioDataLoadState::Loaded;
     ++version;
     return true;

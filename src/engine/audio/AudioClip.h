@@ -1,5 +1,5 @@
 #pragma once
-// A sound: a WAV or OGG file under the content folder, decoded to 32-bit float samples.
+// A sound: a WAV, OGG or FLAC file under the content folder, decoded to 32-bit float samples.
 // Loading is deferred unless PreloadAudioData is set: the data is decoded on the first play
 // or on LoadAudioData(). A file that cannot be decoded gives one error line and plays silence
 // for its (zero) length.

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/render/FontFileCheck.h"
 
 namespace Engine {
 namespace {
@@ -22,6 +23,13 @@ constexpr Range BakedRanges[] = {
     {0x2010, 24},   // dashes, quotes, ellipsis
     {0xFFFD, 1},    // replacement character
 };
+
+std::vector<uint32_t> BakedCodePoints() {
+    std::vector<uint32_t> out;
+    for (auto& r : BakedRanges)
+        for (uint32_t i = 0; i < r.count; ++i) out.push_back(r.first + i);
+    return out;
+}
 
 }  // namespace
 
@@ -49,14 +57,25 @@ std::vector<uint32_t> Font::Decode(const std::string& text) {
 }
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > MaxFileBytes) {
+        Log::Error("{}: font file cannot be read ({})", file.string(),
+                   ec ? ec.message() : "larger than " + std::to_string(MaxFileBytes >> 20) + " MB");
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
     if (!in.good() && data.empty()) {
         Log::Error("{}: font file cannot be read", file.string());
         return nullptr;
     }
-    if (data.size() < 12 || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    stbtt_fontinfo info;
+    if (std::string problem = FontFileCheck::Problem(data, BakedCodePoints()); !problem.empty()) {
+        Log::Error("{}: not a usable TrueType font ({})", file.string(), problem);
+        return nullptr;
+    }
+    if (!stbtt_InitFont(&info, data.data(), 0)) {
         Log::Error("{}: not a TrueType font", file.string());
         return nullptr;
     }
@@ -79,7 +98,11 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
         ranges.push_back(pr);
         offset += r.count;
     }
-    bool ok = stbtt_PackFontRanges(&pack, data.data(), 0, ranges.data(), int(ranges.size())) != 0;
+    // One range per call: stb_truetype copies the missing-glyph box of a code point the font
+    // lacks by its index in the range where it first packed that box, which overruns a later,
+    // shorter range.
+    bool ok = true;
+    for (auto& range : ranges) ok = stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0 && ok;
     stbtt_PackEnd(&pack);
     if (!ok) Log::Warning("{}: some glyphs did not fit the atlas", file.string());
     offset = 0;

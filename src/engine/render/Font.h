@@ -25,7 +25,9 @@ public:
     static constexpr float BakeHeight = 48;
     static constexpr int AtlasSize = 1024;
 
-    /// The font in `file`, or null after one error line naming it.
+    static constexpr uintmax_t MaxFileBytes = uintmax_t{32} << 20;
+    /// The font in `file` (checked before stb_truetype reads it), or null after one error line
+    /// naming it.
     static std::unique_ptr<Font> Load(const std::filesystem::path& file);
     /// The default UI font (DejaVu Sans), loaded once; null when it cannot be read.
     static Font* Default();

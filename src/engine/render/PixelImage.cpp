@@ -3,25 +3,91 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <limits>
+#include <memory>
 
 #include "engine/Log.h"
 
 namespace Engine {
 
-std::optional<PixelImage> PixelImage::Load(const std::filesystem::path& file) {
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        Log::Error("{}: picture cannot be loaded ({})", file.string(), stbi_failure_reason());
+namespace {
+
+std::optional<std::vector<stbi_uc>> ReadPictureFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = ec.message();
         return std::nullopt;
     }
+    if (size > PixelImage::MaxFileBytes || size > uintmax_t(std::numeric_limits<int>::max())) {
+        error = "the file is larger than " + std::to_string(PixelImage::MaxFileBytes >> 20) + " MB";
+        return std::nullopt;
+    }
+    std::vector<stbi_uc> bytes(static_cast<size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+/// Empty when a picture of that size may be decoded.
+std::string SizeProblem(int w, int h) {
+    if (w <= 0 || h <= 0) return "no pixels";
+    if (w > PixelImage::MaxSide || h > PixelImage::MaxSide || size_t(w) * size_t(h) > PixelImage::MaxPixels)
+        return fmt::format("{} x {} pixels is larger than the {} x {} and {} pixels a picture may have", w, h,
+                           PixelImage::MaxSide, PixelImage::MaxSide, PixelImage::MaxPixels);
+    return {};
+}
+
+/// stb_image sizes its PNG buffers from the chunk lengths before it reads them: each chunk must
+/// lie inside the file.
+std::string PngChunkProblem(const std::vector<stbi_uc>& bytes) {
+    static const stbi_uc signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || !std::equal(std::begin(signature), std::end(signature), bytes.begin())) return {};
+    for (size_t pos = 8; pos + 12 <= bytes.size();) {
+        size_t length = size_t(bytes[pos]) << 24 | size_t(bytes[pos + 1]) << 16 | size_t(bytes[pos + 2]) << 8 | bytes[pos + 3];
+        if (length > bytes.size() - pos - 12) return fmt::format("the PNG chunk at byte {} runs past the end of the file", pos);
+        bool end = std::equal(bytes.begin() + long(pos) + 4, bytes.begin() + long(pos) + 8, "IEND");
+        pos += 12 + length;
+        if (end) break;
+    }
+    return {};
+}
+
+std::string DecoderProblem() {
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? reason : "not a picture";
+}
+
+}  // namespace
+
+std::optional<PixelImage> PixelImage::Load(const std::filesystem::path& file) {
+    auto fail = [&](const std::string& problem) -> std::optional<PixelImage> {
+        Log::Error("{}: picture cannot be loaded ({})", file.string(), problem);
+        return std::nullopt;
+    };
+    std::string error;
+    auto bytes = ReadPictureFile(file, error);
+    if (!bytes) return fail(error);
+    if (std::string chunks = PngChunkProblem(*bytes); !chunks.empty()) return fail(chunks);
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &channels)) return fail(DecoderProblem());
+    if (std::string size = SizeProblem(w, h); !size.empty()) return fail(size);
+    stbi_set_flip_vertically_on_load(1);
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes->data(), int(bytes->size()), &w, &h,
+                                                                         &channels, 4),
+                                                   &stbi_image_free);
+    if (!data) return fail(DecoderProblem());
+    if (!SizeProblem(w, h).empty()) return fail("the picture's size changed while decoding");
     PixelImage image;
     image.width = w;
     image.height = h;
-    image.pixels.assign(data, data + size_t(w) * h * 4);
-    stbi_image_free(data);
+    image.pixels.assign(data.get(), data.get() + size_t(w) * size_t(h) * 4);
     return image;
 }
 

@@ -10,6 +10,11 @@
 namespace Engine {
 
 struct PixelImage {
+    /// Larger pictures are refused before they are decoded (sizes come from the file's header).
+    static constexpr int MaxSide = 8192;
+    static constexpr size_t MaxPixels = size_t{1} << 24;  // 64 MB of RGBA, e.g. 4096 x 4096
+    static constexpr uintmax_t MaxFileBytes = uintmax_t{64} << 20;
+
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4, first row at the bottom

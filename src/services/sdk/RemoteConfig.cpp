@@ -1,9 +1,11 @@
 #include "services/sdk/RemoteConfig.h"
 
-#include <nlohmann/json.hpp>
-
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace Classes::Impl::SDK {
@@ -36,26 +38,41 @@ void RemoteConfig::SetValue(std::string key, std::string value) {
 }
 
 bool RemoteConfig::LoadFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Engine::Log::Error("{}: remote configuration file cannot be read", path);
+        Engine::Log::Error("{}: remote configuration file cannot be read ({})", path, std::strerror(errno));
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Engine::Log::Error("{}: /: expected a JSON object of \"key\": \"value\" strings", path);
-        return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = ParseValues(text.str(), path);
+    if (!parsed) return false;
+    ValueMap values = Values();
+    for (auto& [key, value] : *parsed) values[key] = std::move(value);
+    SetValues(std::move(values));
+    return true;
+}
+
+std::optional<RemoteConfig::ValueMap> RemoteConfig::ParseValues(std::string_view text, const std::string& label) {
+    std::string error;
+    auto doc = Engine::ParseJson(text, error);
+    if (!doc) {
+        Engine::Log::Error("{}: {}", label, error);
+        return std::nullopt;
     }
-    std::map<std::string, std::string, std::less<>> values = Values();
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (!doc->is_object()) {
+        Engine::Log::Error("{}: /: expected a JSON object of \"key\": \"value\" strings", label);
+        return std::nullopt;
+    }
+    ValueMap values;
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!it->is_string()) {
-            Engine::Log::Error("{}: /{}: expected a string value", path, it.key());
-            return false;
+            Engine::Log::Error("{}: /{}: expected a string value", label, it.key());
+            return std::nullopt;
         }
         values[it.key()] = it->get<std::string>();
     }
-    SetValues(std::move(values));
-    return true;
+    return values;
 }
 
 void RemoteConfig::Reset() {

@@ -20,6 +20,10 @@ public:
     static void SetValue(std::string key, std::string value);
     /// Reads a JSON object of string values; false after one error line naming the file.
     static bool LoadFile(const std::string& path);
+    /// The values of such a JSON text; nothing after one error line naming `label`, the place
+    /// (a line and column for a syntax error) and the problem.
+    using ValueMap = std::map<std::string, std::string, std::less<>>;
+    static std::optional<ValueMap> ParseValues(std::string_view text, const std::string& label);
     /// Back to no values and not ready (tests; a new run).
     static void Reset();
 

@@ -48,7 +48,9 @@ TEST_F(RemoteConfigFileTest, ABadFileIsReportedAndLeavesTheValuesAsTheyWere) {
     const Case cases[] = {
         {R"({"a": "changed", "b": 3})", "/b: expected a string value"},
         {R"(["a", "changed"])", "expected a JSON object"},
-        {R"({"a": )", "expected a JSON object"},
+        {R"({"a": )", "remote.json: line 1, column 7: malformed JSON"},
+        {"{\n  \"a\": \"changed\"\n  \"x\": \"y\"}", "remote.json: line 3, column 5: malformed JSON"},
+        {R"({"a": 1e999})", "remote.json: line 1, column 11: number overflow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

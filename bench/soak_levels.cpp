@@ -11,12 +11,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "BenchSession.h"
+#include "engine/EnumNames.h"
 #include "gameplay/Events.h"
+#include "gameplay/Game.h"
 
 namespace {
 
@@ -86,7 +89,9 @@ void BM_SoakLevels(benchmark::State& state) {
         }
         Impl::Gameplay::Events::MapWasLoaded.Remove(&levels);
         if (static_cast<int>(levels.size()) < Levels) {
-            state.SkipWithError("the driver got stuck in a level");
+            const std::string where = "the driver got stuck in level " + std::to_string(levels.size() + 1) + " (" +
+                                      std::string(Engine::EnumName(Impl::Gameplay::Game::Instance()->State())) + ")";
+            state.SkipWithError(where.c_str());
             return;
         }
     }

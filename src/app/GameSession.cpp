@@ -14,7 +14,10 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/maps/Map.h"
+#include "gameplay/Collectable.h"
+#include "gameplay/WeaponUnlocks.h"
 #include "services/LaunchRequest.h"
+#include "services/sdk/HouseAdvertisingNetwork.h"
 #include "services/RemoteConfig.h"
 
 namespace Classes::App {
@@ -62,6 +65,8 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     if (!Impl::SDK::RemoteConfig::IsReady()) Impl::SDK::RemoteConfig::SetValues({});
 
     if (commandLine.level) Core::CrossSession::LevelNumber().SetValue(*commandLine.level);
+    Impl::SDK::IAdvertisingNetwork::SetCurrent(std::make_shared<Impl::SDK::HouseAdvertisingNetwork>());
+    Impl::Gameplay::WeaponUnlocks::Startup();
     SetLaunchRequest();
 
     if (!commandLine.inputFile.empty()) {
@@ -81,6 +86,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(runtime->FindService<Engine::DebugConsole>());
+    Impl::Gameplay::Collectable::Startup(runtime->FindService<Engine::DebugConsole>());
     Impl::Gameplay::EnemyHealthManager::PublishTuning(runtime->FindService<Engine::DebugConsole>());
     return true;
 }

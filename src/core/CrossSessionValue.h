@@ -75,7 +75,8 @@ public:
         return IsValidType && store && store->HasKey(storeKey);
     }
 
-    /// Never writes to the store; unreadable stored text is logged and reads as the default.
+    /// Never writes to the store; unreadable stored text is logged (once for the same text) and
+    /// reads as the default.
     T Value() const {
         if (cachedValue) return *cachedValue;
         if constexpr (IsValidType) {
@@ -128,13 +129,17 @@ private:
         }
         std::string text = store.GetString(storeKey);
         auto value = FromText(text);
-        if (!value) CrossSessionText::ReportUnreadable(storeKey, text, ExpectedForm());
+        if (!value && reportedText != text) {
+            CrossSessionText::ReportUnreadable(storeKey, text, ExpectedForm());
+            reportedText = text;
+        }
         return value;
     }
 
     std::string storeKey;
     T defaultValue;
     std::optional<T> cachedValue;  // set by the first write of the run
+    mutable std::optional<std::string> reportedText;  // the unreadable text last logged
 };
 
 }  // namespace Classes::Core

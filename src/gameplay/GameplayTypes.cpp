@@ -29,6 +29,7 @@
 #include "gameplay/Usable.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/WeaponPickup.h"
+#include "gameplay/Collectable.h"
 #include "gameplay/WeaponArrow.h"
 #include "gameplay/WeaponInspectAnimatorState.h"
 #include "gameplay/World.h"
@@ -58,6 +59,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<SyncFOV>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
     TypeRegistry::Register(TypeInfoOf<WeaponPickup>());
+    TypeRegistry::Register(TypeInfoOf<Collectable>());
     TypeRegistry::Register(TypeInfoOf<Usable>());
     TypeRegistry::Register(TypeInfoOf<EnemyActionInvoker>());
     TypeRegistry::Register(TypeInfoOf<WeaponInspectAnimatorState>());

@@ -86,6 +86,8 @@ float Evaluate(const std::vector<Engine::Vector2>& keys, float x) {
 
 void Weapon::Visit(Engine::FieldVisitor& v) {
     v("Type", Type);
+    v("UnlockLevelLow", UnlockLevelLow);
+    v("UnlockLevelHigh", UnlockLevelHigh);
     v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
     v("DefaultShowSpeed", DefaultShowSpeed);
     v("SlowMoShowSpeed", SlowMoShowSpeed);

@@ -40,6 +40,10 @@ public:
     WeaponType Type = WeaponType::Shotgun;
     /// The player's stored choice of weapon becomes this weapon's type when it starts.
     bool SetAsStoredWeaponOnStart = false;
+    /// Level numbers (0-based) at which the weapon unlocks, in the normal and the "high" scheme
+    /// (WeaponUnlocks holds the rules).
+    int UnlockLevelLow = 0;
+    int UnlockLevelHigh = 0;
 
     static constexpr const char* HideState = "Hide";
     static constexpr const char* FireState = "Fire";

@@ -5,6 +5,7 @@
 // user's sound switch is off.
 #include <vector>
 
+#include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
 #include "gameplay/WeaponType.h"
 
@@ -26,6 +27,8 @@ public:
     Engine::Ref<Engine::AudioSource> WeaponSource;
 
     void Visit(Engine::FieldVisitor& v) override;
+    /// A tuning container with nothing to tune: its group shows that the sounds are running.
+    static void DeclareTuning(Core::CVarDeclarations<Sfx>&) {}
     void Awake() override;
     void OnDestroy() override;
     void Update() override;

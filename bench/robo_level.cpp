@@ -14,7 +14,7 @@
 #include "engine/Runtime.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UILoading.h"
 
 namespace {

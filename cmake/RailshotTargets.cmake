@@ -37,15 +37,20 @@ function(railshot_reuse_pch name)
   endif()
 endfunction()
 
-# railshot_tests(NAME DIR DEPS...): one GoogleTest binary from every source under tests/DIR.
+# railshot_tests(NAME DIR DEPS... [EXCLUDE SUBDIR...]): one GoogleTest binary from every source
+# under tests/DIR, leaving out the sub-folders that have a binary of their own.
 function(railshot_tests name dir)
+  cmake_parse_arguments(T "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  foreach(ex ${T_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/tests/${ex}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} railshot_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} railshot_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "RAILSHOT_CONTENT=${PROJECT_SOURCE_DIR}/content;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

@@ -7,6 +7,12 @@ import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
+RESOURCES = CONTENT.parent / "Resources"
+
+# The surface shader variants the levels draw with (unlit, lit, skinned, inner glow, outline
+# shells, merged world meshes, textured posters), compiled behind the first loading screen.
+SURFACE_WARMUP = ["", "Lit", "Lit Skinned", "Lit Glow", "Lit Skinned Glow", "Shell", "Shell Skinned",
+                  "Lit WorldSpace", "Textured", "Lit Textured"]
 
 
 ORANGE = (0.93, 0.42, 0.16, 1)
@@ -239,13 +245,13 @@ def before_run_screen():
         panel("Shade", stretch(), SHADE, []),
         panel("Panel", rect(pos=(0, 0), size=(640, 620)), (0.12, 0.13, 0.16, 0.96), [
             label("Title", "SETTINGS", 60, rect((0.5, 1), (0.5, 1), (0, -70), (600, 90))),
-            toggle("Music", "Music", (0, 140)),
-            toggle("Sound", "Sound", (0, 30)),
-            toggle("Haptic", "Haptic", (0, -80)),
-            {"name": "Privacy", "id": "settingsPrivacy", "components": [rect(pos=(0, -185), size=(520, 80))],
+            toggle("Music", "Music", (0, 150)),
+            toggle("Sound", "Sound", (0, 50)),
+            toggle("Haptic", "Haptic", (0, -50)),
+            {"name": "Privacy", "id": "settingsPrivacy", "components": [rect(pos=(0, -150), size=(520, 80))],
              "children": [button("Open", "PRIVACY", "beforeRun", "OnGDPRClick", (0, 0), size=(520, 80), color=GREY,
                                  font=36)]},
-            button("Close", "CLOSE", "beforeRun", "OnSettingsCloseClick", (0, -265), size=(300, 80), font=40),
+            button("Close", "CLOSE", "beforeRun", "OnSettingsCloseClick", (0, -250), size=(300, 80), font=40),
         ], raycast=True),
     ], alpha=0.0)
     hints = [
@@ -253,7 +259,7 @@ def before_run_screen():
               color=(1, 0.55, 0.45, 1), gid="hostageHint"),
         label("BurstFire", "HOLD YOUR FINGER DOWN TO FIRE", 44, rect((0.5, 0), (0.5, 0), (0, 300), (1100, 80)),
               color=GOLD, gid="burstHint"),
-        label("ShopHint", "SPEND YOUR COINS IN THE SHOP", 36, rect((1, 0), (1, 0), (-230, 250), (520, 60)),
+        label("ShopHint", "SPEND YOUR COINS IN THE SHOP", 30, rect((1, 0), (1, 0), (-290, 240), (540, 60)),
               color=GOLD, gid="shopHint"),
         button("Shop", "SHOP", "beforeRun", "OnShopClick", (-150, 160), size=(220, 100), anchor=(1, 0),
                gid="shopButton"),
@@ -300,7 +306,7 @@ def fire_finger():
 
 def failed_screen(play_blink):
     prompt = {"name": "TapToRestart", "id": "tapToRestart",
-              "components": [rect((0.5, 0), (0.5, 0), (0, 170), (900, 80)), {"type": "CanvasGroup"},
+              "components": [rect((0.5, 0), (0.5, 0), (0, 110), (900, 80)), {"type": "CanvasGroup"},
                              {"type": "Blinking", "fields": {"Period": 1.2, "MinAlpha": 0.25}}],
               "children": [label("Label", "TAP TO RESTART", 52, stretch())]}
     return screen_group("Failed", "failed", [
@@ -458,7 +464,9 @@ def main_scene():
         service("RemoteConfigService"),
         service("Ads", {"SquareAnchor": {"ref": "squareAnchor", "type": "RectTransform"}, "SquareInterval": 3}),
         service("StoreReview", {"RequestLevel": 2}),
-        service("ContentPreloader"),
+        service("Anal"),
+        service("FPSCounter"),
+        service("ContentPreloader", {"ShadersToWarmup": "Shaders/SurfaceWarmup"}),
         service("Performance"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
         {"prefab": "Weapons/Common/BulletImpacts"},
@@ -526,6 +534,14 @@ def write(name, scene):
     (CONTENT / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
 
 
+def write_shader_warmup():
+    folder = RESOURCES / "Shaders"
+    folder.mkdir(parents=True, exist_ok=True)
+    asset = {"asset": "ShaderVariantCollection", "fields": {"Variants": SURFACE_WARMUP}}
+    (folder / "SurfaceWarmup.json").write_text(json.dumps(asset, indent=1) + "\n")
+
+
 if __name__ == "__main__":
+    write_shader_warmup()
     write("Loader", loader_scene())
     write("Main", main_scene())

@@ -8,6 +8,8 @@
 #include "app/RunBakeDoors.h"
 #include "app/RunLint.h"
 #include "app/RunPack.h"
+#include "app/StatsReport.h"
+#include "engine/DataDirectory.h"
 #include "engine/Clock.h"
 #include "engine/EnumNames.h"
 #include "engine/Runtime.h"
@@ -111,6 +113,9 @@ int Main(int argc, char** argv) {
     if (commandLine->tool == "run-lint") return RunLint(commandLine->toolFiles, commandLine->toolMap, std::cout);
     if (commandLine->tool == "run-pack") return RunPack(commandLine->toolFiles, std::cout);
     if (commandLine->tool == "run-bake-doors") return RunBakeDoors(commandLine->toolFiles, commandLine->toolMap, std::cout);
+    if (commandLine->tool == "stats")
+        return RunStats(commandLine->dataDir.empty() ? Engine::DefaultDataDirectory() : std::filesystem::path(commandLine->dataDir),
+                        commandLine->toolOutput, std::cout);
     return commandLine->headless ? RunHeadless(*commandLine) : RunWindowed(*commandLine);
 }
 

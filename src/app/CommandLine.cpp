@@ -34,6 +34,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--scenario", c.scenario,
                    "the test lab's scenario with --test-loop: 1 as stored, 2 effects off, 3 from the 16th level");
     app.add_option("--record", c.recordMap, "the authoring tool: live control and recording of a run on MAP");
+    app.add_option("--seed", c.seed,
+                   "start the random generators from N (headless default: a fixed seed; a window: a fresh one)");
     app.add_flag("-v,--verbose", c.verbose, "print information lines of the log too");
     CLI::App* lint = app.add_subcommand("run-lint", "check recorded run files; exit code 1 when any problem is found");
     lint->add_option("files", c.toolFiles, "run files (.run.json or .run)")->required();
@@ -43,6 +45,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     CLI::App* bake = app.add_subcommand("run-bake-doors", "play a run on its map and bake the motions of its doors into it");
     bake->add_option("file", c.toolFiles, "the JSON run file (FILE.run.json), rewritten in place")->required()->expected(1);
     bake->add_option("--map", c.toolMap, "the map NAME the run belongs to (BuildMaps/NAME)")->required();
+    CLI::App* stats = app.add_subcommand("stats", "summarise the analytics of the data folder, with charts");
+    stats->add_option("-o,--output", c.toolOutput, "write the report as a self-contained page (.html) or a picture (.png)");
+    stats->fallthrough();  // --data-dir after the command name
     app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);
@@ -53,6 +58,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     if (lint->parsed()) c.tool = "run-lint";
     if (pack->parsed()) c.tool = "run-pack";
     if (bake->parsed()) c.tool = "run-bake-doors";
+    if (stats->parsed()) c.tool = "stats";
     for (const auto& pair : remote) {
         auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {

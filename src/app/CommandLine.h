@@ -1,5 +1,6 @@
 #pragma once
 // The railshot command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,10 +25,13 @@ struct CommandLine {
     std::optional<int> scenario;
     std::string recordMap;
     bool verbose = false;
-    /// A tool instead of the game: "run-lint" or "run-pack", with its files and options.
+    /// Where the random generators start; unset: a fixed seed headless, a fresh one in a window.
+    std::optional<uint32_t> seed;
+    /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors" or "stats", with its files and options.
     std::string tool;
     std::vector<std::string> toolFiles;
     std::string toolMap;
+    std::string toolOutput;
 };
 
 /// Parses the arguments; on a usage error or --help returns nullopt and sets `exitCode`.

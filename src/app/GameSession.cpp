@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <random>
+
 #include "app/GameTypes.h"
 #include "app/TraceWriter.h"
 #include "core/CrossSession.h"
@@ -16,9 +18,15 @@
 #include "gameplay/maps/Map.h"
 #include "gameplay/Collectable.h"
 #include "gameplay/WeaponUnlocks.h"
-#include "services/LaunchRequest.h"
+#include "services/MapFPSCounter.h"
+#include "services/sdk/AnalyticsFileSink.h"
+#include "services/sdk/AnalyticsRecordLine.h"
 #include "services/sdk/HouseAdvertisingNetwork.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/HouseAnalyticsService.h"
+#include "services/sdk/HouseCrashReporter.h"
+#include "services/sdk/HouseLevelAnalytics.h"
+#include "services/sdk/LaunchRequest.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::App {
 
@@ -27,6 +35,7 @@ GameSession::GameSession(const CommandLine& commandLine_) : commandLine(commandL
 GameSession::~GameSession() {
     trace.reset();
     runtime.reset();
+    StopReporting();
     if (terminalSink) Engine::Log::RemoveSink(terminalSink);
     if (fileSink) Engine::Log::RemoveSink(fileSink);
 }
@@ -50,10 +59,13 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
         fileSink = logFile;
         Engine::Log::AddSink(fileSink);
     }
+    StartReporting(dataDir);
 
     Engine::RuntimeOptions options;
     options.headless = commandLine.headless;
     options.dataDirectory = dataDir;
+    options.seed = ChooseSeed();
+    Engine::Log::Info("seed {}", options.seed);
     runtime = std::make_unique<Engine::Runtime>(options);
     static Engine::DesktopHaptics haptics;
     Engine::Haptics::SetCurrent(&haptics);
@@ -75,7 +87,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
         runtime->GetInput().SetScript(std::move(*script));
     }
     if (!commandLine.traceFile.empty()) {
-        trace = std::make_unique<TraceWriter>(commandLine.traceFile);
+        trace = std::make_unique<TraceWriter>(commandLine.traceFile, options.seed);
         if (!trace->IsOpen()) {
             Engine::Log::Error("{}: the trace file cannot be written", commandLine.traceFile);
             return false;
@@ -90,6 +102,47 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     Impl::Gameplay::EnemyHealthManager::PublishTuning(runtime->FindService<Engine::DebugConsole>());
     return true;
 }
+
+void GameSession::StartReporting(const std::filesystem::path& dataDir) {
+    using namespace Impl::SDK;
+    const std::string sessionId = NewAnalyticsSessionId();
+    HouseCrashReporter::AnnounceNewReports(dataDir);
+    crashReporter = std::make_shared<HouseCrashReporter>(dataDir, sessionId);
+    crashReporter->Install();
+    crashLogSink = crashReporter->LogTailSink();
+    Engine::Log::AddSink(crashLogSink);
+    ICrashReporter::SetCurrent(crashReporter);
+
+    AnalyticsFileSink::Options options;
+    options.Folder = dataDir / "analytics";
+    analyticsSink = std::make_shared<AnalyticsFileSink>(options);
+    IAnalyticsService::SetCurrent(std::make_shared<HouseAnalyticsService>(analyticsSink, sessionId));
+    ILevelAnalytics::SetCurrent(std::make_shared<HouseLevelAnalytics>(analyticsSink, sessionId));
+    MapFPSCounter::Initialize();
+}
+
+void GameSession::StopReporting() {
+    using namespace Impl::SDK;
+    IAnalyticsService::SetCurrent(nullptr);
+    ILevelAnalytics::SetCurrent(nullptr);
+    if (analyticsSink) {
+        analyticsSink->Flush();
+        if (analyticsSink->DroppedRecords() > 0)
+            Engine::Log::Info("analytics: {} records were not kept", analyticsSink->DroppedRecords());
+        analyticsSink.reset();
+    }
+    ICrashReporter::SetCurrent(nullptr);
+    if (crashLogSink) Engine::Log::RemoveSink(crashLogSink);
+    crashLogSink.reset();
+    crashReporter.reset();
+}
+uint32_t GameSession::ChooseSeed() const {
+    if (commandLine.seed) return *commandLine.seed;
+    if (commandLine.headless) return Engine::RuntimeOptions::DefaultSeed;
+    return std::random_device{}();
+}
+
+uint32_t GameSession::Seed() const { return runtime->Options().seed; }
 
 void GameSession::SetLaunchRequest() {
     auto& request = runtime->Service<Impl::SDK::LaunchRequest>();

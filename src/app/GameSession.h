@@ -2,6 +2,8 @@
 // One run of the game: the runtime with the start-up scene, services, scripted input and the
 // trace, driven frame by frame.
 #include <chrono>
+#include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -11,6 +13,11 @@ namespace Engine {
 class Runtime;
 class LogSink;
 }  // namespace Engine
+
+namespace Classes::Impl::SDK {
+class AnalyticsFileSink;
+class HouseCrashReporter;
+}  // namespace Classes::Impl::SDK
 
 namespace Classes::App {
 
@@ -33,14 +40,24 @@ public:
     void Finish();
 
     Engine::Runtime& Runtime() { return *runtime; }
+    /// The seed the runtime's random generators started from.
+    uint32_t Seed() const;
 
 private:
     /// The command line's stand-in for the platform's launch request.
     void SetLaunchRequest();
+    /// The crash reporter and the analytics of the desktop, writing into the data folder.
+    void StartReporting(const std::filesystem::path& dataDir);
+    void StopReporting();
+    /// --seed when given; else the fixed seed headless and a fresh one in a window.
+    uint32_t ChooseSeed() const;
 
     CommandLine commandLine;
     std::shared_ptr<Engine::LogSink> terminalSink;
     std::shared_ptr<Engine::LogSink> fileSink;
+    std::shared_ptr<Impl::SDK::HouseCrashReporter> crashReporter;
+    std::shared_ptr<Engine::LogSink> crashLogSink;
+    std::shared_ptr<Impl::SDK::AnalyticsFileSink> analyticsSink;
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<TraceWriter> trace;
     std::chrono::steady_clock::time_point started;

@@ -2,15 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "engine/Clock.h"
 #include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "engine/physics/Rigidbody.h"
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
+#include "gameplay/Player.h"
+#include "gameplay/PlayerKick.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/maps/Map.h"
 
@@ -43,16 +48,59 @@ void AddArgument(Json&, const Engine::RaycastHit&) {}
 void AddArgument(Json&, IWeaponHitReceiver*) {}
 void AddArgument(Json&, const void*) {}
 void AddArgument(Json&, Collectable*) {}
+/// What killed the enemy: "Weapon" (with the weapon type), "Door" (with the door's guid), "Kick"
+/// (the player's), "Player" (an execution, a cancelled kill), "Self" (its own explosion) or "None".
+void AddHitSource(Json& line, const Enemy& enemy) {
+    Engine::Object* source = enemy.HitSource();
+    if (auto* weapon = dynamic_cast<Weapon*>(source)) {
+        line["source"] = "Weapon";
+        line["sourceId"] = NameOf(weapon->Type);
+    } else if (auto* door = dynamic_cast<Door*>(source)) {
+        line["source"] = "Door";
+        line["sourceId"] = door->Guid();
+    } else if (dynamic_cast<PlayerKick*>(source)) {
+        line["source"] = "Kick";
+    } else if (dynamic_cast<Player*>(source)) {
+        line["source"] = "Player";
+    } else {
+        line["source"] = source == &enemy ? "Self" : "None";
+    }
+}
 void AddArgument(Json& line, Enemy* enemy) {
     if (!Engine::IsAlive(enemy)) return;
     line["enemy"] = enemy->Guid();
     line["hostage"] = enemy->IsHostage;
     line["headshot"] = enemy->IsHeadshotKill();
+    if (!enemy->IsDead()) return;
+    AddHitSource(line, *enemy);
+    line["part"] = enemy->KilledBodyPart();
 }
 void AddArgument(Json& line, Door* door) {
     if (!Engine::IsAlive(door)) return;
     line["door"] = door->Guid();
     line["final"] = door->IsFinalDoor;
+}
+
+/// Centimetres: the physics outcome without the last bits that a different but equally good
+/// floating-point order would change.
+double Rounded(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; }
+
+/// The root body of every dead enemy of the loaded map, where it lies now, in the map's order.
+Json RagdollRoots() {
+    Json roots = Json::array();
+    Maps::Map* map = Maps::Map::Loaded();
+    if (!map) return roots;
+    std::vector<Enemy*> enemies;
+    map->gameObject().GetComponentsInChildren(enemies, true);
+    for (const Enemy* enemy : enemies) {
+        if (!enemy->IsDead()) continue;
+        const Engine::Rigidbody* root = enemy->ExplosionHitRigidbody ? enemy->ExplosionHitRigidbody.Get()
+                                                                     : enemy->gameObject().GetComponentInChildren<Engine::Rigidbody>(true);
+        if (!root) continue;
+        const Engine::Vector3 p = root->transform().position();
+        roots.push_back({{"enemy", enemy->Guid()}, {"position", {Rounded(p.x), Rounded(p.y), Rounded(p.z)}}});
+    }
+    return roots;
 }
 
 /// Values that events without arguments stand for.
@@ -61,6 +109,7 @@ void AddContext(Json& line, std::string_view event) {
         Game* game = Game::Instance();
         line["state"] = NameOf(game->State());
         if (game->State() == GameState::Failed) line["failReason"] = NameOf(game->LatestFailRason());
+        if (game->State() == GameState::Failed || game->State() == GameState::Finished) line["ragdolls"] = RagdollRoots();
     } else if (event == "MapWasLoaded") {
         Maps::Map* map = Maps::Map::Loaded();
         line["map"] = map ? map->MapId() : "null";
@@ -84,8 +133,11 @@ Json Header(std::string_view event) {
 
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& path) : file(std::fopen(path.c_str(), "w")) {
+TraceWriter::TraceWriter(const std::string& path, uint32_t seed) : file(std::fopen(path.c_str(), "w")) {
     if (!file) return;
+    Json start = Header("Start");
+    start["seed"] = seed;
+    WriteLine(start.dump());
     Events::Visit([this](std::string_view name, auto& event) {
         event.Add(this, [this, name](const auto&... args) { Write(name, args...); });
     });

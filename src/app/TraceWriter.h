@@ -1,6 +1,8 @@
 #pragma once
 // Writes one JSON line for every event raised on the hub, with the frame, both clocks and the
-// event's arguments by name; a last "Exit" line sums up the run.
+// event's arguments by name. A first "Start" line gives the seed of the run, a last "Exit" line
+// sums it up.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,8 +11,8 @@ namespace Classes::App {
 
 class TraceWriter {
 public:
-    /// Opens (truncates) the file; IsOpen() tells whether that worked.
-    explicit TraceWriter(const std::string& path);
+    /// Opens (truncates) the file and writes the "Start" line; IsOpen() tells whether that worked.
+    TraceWriter(const std::string& path, uint32_t seed);
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;

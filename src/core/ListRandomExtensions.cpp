@@ -1,24 +1,15 @@
 #include "core/ListRandomExtensions.h"
 
-#include <chrono>
 #include <random>
+
+#include "engine/RandomSource.h"
 
 namespace Classes::Core {
 
-namespace {
-
-std::mt19937& ShuffleGenerator() {
-    static std::mt19937 generator(
-        static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return generator;
-}
-
-}  // namespace
-
-void ListRandomExtensions::SeedShuffle(uint32_t seed) { ShuffleGenerator().seed(seed); }
+void ListRandomExtensions::SeedShuffle(uint32_t seed) { Engine::RandomSource::Current().Shuffles().seed(seed); }
 
 size_t ListRandomExtensions::ShuffleIndex(size_t n) {
-    return std::uniform_int_distribution<size_t>(0, n - 1)(ShuffleGenerator());
+    return std::uniform_int_distribution<size_t>(0, n - 1)(Engine::RandomSource::Current().Shuffles());
 }
 
 }  // namespace Classes::Core

@@ -38,8 +38,7 @@ public:
             std::swap(list[k], list[n]);
         }
     }
-    /// The shuffle's generator starts from a time-based seed once per run; tests and headless
-    /// runs seed it for repeatable results.
+    /// Restarts the shuffles' stream of the current runtime (which starts from the runtime's seed).
     static void SeedShuffle(uint32_t seed);
 
     /// The next non-recurring pick of this list object; empty for an empty or null list.

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's shared uniform random source. It starts from a time-based seed; headless runs and
-// tests call Seed so that the same seed gives the same sequence.
+// Uniform random numbers from the current runtime's generator (see RandomSource): the runtime's
+// seed decides the sequence, and Seed restarts it.
 #include <cstdint>
 
 namespace Engine {

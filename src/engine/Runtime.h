@@ -4,6 +4,7 @@
 //   input -> physics -> Start/Update by execution order -> tweens -> animation -> LateUpdate
 //   -> camera brain -> render -> end-of-frame routines -> deferred destroys -> store flush.
 // One runtime is current at a time; tests create their own.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,6 +39,11 @@ struct RuntimeOptions {
     float frameTime = 1.0f / 60.0f;
     std::filesystem::path contentDirectory;  // empty: the built-in content folder
     std::filesystem::path dataDirectory;     // empty: keep the key-value store in memory only
+    /// Where the random generators start. Headless runs, tools and tests keep the fixed default;
+    /// a window passes a fresh one.
+    uint32_t seed = DefaultSeed;
+
+    static constexpr uint32_t DefaultSeed = 1;
 };
 
 class Runtime {

@@ -1,6 +1,6 @@
 #include "gameplay/ABTestFever.h"
 
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::Gameplay {
 

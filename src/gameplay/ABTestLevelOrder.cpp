@@ -1,6 +1,6 @@
 #include "gameplay/ABTestLevelOrder.h"
 
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::Gameplay {
 

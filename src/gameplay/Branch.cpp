@@ -7,7 +7,7 @@
 #include "gameplay/AuthoringMode.h"
 #include "gameplay/Door.h"
 #include "gameplay/RecordAsset.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::Gameplay {
 

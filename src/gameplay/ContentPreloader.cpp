@@ -2,6 +2,9 @@
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+
+#include <chrono>
 
 namespace Classes::Impl::Gameplay {
 
@@ -11,6 +14,7 @@ void ContentPreloader::PreloadIfNeeded(std::function<void()> onDone) {
         return;
     }
     wasPreloaded = true;
+    WarmUpShaders();
     if (!PreloadCamera || Content.empty()) {
         if (onDone) onDone();
         return;
@@ -24,6 +28,15 @@ void ContentPreloader::PreloadIfNeeded(std::function<void()> onDone) {
     activeSequenced = -1;
     NextSequenced();
     running = true;
+}
+
+void ContentPreloader::WarmUpShaders() {
+    if (!ShadersToWarmup || ShadersToWarmup->IsWarmedUp()) return;
+    // Blocks this frame, behind the loading screen, instead of the first frames that show them.
+    const auto start = std::chrono::steady_clock::now();
+    ShadersToWarmup->WarmUp();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Engine::Log::Info("Shaders warmup time = {}s", seconds);
 }
 
 void ContentPreloader::StartItem(PreloadableContent& item) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/SingletonBehaviour.h"
+#include "engine/render/ShaderVariantCollection.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -28,6 +29,7 @@ class ContentPreloader final : public Core::SingletonBehaviour<ContentPreloader>
 public:
     std::vector<PreloadableContent> Content;
     Engine::Ref<Engine::GameObject> PreloadCamera;
+    std::shared_ptr<Engine::ShaderVariantCollection> ShadersToWarmup;
 
     /// Runs over the next frames; `onDone` runs when the warm-up is over (at once when it ran
     /// before in this run, or when there is nothing to warm up).
@@ -37,10 +39,12 @@ public:
     void Visit(Engine::FieldVisitor& v) override {
         v("Content", Content);
         v("PreloadCamera", PreloadCamera);
+        v("ShadersToWarmup", ShadersToWarmup);
     }
     void Update() override;
 
 private:
+    void WarmUpShaders();
     void StartItem(PreloadableContent& item);
     bool NextSequenced();
 

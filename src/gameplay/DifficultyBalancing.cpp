@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "gameplay/EnemyHealthManager.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {

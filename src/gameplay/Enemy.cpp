@@ -412,6 +412,7 @@ void Enemy::SetRagdollEnabled(bool on, bool zeroVelocity) {
 void Enemy::DieInternal(Engine::Rigidbody* body, Engine::Vector3 push, Engine::Vector3 pushPoint, Engine::Object* source,
                         bool keepAnimator) {
     hitSource = source;
+    killedBodyPart = body ? body->gameObject().Name() : std::string();
     if (!keepAnimator) {
         SetRagdollEnabled(true, false);
         if (body) body->AddForceAtPosition(push, pushPoint, HitForceMode);

@@ -257,6 +257,9 @@ public:
     /// What caused the death (a Weapon, Door, kick, the Player, or the enemy itself); null
     /// while alive or when it is gone.
     Engine::Object* HitSource() const { return hitSource.Get(); }
+    /// The name of the body's part that took the killing push ("Head", "Spine"...); empty while
+    /// alive or when the death pushed no part.
+    const std::string& KilledBodyPart() const { return killedBodyPart; }
     /// Blood effects counted in this life.
     int HitBloodInstances() const { return currentHitBloodInstances; }
     /// The bone transforms of DismemberBoneTypes.
@@ -372,6 +375,7 @@ protected:
     bool isActionStarted = false;
     bool isDancing = false;
     bool headshotKill = false;
+    std::string killedBodyPart;
     float currentHealth = 0;
     int maxHealth = 0;
 

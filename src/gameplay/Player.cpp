@@ -40,7 +40,7 @@
 #include "gameplay/maps/Map.h"
 #include "presentation/Room.h"
 #include "services/Ads.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "services/Robo.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UIRevive.h"

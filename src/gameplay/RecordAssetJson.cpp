@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/JsonText.h"
 #include "gameplay/FloatText.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/RecordJsonReader.h"
@@ -226,28 +227,7 @@ private:
     void Enum(E value) {
         String(Engine::EnumName(value));
     }
-    void String(std::string_view s) {
-        out += '"';
-        for (char c : s) {
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        static const char hex[] = "0123456789abcdef";
-                        out += "\\u00";
-                        out += hex[(c >> 4) & 0xF];
-                        out += hex[c & 0xF];
-                    } else {
-                        out += c;
-                    }
-            }
-        }
-        out += '"';
-    }
+    void String(std::string_view s) { Engine::AppendJsonString(out, s); }
     void Key(std::string_view k) {
         String(k);
         out += ": ";

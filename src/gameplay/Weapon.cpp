@@ -454,6 +454,8 @@ WeaponType Weapon::StoredWeaponType() { return StoredType().Value(); }
 
 void Weapon::SetStoredWeaponType(WeaponType type) { StoredType().SetValue(type); }
 
+void Weapon::ForgetWrittenStoredWeaponType() { StoredType().ForgetWrittenValue(); }
+
 // ---- burning hands --------------------------------------------------------------------------
 
 namespace {

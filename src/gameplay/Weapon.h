@@ -173,6 +173,8 @@ public:
     /// The stored choice of weapon (kept across sessions).
     static WeaponType StoredWeaponType();
     static void SetStoredWeaponType(WeaponType type);
+    /// Reads the stored choice from the store again, as a new session does.
+    static void ForgetWrittenStoredWeaponType();
 
     void Visit(Engine::FieldVisitor& v) override;
     /// Gives every hands renderer `material`, or the hands' own material when it is null.

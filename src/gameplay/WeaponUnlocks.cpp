@@ -10,7 +10,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/shop/UIShop.h"
 
 namespace Classes::Impl::Gameplay {
@@ -49,6 +49,7 @@ std::string Lower(std::string text) {
 
 void WeaponUnlocks::Startup() {
     ResetCache();
+    Weapon::ForgetWrittenStoredWeaponType();
     isHighUnlockLevel = false;
     if (SDK::RemoteConfig::IsReady()) ReadRemoteValues();
     SDK::RemoteConfig::Updated.Remove(&ReadRemoteValues);

@@ -7,9 +7,9 @@
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/Events.h"
-#include "services/AdvertisingNetwork.h"
+#include "services/sdk/AdvertisingNetwork.h"
 #include "services/sdk/PromotionPlacements.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "services/Robo.h"
 
 namespace Classes::Impl::SDK {

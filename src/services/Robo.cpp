@@ -12,7 +12,7 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/Weapon.h"
 #include "presentation/Performance.h"
-#include "services/LaunchRequest.h"
+#include "services/sdk/LaunchRequest.h"
 
 namespace Classes::Impl::SDK {
 

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "gameplay/Events.h"
 #include "gameplay/maps/Map.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "services/Robo.h"
 #include "services/sdk/ReviewFlow.h"
 
@@ -24,7 +24,10 @@ std::string Lower(std::string text) {
 
 bool StoreReview::WasRequestedEarlier() { return WasRequested().Value(); }
 
-void StoreReview::Awake() { Gameplay::Events::MapWasLoaded.Add(this, &StoreReview::OnMapWasLoaded); }
+void StoreReview::Awake() {
+    WasRequested().ForgetWrittenValue();  // a new session reads the store again
+    Gameplay::Events::MapWasLoaded.Add(this, &StoreReview::OnMapWasLoaded);
+}
 
 void StoreReview::OnDestroy() { Gameplay::Events::MapWasLoaded.Remove(this, &StoreReview::OnMapWasLoaded); }
 

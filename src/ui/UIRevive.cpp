@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "services/Ads.h"
+#include "services/Robo.h"
 #include "ui/UIBlinker.h"
 #include "ui/UIGameplayGroup.h"
 
@@ -69,6 +70,8 @@ void UIRevive::Show(Engine::GameObject* extraUI, const char* context, std::funct
     lastContext = context;
     SetShown(true);
     if (extraUI) extraUI->SetActive(true);
+    // The test-lab driver taps no buttons; its rewarded videos are granted at once.
+    if (SDK::Robo::IsEnabled()) OnResultReceived(true);
 }
 
 void UIRevive::SetShown(bool shown) {

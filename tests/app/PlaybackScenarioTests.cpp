@@ -23,7 +23,7 @@
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/Slowmotion.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UILoading.h"
 
 using namespace Classes;

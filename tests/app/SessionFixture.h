@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/ScopedTempDirectory.h"
 #include "gameplay/Events.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UILoading.h"
 
 namespace AppTests {

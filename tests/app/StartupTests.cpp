@@ -19,7 +19,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/Loader.h"
 #include "gameplay/maps/Map.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UILoading.h"
 
 using namespace Classes;

@@ -12,6 +12,7 @@
 #include "core/NRRListWrapper.h"
 #include "core/NRRListWrappers.h"
 #include "engine/Random.h"
+#include "engine/Runtime.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ using Classes::Core::NRRListWrappers;
 using List = std::vector<int>;
 
 std::shared_ptr<List> MakeList(List items) { return std::make_shared<List>(std::move(items)); }
+
+/// The numbers come from the current runtime.
+class WithRuntime : public ::testing::Test {
+    Engine::Runtime runtime;
+};
+using SimpleRandom = WithRuntime;
+using Shuffle = WithRuntime;
+using NonRecurringRandom = WithRuntime;
 
 bool IsPermutationOf(List picks, List items) {
     std::sort(picks.begin(), picks.end());
@@ -36,7 +45,7 @@ List Picks(const std::shared_ptr<List>& list, int count) {
 
 constexpr int repetitions = 300;
 
-TEST(SimpleRandom, PicksEveryElementAndNothingElse) {
+TEST_F(SimpleRandom, PicksEveryElementAndNothingElse) {
     Engine::Random::Seed(11);
     const List items = {4, 5, 6, 7};
     std::set<int> seen;
@@ -48,7 +57,7 @@ TEST(SimpleRandom, PicksEveryElementAndNothingElse) {
     EXPECT_EQ(ListRandomExtensions::SimpleRandom(MakeList({9})), 9);
 }
 
-TEST(Shuffle, KeepsTheElementsAndGivesEveryOrderEqually) {
+TEST_F(Shuffle, KeepsTheElementsAndGivesEveryOrderEqually) {
     ListRandomExtensions::SeedShuffle(5);
     for (const List& original : {List{}, List{1}, List{1, 2}, List{3, 1, 4, 1, 5}}) {
         List shuffled = original;
@@ -71,7 +80,7 @@ TEST(Shuffle, KeepsTheElementsAndGivesEveryOrderEqually) {
     }
 }
 
-TEST(Shuffle, SameSeedGivesTheSameOrder) {
+TEST_F(Shuffle, SameSeedGivesTheSameOrder) {
     auto shuffled = [](uint32_t seed) {
         ListRandomExtensions::SeedShuffle(seed);
         List items = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -81,7 +90,7 @@ TEST(Shuffle, SameSeedGivesTheSameOrder) {
     EXPECT_EQ(shuffled(3), shuffled(3));
 }
 
-TEST(NonRecurringRandom, EveryCycleIsAPermutationAndNoPickRepeatsTheLast) {
+TEST_F(NonRecurringRandom, EveryCycleIsAPermutationAndNoPickRepeatsTheLast) {
     for (const List& items : {List{1, 2}, List{1, 2, 3}, List{1, 2, 3, 4, 5}}) {
         const int n = static_cast<int>(items.size());
         for (int seed = 0; seed < repetitions; ++seed) {
@@ -96,7 +105,7 @@ TEST(NonRecurringRandom, EveryCycleIsAPermutationAndNoPickRepeatsTheLast) {
     }
 }
 
-TEST(NonRecurringRandom, OneElementAndEmptyLists) {
+TEST_F(NonRecurringRandom, OneElementAndEmptyLists) {
     auto single = MakeList({7});
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ListRandomExtensions::NonRecurringRandom(single), 7);
     EXPECT_FALSE(ListRandomExtensions::NonRecurringRandom(MakeList({})).has_value());
@@ -104,7 +113,7 @@ TEST(NonRecurringRandom, OneElementAndEmptyLists) {
     ListRandomExtensions::ResetNonRecurringRandom(std::shared_ptr<List>{});  // no effect, no failure
 }
 
-TEST(NonRecurringRandom, CallersOfOneListShareACycleAndACopyHasItsOwn) {
+TEST_F(NonRecurringRandom, CallersOfOneListShareACycleAndACopyHasItsOwn) {
     for (int seed = 0; seed < repetitions; ++seed) {
         Engine::Random::Seed(static_cast<uint32_t>(seed));
         auto list = MakeList({1, 2, 3});
@@ -124,7 +133,7 @@ TEST(NonRecurringRandom, CallersOfOneListShareACycleAndACopyHasItsOwn) {
 
 // A list destroyed and another created at the same address must not inherit the old cycle. The
 // aliasing constructor places both lists at one address on purpose.
-TEST(NonRecurringRandom, ANewListAtAReusedAddressStartsFresh) {
+TEST_F(NonRecurringRandom, ANewListAtAReusedAddressStartsFresh) {
     std::optional<List> storage(List{1, 2, 3});
     auto first = std::shared_ptr<List>(std::make_shared<int>(0), &*storage);
     ListRandomExtensions::SetAsUsed(first, 1);
@@ -141,7 +150,7 @@ TEST(NonRecurringRandom, ANewListAtAReusedAddressStartsFresh) {
     }
 }
 
-TEST(NonRecurringRandom, RegistryForgetsDestroyedLists) {
+TEST_F(NonRecurringRandom, RegistryForgetsDestroyedLists) {
     const size_t before = NRRListWrappers::Count();
     auto kept = MakeList({1, 2});
     ListRandomExtensions::NonRecurringRandom(kept);
@@ -153,7 +162,7 @@ TEST(NonRecurringRandom, RegistryForgetsDestroyedLists) {
     EXPECT_EQ(NRRListWrappers::Count(), before + 1);
 }
 
-TEST(NonRecurringRandom, ResetLetsTheLastPickComeAgainAtOnce) {
+TEST_F(NonRecurringRandom, ResetLetsTheLastPickComeAgainAtOnce) {
     int repeatedAtOnce = 0;
     for (int seed = 0; seed < repetitions; ++seed) {
         Engine::Random::Seed(static_cast<uint32_t>(seed));
@@ -167,7 +176,7 @@ TEST(NonRecurringRandom, ResetLetsTheLastPickComeAgainAtOnce) {
     EXPECT_GT(repeatedAtOnce, 0);
 }
 
-TEST(NonRecurringRandom, UsedItemsAreSkippedUntilTheCycleEnds) {
+TEST_F(NonRecurringRandom, UsedItemsAreSkippedUntilTheCycleEnds) {
     for (int seed = 0; seed < repetitions; ++seed) {
         Engine::Random::Seed(static_cast<uint32_t>(seed));
         auto list = MakeList({1, 2, 3, 4});
@@ -180,7 +189,7 @@ TEST(NonRecurringRandom, UsedItemsAreSkippedUntilTheCycleEnds) {
     }
 }
 
-class NRRListWrapperTest : public ::testing::Test {
+class NRRListWrapperTest : public WithRuntime {
 protected:
     void SetUp() override { Engine::Random::Seed(17); }
 

@@ -1,4 +1,6 @@
 #include "engine/Random.h"
+#include "engine/RandomSource.h"
+#include "engine/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +11,66 @@
 namespace {
 
 using Engine::Random;
+using Engine::RandomSource;
+using Engine::Runtime;
+using Engine::RuntimeOptions;
 
-TEST(Random, SameSeedGivesTheSameSequence) {
-    auto draw = [] {
-        std::vector<float> values;
-        for (int i = 0; i < 20; ++i) values.push_back(i % 2 ? Random::Value() : float(Random::Range(0, 1000)));
-        return values;
-    };
-    Random::Seed(42);
-    const auto first = draw();
-    Random::Seed(42);
-    EXPECT_EQ(draw(), first);
-    Random::Seed(43);
-    EXPECT_NE(draw(), first);
+std::vector<float> Draw(int count = 20) {
+    std::vector<float> values;
+    for (int i = 0; i < count; ++i) values.push_back(i % 2 ? Random::Value() : float(Random::Range(0, 1000)));
+    return values;
 }
 
-TEST(Random, IntegerRangeCoversExactlyMinToMaxExclusive) {
+RuntimeOptions Seeded(uint32_t seed) {
+    RuntimeOptions options;
+    options.seed = seed;
+    return options;
+}
+
+class RandomTest : public ::testing::Test {
+    Runtime runtime;
+};
+using RandomRanges = RandomTest;
+
+// A runtime's numbers follow from its seed alone: not from the clock, nor from what an earlier
+// runtime drew.
+TEST(RandomSeed, ARuntimeDrawsTheSequenceOfItsSeed) {
+    std::vector<float> first;
+    {
+        Runtime runtime(Seeded(7));
+        first = Draw();
+        EXPECT_EQ(RandomSource::Current().StartSeed(), 7u);
+    }
+    {
+        Runtime runtime(Seeded(7));
+        EXPECT_EQ(Draw(), first) << "a second runtime with the same seed";
+    }
+    {
+        Runtime runtime(Seeded(8));
+        EXPECT_NE(Draw(), first);
+    }
+    Runtime runtime;
+    EXPECT_EQ(RandomSource::Current().StartSeed(), RuntimeOptions::DefaultSeed);
+}
+
+TEST(RandomSeed, ShufflesHaveAStreamOfTheirOwn) {
+    Runtime runtime(Seeded(3));
+    const auto values = Draw();
+    RandomSource::Current().Seed(3);
+    for (int i = 0; i < 50; ++i) RandomSource::Current().Shuffles()();
+    EXPECT_EQ(Draw(), values) << "drawing shuffles moved the numbers";
+}
+
+TEST_F(RandomTest, SeedRestartsTheSequence) {
+    Random::Seed(42);
+    const auto first = Draw();
+    Random::Seed(42);
+    EXPECT_EQ(Draw(), first);
+    Random::Seed(43);
+    EXPECT_NE(Draw(), first);
+}
+
+TEST_F(RandomRanges, IntegerRangeCoversExactlyMinToMaxExclusive) {
     Random::Seed(1);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) seen.insert(Random::Range(-2, 3));
@@ -35,7 +81,7 @@ TEST(Random, IntegerRangeCoversExactlyMinToMaxExclusive) {
     EXPECT_EQ(Random::Range(7, 8), 7);
 }
 
-TEST(Random, FloatRangesStayWithinTheirBounds) {
+TEST_F(RandomRanges, FloatRangesStayWithinTheirBounds) {
     Random::Seed(2);
     struct Case {
         float min, max;

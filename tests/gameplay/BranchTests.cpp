@@ -8,8 +8,8 @@
 #include "gameplay/AuthoringMode.h"
 #include "gameplay/Door.h"
 #include "gameplay/PlayerFixture.h"
-#include "services/AdvertisingNetwork.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/AdvertisingNetwork.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UIBranch.h"
 #include "ui/UIGameplayGroup.h"
 

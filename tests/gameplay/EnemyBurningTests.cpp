@@ -11,7 +11,7 @@
 #include "gameplay/Events.h"
 #include "presentation/MeshFireEffect.h"
 #include "presentation/Performance.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UIKillText.h"
 
 namespace GameplayTests {

@@ -8,7 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/EnemyBehaviourFixture.h"
-#include "services/AdvertisingNetwork.h"
+#include "services/sdk/AdvertisingNetwork.h"
 #include "ui/UIRevive.h"
 
 using namespace Classes::Impl::Gameplay;

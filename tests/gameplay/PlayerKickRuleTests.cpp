@@ -9,7 +9,7 @@
 #include "gameplay/DoorBakedMotion.h"
 #include "gameplay/PlayerFixture.h"
 #include "gameplay/PlayerKick.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UIKickSwipe.h"
 
 using namespace Classes::Impl::Gameplay;

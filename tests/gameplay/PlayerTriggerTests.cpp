@@ -12,7 +12,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/PlayerFixture.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UIBranch.h"
 
 using namespace Classes::Impl::Gameplay;

@@ -9,7 +9,7 @@
 #include "gameplay/EnemyDamageFixture.h"
 #include "presentation/MeshFireEffect.h"
 #include "presentation/Performance.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UIKillText.h"
 
 namespace GameplayTests {

@@ -15,7 +15,7 @@
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Game.h"
-#include "gameplay/GameFixture.h"
+#include "ui/LevelScreensFixture.h"
 #include "gameplay/MapProvider.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
@@ -35,22 +35,10 @@ namespace {
 
 /// A level with a final door and a hostage, the game, the screens' services and the house
 /// network with its promotion screen.
-class RunScreensTest : public GameplayTests::GameFixture {
+class RunScreensTest : public UiTests::LevelScreensFixture {
 protected:
-    RunScreensTest() {
-        WriteResource("BuildMaps/map01", R"({"object": {"components": [{"type": "Map"}], "children": [
-            {"name": "Player", "components": [{"type": "Player"}]},
-            {"name": "Hostage", "components": [{"type": "Enemy", "fields": {"IsHostage": true}}]},
-            {"name": "Exit", "components": [{"type": "Door", "fields": {"IsFinalDoor": true}}]}]}})");
-        WriteResource("BuildMaps/MapBounds", R"({"object": {}})");
-        WriteResource("Catalogue", R"({"asset": "MapProvider", "fields": {"mapTemplateNames": ["map01"],
-                                       "mapRepetableTemplateNames": ["map01"]}})");
-        StartRuntime(content.Path());
-        scene->CreateGameObject("scheduler")->AddComponent<Classes::Core::GameScheduler>();
-        scene->CreateGameObject("world")->AddComponent<Gameplay::World>();
-        game = scene->CreateGameObject("game")->AddComponent<Gameplay::Game>();
-        game->BuiltInMapProvider = runtime->GetResources().LoadAsset<Gameplay::MapProvider>("Catalogue");
-        gameplay = scene->CreateGameObject("gameplay")->AddComponent<UI::UIGameplay>();
+    RunScreensTest()
+        : LevelScreensFixture(R"({"name": "Hostage", "components": [{"type": "Enemy", "fields": {"IsHostage": true}}]})") {
         SDK::IAdvertisingNetwork::SetCurrent(std::make_shared<SDK::HouseAdvertisingNetwork>());
         Engine::GameObject* promotionRoot = scene->CreateGameObject("promotion");
         promotion = scene->CreateGameObject("house")->AddComponent<SDK::HousePromotionScreen>();
@@ -84,8 +72,6 @@ protected:
         Step();
     }
 
-    Gameplay::Game* game = nullptr;
-    UI::UIGameplay* gameplay = nullptr;
     SDK::HousePromotionScreen* promotion = nullptr;
 };
 

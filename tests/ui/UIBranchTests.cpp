@@ -9,7 +9,7 @@
 #include "gameplay/GameFixture.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
-#include "services/AdvertisingNetwork.h"
+#include "services/sdk/AdvertisingNetwork.h"
 #include "ui/UIBranch.h"
 #include "ui/UIGameplayGroup.h"
 

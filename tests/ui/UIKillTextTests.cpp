@@ -8,7 +8,7 @@
 #include "gameplay/ABTestFever.h"
 #include "gameplay/EnemyDamageFixture.h"
 #include "gameplay/Player.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "ui/UIKillText.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <stb_perlin.h>
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/render/RenderList.h"
 
 namespace Engine {
@@ -23,9 +24,17 @@ void VirtualCamera::Visit(FieldVisitor& v) {
     v("Noise", Noise);
 }
 
+namespace {
+/// Activations are counted per runtime: a camera's noise seed follows from its activation, and
+/// a second runtime in the same process must shake its cameras like the first.
+struct VirtualCameraActivations final : RuntimeService {
+    explicit VirtualCameraActivations(Runtime&) {}
+    uint64_t count = 0;
+};
+}  // namespace
+
 void VirtualCamera::OnEnable() {
-    static uint64_t counter = 0;
-    activation = ++counter;
+    activation = ++Runtime::Current().Service<VirtualCameraActivations>().count;
     if (noiseSeed == 0) noiseSeed = float(activation % 97) * 3.7f + 1.3f;
     RenderList<VirtualCamera>::Add(this);
 }

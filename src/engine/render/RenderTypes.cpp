@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderVariantCollection.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextTypewriter.h"
 
@@ -18,6 +19,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register(TypeInfoOf<Camera>());
     TypeRegistry::Register(TypeInfoOf<Light>());
     TypeRegistry::Register(TypeInfoOf<Material>());
+    TypeRegistry::Register(TypeInfoOf<ShaderVariantCollection>());
     TypeRegistry::Register(TypeInfoOf<MeshRenderer>());
     TypeRegistry::Register(TypeInfoOf<Outline>());
     TypeRegistry::Register(TypeInfoOf<ParticleSystem>());

@@ -549,6 +549,16 @@ Renderer::~Renderer() { runtime.RemoveSystem(this); }
 
 bool Renderer::IsReady() const { return impl->ready; }
 
+int Renderer::WarmUpSurfaceShaders(const std::vector<unsigned>& features) {
+    int compiled = 0;
+    for (unsigned f : features) {
+        if (impl->surfacePrograms.count(f)) continue;
+        impl->SurfaceProgram(f);
+        ++compiled;
+    }
+    return compiled;
+}
+
 void Renderer::RunPhase(FramePhase phase, Runtime& rt) {
     if (phase == FramePhase::Render) RenderFrame(rt.GetInput().ScreenSize());
 }

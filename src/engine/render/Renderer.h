@@ -7,6 +7,7 @@
 // UI over everything. Needs a current OpenGL 3.3 (or ES 3.0) context when made and destroyed.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/FrameSystem.h"
 #include "engine/Math.h"
@@ -40,6 +41,10 @@ public:
     PixelImage ReadPixels(int width, int height) const;
     /// The last picture a camera drew into `texture`, or none.
     PixelImage ReadTexture(const RenderTexture& texture) const;
+
+    /// Compiles the surface shader variants with these feature bits now, unless compiled before;
+    /// returns how many were compiled.
+    int WarmUpSurfaceShaders(const std::vector<unsigned>& features);
 
     /// Set up by the context owner: false when the context is not usable (then nothing draws).
     bool IsReady() const;

@@ -14,7 +14,7 @@
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/MapObject.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::Gameplay::Maps {
 namespace {

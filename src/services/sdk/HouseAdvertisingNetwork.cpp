@@ -5,7 +5,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "services/sdk/HousePromotionScreen.h"
 
 namespace Classes::Impl::SDK {

@@ -5,7 +5,7 @@
 //   "house_show" = "fail"          an available ad fails to show and completes at once, unrewarded;
 //   "house_load_seconds" = S       an ad becomes available S real seconds after start-up and
 //                                  after each showing (a slow load; default 0).
-#include "services/AdvertisingNetwork.h"
+#include "services/sdk/AdvertisingNetwork.h"
 
 namespace Classes::Impl::SDK {
 

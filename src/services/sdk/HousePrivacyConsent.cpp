@@ -2,7 +2,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 #include "services/sdk/HouseConsentPanel.h"
 
 namespace Classes::Impl::SDK {

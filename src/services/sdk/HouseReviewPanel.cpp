@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::SDK {
 namespace {

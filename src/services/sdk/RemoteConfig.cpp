@@ -1,4 +1,4 @@
-#include "services/RemoteConfig.h"
+#include "services/sdk/RemoteConfig.h"
 
 #include <nlohmann/json.hpp>
 

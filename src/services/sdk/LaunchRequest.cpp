@@ -1,4 +1,4 @@
-#include "services/LaunchRequest.h"
+#include "services/sdk/LaunchRequest.h"
 
 namespace Classes::Impl::SDK {
 

@@ -1,4 +1,4 @@
-#include "services/AdvertisingNetwork.h"
+#include "services/sdk/AdvertisingNetwork.h"
 
 namespace Classes::Impl::SDK {
 namespace {

@@ -1,0 +1,26 @@
+# Fails when a file under src/${LAYER} includes a header of a game layer. ALLOW is a regular
+# expression for game headers the layer may still include (its own, when it lives inside one).
+#   cmake -DSRC=<src> -DLAYER=engine -P CheckLayerIncludes.cmake
+#   cmake -DSRC=<src> -DLAYER=services/sdk "-DALLOW=services/sdk/" -P CheckLayerIncludes.cmake
+if(NOT SRC OR NOT LAYER)
+  message(FATAL_ERROR "usage: cmake -DSRC=<src> -DLAYER=<folder> [-DALLOW=<regex>] -P CheckLayerIncludes.cmake")
+endif()
+file(GLOB_RECURSE files ${SRC}/${LAYER}/*.h ${SRC}/${LAYER}/*.cpp)
+if(NOT files)
+  message(FATAL_ERROR "no sources under ${SRC}/${LAYER}")
+endif()
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(core|gameplay|ui|presentation|services|app)/")
+  if(ALLOW)
+    list(FILTER lines EXCLUDE REGEX "#[ \t]*include[ \t]*\"(${ALLOW})")
+  endif()
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "${LAYER} includes game code:\n${bad}")
+endif()
+list(LENGTH files count)
+message(STATUS "${LAYER} includes no game code (${count} files checked)")

@@ -823,6 +823,7 @@ def weapon_effects(mats):
         "Shell": casing(e + "Shell", fx["shell"], (0.022, 0.035, 0.022)),
         "Case": casing(e + "Case", fx["brass"], (0.01, 0.02, 0.01)),
     }
+    made["fx"] = fx
     made["Bolt"] = bolt(mats, fx)
     made["HandsFire"] = hands_fire(m, e)
     # A bolt that hits a wall stays in it, turned along the shot.
@@ -969,6 +970,90 @@ def kick_leg():
         state("Idle", idle), state("Kick", kick, [transition("Idle", exit_time=1.0, duration=0.05)])]}])
 
 
+# ---- set pieces: explosions, barrels, loose objects, glass --------------------------------------
+
+PROPS = "Props"
+EXPLOSION = "Effects/Explosion"
+LAYER_DEFAULT = 0
+BLAST_BLOCKERS = BLOCKING_LAYERS
+
+
+def explosion_effect(fx):
+    """The blast of barrels and bombs: a fireball, flames, sparks and smoke, the boom with a
+    camera shake; it kills within 4 units unless a wall or a door is in the way."""
+    root = node("Explosion", id="explosion", components=[
+        {"type": "Classes.Impl.Gameplay.Explosion", "fields": {
+            "Radius": 4, "Lifetime": 3, "BlockingLayers": BLAST_BLOCKERS, "PushForce": 4, "PushUplift": 1,
+            "Feedbacks": {"ref": "explosion", "type": "FeedbackPlayer"}}},
+        {"type": "Engine.AudioSource", "fields": {"Clip": {"asset": "Sounds/Explosion"}, "PlayOnAwake": False}},
+        {"type": "Engine.FeedbackPlayer", "fields": {"Audio": {"ref": "explosion", "type": "AudioSource"},
+                                                      "ShakeAmplitude": 0.8, "ShakeFrequency": 12,
+                                                      "ShakeDuration": 0.35, "HapticDuration": 0.3,
+                                                      "HapticStrength": 1}}],
+        children=[
+            mesh("Fireball", "Sphere", fx["flash"], (0, 0.2, 0), (1.2, 1.0, 1.2)),
+            particles("Fire", fx["flame"], 60, 6, 0.5, 0.6, [1, 0.55, 0.15, 1], cone=80),
+            particles("Sparks", fx["spark"], 30, 11, 0.06, 0.5, [1, 0.85, 0.5, 1], cone=85, gravity=1.0),
+            particles("Smoke", fx["smoke"], 30, 2.2, 0.9, 2.2, [0.3, 0.3, 0.3, 0.7], cone=60, gravity=-0.1)])
+    root["layer"] = LAYER_IGNORE_RAYCAST
+    write(EXPLOSION, {"object": root})
+    return EXPLOSION
+
+
+def explosive_barrel():
+    """A red barrel with a white band: shot, it explodes at its middle; kicked, it flies."""
+    red = material(PROPS + "/Materials/BarrelRed", "#b3221a")
+    band = material(PROPS + "/Materials/BarrelBand", "#e8e4da")
+    root = node("ExplosiveBarrel", id="barrel", components=[
+        {"type": "Classes.Impl.Gameplay.ExplosiveBarrel", "fields": {
+            "Model": {"ref": "barrel/Model"}, "ExplosionTemplate": {"ref": "barrel/Explosion"},
+            "ExplosionAnchor": {"ref": "barrel/Anchor", "type": "Transform"},
+            "KickForwardForce": 18, "KickUpForce": 16}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 4}},
+        {"type": "Engine.CapsuleCollider", "fields": {"center": [0, 0.6, 0], "radius": 0.35, "height": 1.2}}],
+        children=[
+            node("Model", children=[
+                mesh("Drum", "Cylinder", red, (0, 0.6, 0), (0.7, 0.6, 0.7)),
+                mesh("Band", "Cylinder", band, (0, 0.75, 0), (0.72, 0.08, 0.72))],
+                components=[{"type": "Engine.Outline", "fields": {"OutlineColor": [1, 0.8, 0.1, 1], "OutlineWidth": 3}}]),
+            node("Anchor", (0, 0.6, 0)),
+            {"prefab": EXPLOSION, "name": "Explosion", "active": False}])
+    write(PROPS + "/ExplosiveBarrel", {"object": root})
+
+
+def loose_object():
+    """A steel bin: a shot in slow motion flings it at whoever stands in its way."""
+    steel = material(PROPS + "/Materials/BinSteel", "#7d858c")
+    root = node("Bin", components=[
+        {"type": "Classes.Impl.Gameplay.InteractiveObject", "fields": {"OnlyInSlowMo": True}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 2, "drag": 0.1}},
+        {"type": "Engine.BoxCollider", "fields": {"center": [0, 0.4, 0], "size": [0.5, 0.8, 0.5]}}],
+        children=[mesh("Body", "Cylinder", steel, (0, 0.4, 0), (0.5, 0.4, 0.5)),
+                  mesh("Lid", "Cylinder", steel, (0, 0.82, 0), (0.54, 0.03, 0.54))])
+    write(PROPS + "/Bin", {"object": root})
+
+
+def glass_pane():
+    """A pane of glass (a unit cube the map scales) that shatters as the player walks through."""
+    glass = effect_material(PROPS + "/Materials/Glass", [0.7, 0.85, 0.95, 0.35], lit=True)
+    root = node("GlassPane", id="glass", components=[
+        {"type": "Engine.MeshRenderer", "fields": {"Primitive": "Cube", "Material": glass}},
+        {"type": "Engine.BoxCollider"},
+        {"type": "Classes.Impl.Presentation.GlassShatter", "fields": {"Columns": 4, "Rows": 4, "Speed": 3.5}},
+        {"type": "Classes.Impl.Gameplay.Glass", "fields": {"Feedbacks": {"ref": "glass", "type": "FeedbackPlayer"}}},
+        {"type": "Engine.AudioSource", "fields": {"Clip": {"asset": "Sounds/Glass_Break"}, "PlayOnAwake": False}},
+        {"type": "Engine.FeedbackPlayer", "fields": {"Audio": {"ref": "glass", "type": "AudioSource"}}}])
+    root["layer"] = LAYER_DEFAULT
+    write(PROPS + "/GlassPane", {"object": root})
+
+
+def set_pieces(effects_fx):
+    explosion_effect(effects_fx)
+    explosive_barrel()
+    loose_object()
+    glass_pane()
+
+
 def main():
     mats = soldier_materials()
     soldier_prefab(mats)
@@ -982,6 +1067,7 @@ def main():
         weapon_prefab(kind, wmats, effects)
         weapon_controller(kind, common)
     kick_leg()
+    set_pieces(effects["fx"])
     print(f"wrote {len(written)} files under {os.path.normpath(ROOT)}")
 
 

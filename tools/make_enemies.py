@@ -207,6 +207,7 @@ def danger_indicator():
     return [{"name": "DangerAnchor", "id": "dangerAnchor", "position": [0, 2.2, 0]},
             {"name": "DangerIndicator", "id": "danger", "active": False, "position": [0, 2.2, 0],
              "components": [{"type": "Canvas", "fields": {"RenderMode": "WorldSpace"}},
+                            {"type": "Mirrorable"},
                             {"type": "RectTransform", "fields": {"SizeDelta": [0.34, 0.34]}},
                             {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False,
                                                                "BlocksRaycasts": False}}],
@@ -329,6 +330,7 @@ def health_bar():
                                         "Color": [1, 1, 1, 1], "RaycastTarget": False}}]}]}
     return {"name": "Healthbar", "id": "healthbar", "active": False, "position": [0, 2.0, 0], "components": [
         {"type": "Canvas", "fields": {"RenderMode": "WorldSpace"}},
+        {"type": "Mirrorable"},  # reads the right way round in a mirrored level
         {"type": "RectTransform", "fields": {"SizeDelta": [0.6, 0.12]}},
         {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False, "BlocksRaycasts": False}},
         {"type": "UIHealthBar", "fields": {
@@ -418,6 +420,7 @@ def bomber(flt):
         "ExplosiveLookAheadDistance": 1.5,
         "ExplosiveShowBombs": True,
         "ExplosiveKillDistance": 1.8,
+        "ExplosionTemplate": ref("explosion"),
         "ExplosionAnchor": ref(bone_id(body, "mixamorig:Spine1"), "Transform"),
         "ExplosionActiveObjects": [ref("bombs")],
         "BodyRotationSpeed": 300,
@@ -430,7 +433,10 @@ def bomber(flt):
     for key in ("KillAimDuration", "KillAnimatorTrigger", "KillShotDelay", "KillBulletTime", "KillBulletRotation"):
         fields.pop(key)
     fields["Healthbar"] = ref("healthbar", "UIHealthBar")
-    return enemy_prefab(flt, "Bomber", body, fields, (1, 0.55, 0.1, 1), *danger_indicator(), health_bar())
+    # The blast it leaves, next to the player or shot dead (tools/gen_anim_content.py).
+    explosion = {"prefab": "Effects/Explosion", "name": "Explosion", "id": "explosion", "active": False}
+    return enemy_prefab(flt, "Bomber", body, fields, (1, 0.55, 0.1, 1), *danger_indicator(), health_bar(),
+                        explosion)
 
 
 def hostage(flt):

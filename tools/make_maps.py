@@ -58,8 +58,24 @@ def person(name, kind, at, face, idle=None, behind_door=False):
     return {"name": name, "kind": kind, "at": at, "face": face, "idle": idle, "behind_door": behind_door}
 
 
-def room(props, people):
-    return {"props": props, "people": people}
+def room(props, people, pieces=()):
+    return {"props": props, "people": people, "pieces": list(pieces)}
+
+
+# Set pieces (the prefabs of tools/gen_anim_content.py), in room coordinates like the props.
+def barrel(name, at, base=0.0):
+    """A red barrel standing at (x, z), on something `base` high."""
+    return {"name": name, "kind": "barrel", "at": at, "base": base}
+
+
+def loose(name, at, force, hits=()):
+    """A bin at (x, z) that a shot flings with `force`; `hits`: (enemy, delay) knocked down for sure."""
+    return {"name": name, "kind": "loose", "at": at, "force": force, "hits": list(hits)}
+
+
+def glass(name, z, width=2.0, x=0.0):
+    """A pane across the room at `z`, centred on `x`, that the player walks through."""
+    return {"name": name, "kind": "glass", "at": (x, z), "width": width}
 
 
 # The rooms of every map. The first room's enemies wait in the open a few steps ahead (its
@@ -77,17 +93,22 @@ LEVELS = {
               prop("Pallet", (2.9, 0.4, 5.0), (1.6, 0.8, 1.2))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.2), (0.0, 0.0)),
               person("Room2Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0)),
-              person("Room2Guard", "gunman", (-0.55, 1.35), (-0.55, -3.0), behind_door=True)]),
+              person("Room2Guard", "gunman", (-0.55, 1.35), (-0.55, -3.0), behind_door=True)],
+             [glass("Room2Glass", 6.0), loose("Room2Bin", (-1.2, 7.0), (0, 3, 6), [("Room2Enemy1", 0.35)])]),
+        # The crouching gunman hides behind a barrel: the shot at him sets it off, and the blast
+        # takes the other one.
         room([prop("Crate", (-3.0, 0.5, 5.5), (1.0, 1.0, 1.0)),
               prop("Barrels", (3.1, 0.6, 3.5), (0.9, 1.2, 0.9), STEEL)],
              [person("Room3Enemy1", "gunman", (-1.3, 7.8), (0.0, 0.0)),
-              person("Room3Enemy2", "gunman", (1.9, 9.0), (0.0, 0.0), "Crouch")]),
+              person("Room3Enemy2", "gunman", (1.9, 9.0), (0.0, 0.0), "Crouch")],
+             [barrel("Room3Barrel", (1.75, 8.3))]),
     ]),
     "map02": ("Office", (0.78, 0.8, 0.84), (0.42, 0.36, 0.3), False, [
         room([prop("Desk", (-2.6, 0.4, 7.0), (1.8, 0.8, 0.9)),
               prop("Desk2", (2.6, 0.4, 5.0), (1.8, 0.8, 0.9))],
              [person("Room1Enemy1", "gunman", (-2.0, 8.6), (0.0, 1.5)),
-              person("Room1Enemy2", "gunman", (1.0, 10.0), (0.0, 1.5))]),
+              person("Room1Enemy2", "gunman", (1.0, 10.0), (0.0, 1.5))],
+             [glass("Room1Glass", 6.5), loose("Room1Bin", (-2.6, 7.8), (0.5, 3, 5), [("Room1Enemy1", 0.3)])]),
         room([prop("Desk", (-2.6, 0.4, 4.0), (1.8, 0.8, 0.9)),
               prop("Cabinet", (3.5, 1.0, 6.5), (0.8, 2.0, 1.6), (0.6, 0.6, 0.62))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.6), (0.0, 0.0)),
@@ -95,7 +116,8 @@ LEVELS = {
         room([prop("Copier", (-3.2, 0.6, 3.0), (1.0, 1.2, 0.9), (0.8, 0.8, 0.78)),
               prop("Desk", (2.8, 0.4, 4.5), (1.8, 0.8, 0.9))],
              [person("Room3Enemy1", "armoured", (-1.0, 8.6), (0.0, 0.0)),
-              person("Room3Enemy2", "gunman", (2.0, 9.6), (0.0, 0.0))]),
+              person("Room3Enemy2", "gunman", (2.0, 9.6), (0.0, 0.0))],
+             [barrel("Room3Barrel", (0.6, 9.4))]),
         room([prop("Sofa", (-3.2, 0.45, 6.0), (1.0, 0.9, 2.4), (0.35, 0.25, 0.45)),
               prop("Plant", (3.4, 0.7, 3.0), (0.6, 1.4, 0.6), (0.2, 0.45, 0.2))],
              [person("Room4Enemy1", "gunman", (-1.8, 8.6), (0.0, 0.0)),
@@ -106,7 +128,8 @@ LEVELS = {
         room([prop("Van", (-2.9, 1.1, 6.0), (1.8, 2.2, 4.0), (0.75, 0.75, 0.8)),
               prop("Pillar", (3.0, 1.6, 4.5), (0.6, 3.2, 0.6), (0.55, 0.55, 0.58))],
              [person("Room1Enemy1", "gunman", (-1.4, 9.0), (0.0, 1.5)),
-              person("Room1Enemy2", "gunman", (1.6, 10.2), (0.0, 1.5))]),
+              person("Room1Enemy2", "gunman", (1.6, 10.2), (0.0, 1.5))],
+             [barrel("Room1Barrel", (2.5, 9.6)), loose("Room1Bin", (-2.2, 8.4), (2, 3, 4), [("Room1Enemy1", 0.3)])]),
         # a wall across the middle with its open end on the right: the second group waits behind it
         room([prop("Partition", (-1.0, 1.6, 6.4), (6.0, 3.2, 0.3), (0.5, 0.52, 0.55)),
               prop("Car", (-3.0, 0.7, 3.0), (1.4, 1.4, 2.4), (0.6, 0.15, 0.12))],
@@ -118,7 +141,8 @@ LEVELS = {
               prop("Barrier", (2.6, 0.5, 5.0), (2.0, 1.0, 0.3), (0.85, 0.7, 0.1))],
              [person("Room3Enemy1", "armoured", (-0.6, 9.0), (0.0, 0.0)),
               person("Room3Enemy2", "gunman", (-2.2, 8.4), (0.0, 0.0)),
-              person("Room3Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))]),
+              person("Room3Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))],
+             [glass("Room3Glass", 5.5, width=2.4)]),
     ]),
     "map04": ("Rooftop", (0.7, 0.45, 0.35), (0.4, 0.4, 0.42), True, [
         room([prop("Vent", (-3.0, 0.8, 6.0), (1.6, 1.6, 1.6), STEEL),
@@ -141,6 +165,39 @@ LEVELS = {
               person("Room2Enemy2", "armoured", (1.6, 8.6), (0.0, 0.0))]),
     ]),
 }
+# The presentation of each map: its music (tools/make_music.py), its sky preset (none: the
+# environment's default, the outdoor day), whether it starts outside, and what it does on a second
+# entry (repeatable maps are mirrored and lose their ceiling every second time).
+PRESENTATION = {
+    "map01": {"music": "Drive", "preset": "Indoor"},
+    "map02": {"music": "Pressure", "preset": None},
+    "map03": {"music": "Nightfall", "preset": "Night"},
+    "map04": {"music": "Drive", "preset": None, "start_outside": True, "repeat_looks": True},
+    "map05": {"music": "Nightfall", "preset": "Night", "repeat_looks": True},
+}
+# Sky colours, fog and ambient light of the presets under Environment/.
+ENV_PRESETS = {
+    "Indoor": {"SkyTop": [0.55, 0.6, 0.68, 1], "SkyMid": [0.78, 0.78, 0.76, 1], "SkyBottom": [0.36, 0.34, 0.3, 1],
+               "FogColor": [0.5, 0.47, 0.42, 1], "AmbientColor": [0.42, 0.38, 0.34, 1]},
+    "Outdoor": {"SkyTop": [0.2, 0.42, 0.85, 1], "SkyMid": [0.78, 0.86, 0.95, 1], "SkyBottom": [0.32, 0.36, 0.28, 1],
+                "FogColor": [0.68, 0.75, 0.85, 1], "AmbientColor": [0.38, 0.4, 0.46, 1]},
+    "Night": {"SkyTop": [0.02, 0.03, 0.09, 1], "SkyMid": [0.1, 0.12, 0.24, 1], "SkyBottom": [0.03, 0.03, 0.05, 1],
+              "FogColor": [0.06, 0.07, 0.14, 1], "AmbientColor": [0.16, 0.18, 0.3, 1]},
+}
+# The volumes that put the recording character into special states or throw it (they act only
+# while recording; the run keeps what they did): (name, kind, centre (x, y, z) in world
+# coordinates, size, trigger fields).
+SLIDE_START, SLIDE_END = 15.2, 18.8
+JUMP_Z, JUMP_LENGTH, JUMP_HEIGHT = 27.6, 2.2, 0.45
+TRIGGERS = {
+    "map01": [
+        ("SlideZone", (0.0, 1.0, (SLIDE_START + SLIDE_END) / 2), (3.0, 2.0, SLIDE_END - SLIDE_START),
+         {"TriggerType": "PlayerSpecialState", "StateType": "Slide"}),
+        ("JumpPad", (0.0, 0.5, JUMP_Z), (2.4, 1.0, 0.5),
+         {"TriggerType": "PlayerJump", "JumpImpulse": 3.0, "JumpImpulseUp": 4.2}),
+    ],
+}
+TRIGGER_MATERIAL = "BuildMaps/TriggerVolume"
 MAIN_MAPS = ["map01", "map02", "map03"]
 REPEATABLE_MAPS = ["map04", "map05"]
 PLAYER_START = (0.0, 0.0, 1.5)
@@ -159,10 +216,41 @@ def world(index, x, z):
     return (x, room_z(index) + z)
 
 
-def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube"):
+def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube", mesh=None):
+    """A box; with `mesh`, drawn with that unit-cube mesh file of Meshes/ (named so that the
+    ceiling remover knows it)."""
+    shape = {"Mesh": f"Resources/Meshes/{mesh}.obj"} if mesh else {"Primitive": primitive}
     return {"name": name, "position": list(pos), "scale": list(scale), "layer": layer,
-            "components": [{"type": "MeshRenderer", "fields": {"Primitive": primitive, "Color": list(colour) + [1]}},
+            "components": [{"type": "MeshRenderer", "fields": shape | {"Color": list(colour) + [1]}},
                            {"type": "BoxCollider"}]}
+
+
+# Unit cubes under names that say what they are: the ceiling and what hangs from it.
+NAMED_MESHES = ["SM_Bld_Ceiling_01", "SM_Prop_Light_Generic_01"]
+
+
+def unit_cube_obj():
+    corners = [(x, y, z) for x in (-0.5, 0.5) for y in (-0.5, 0.5) for z in (-0.5, 0.5)]
+    lines = ["# a unit cube centred on its origin"] + [f"v {x} {y} {z}" for x, y, z in corners]
+    lines += ["vn 1 0 0", "vn -1 0 0", "vn 0 1 0", "vn 0 -1 0", "vn 0 0 1", "vn 0 0 -1"]
+    # corner index = 4x + 2y + z + 1, each face counter-clockwise seen from outside
+    faces = [((5, 7, 8, 6), 1), ((1, 2, 4, 3), 2), ((3, 4, 8, 7), 3), ((1, 5, 6, 2), 4),
+             ((2, 6, 8, 4), 5), ((1, 3, 7, 5), 6)]
+    lines += ["f " + " ".join(f"{v}//{n}" for v in quad) for quad, n in faces]
+    return "\n".join(lines) + "\n"
+
+
+def ceiling_lights(index):
+    """Two lamp panels under the ceiling, lit from within; they go with the ceiling."""
+    zc = room_z(index) + ROOM_LENGTH / 2
+    lamps = []
+    for k, dz in enumerate((-3.0, 3.0)):
+        lamp = box(f"CeilingLight{k + 1}", (0, WALL_HEIGHT - 0.05, zc + dz), (1.2, 0.06, 0.5), (1.0, 0.96, 0.85),
+                   mesh="SM_Prop_Light_Generic_01")
+        lamp["components"] = lamp["components"][:1]
+        lamp["components"][0]["fields"]["Material"] = {"asset": "Environment/LampPanel"}
+        lamps.append(lamp)
+    return lamps
 
 
 def shell(index, wall, floor):
@@ -173,7 +261,7 @@ def shell(index, wall, floor):
     side = (ROOM_WIDTH - DOOR_WIDTH) / 2
     parts = [
         box("Floor", (0, -0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), floor),
-        box("Ceiling", (0, WALL_HEIGHT + 0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), wall),
+        box("Ceiling", (0, WALL_HEIGHT + 0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), wall, mesh="SM_Bld_Ceiling_01"),
         box("WallLeft", (-half - 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
         box("WallRight", (half + 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
         box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
@@ -182,6 +270,7 @@ def shell(index, wall, floor):
         box("WallFarTop", (0, (DOOR_HEIGHT + LINTEL_GAP + WALL_HEIGHT) / 2, z0 + ROOM_LENGTH),
             (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - LINTEL_GAP, 0.2), wall),
     ]
+    parts += ceiling_lights(index)
     if index == 0:
         parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (ROOM_WIDTH, WALL_HEIGHT, 0.2), wall))
     return parts
@@ -190,6 +279,17 @@ def shell(index, wall, floor):
 def props(index, room_props):
     z0 = room_z(index)
     return [box(name, (c[0], c[1], z0 + c[2]), size, colour) for name, c, size, colour in room_props]
+
+
+def speakers(index):
+    """A pair of loudspeakers high on the side walls of a room, pulsing with the music."""
+    z = room_z(index) + 3.0
+    out = []
+    for side, x in (("Left", -ROOM_WIDTH / 2 + 0.25), ("Right", ROOM_WIDTH / 2 - 0.25)):
+        speaker = box(f"Speaker{side}", (x, WALL_HEIGHT - 0.6, z), (0.4, 0.6, 0.4), (0.12, 0.12, 0.14))
+        speaker["components"].append({"type": "ScaleToBeat", "fields": {"SmoothTime": 0.06, "ValueMlp": 0.6}})
+        out.append(speaker)
+    return out
 
 
 def yaw_towards(at, face):
@@ -229,6 +329,26 @@ def character(map_name, index, p, placeholder, enemy_fields):
     return {"prefab": PREFABS[p["kind"]]} | entry | {"components": [{"type": "Enemy", "fields": enemy_fields(fields)}]}
 
 
+SET_PIECE_PREFABS = {"barrel": "Props/ExplosiveBarrel", "loose": "Props/Bin", "glass": "Props/GlassPane"}
+SET_PIECE_TYPES = {"barrel": "ExplosiveBarrel", "loose": "InteractiveObject", "glass": "Glass"}
+GLASS_HEIGHT = 2.4
+
+
+def set_piece(map_name, index, piece):
+    x, z = world(index, *piece["at"])
+    fields = {"guid": guid(map_name, piece["name"])}
+    entry = {"prefab": SET_PIECE_PREFABS[piece["kind"]], "name": piece["name"], "id": piece["name"],
+             "position": [x, piece.get("base", 0.0), z]}
+    if piece["kind"] == "loose":
+        fields |= {"StartForce": list(piece["force"]),
+                   "ScriptedHits": [{"Target": {"ref": enemy, "type": "Enemy"}, "Delay": delay}
+                                    for enemy, delay in piece["hits"]]}
+    if piece["kind"] == "glass":
+        entry["position"][1] = GLASS_HEIGHT / 2
+        entry["scale"] = [piece["width"], GLASS_HEIGHT, 0.04]
+    return entry | {"components": [{"type": SET_PIECE_TYPES[piece["kind"]], "fields": fields}]}
+
+
 def door(map_name, index):
     z0 = room_z(index)
     name = f"Door{index + 1}"
@@ -248,11 +368,75 @@ def door_sound(door_id):
                                                "Volume": 0.9}})
 
 
+def trigger(map_name, name, centre, size, fields):
+    """A trigger volume with its visualisation (shown only while recording)."""
+    colour = (1.0, 0.85, 0.1) if fields["TriggerType"] == "PlayerJump" else (0.2, 0.8, 1.0)
+    return {"name": name, "id": name, "position": list(centre), "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+        {"type": "PlayerTrigger", "fields": {"guid": guid(map_name, name)} | fields}],
+        "children": [{"name": "Visual", "scale": list(size), "components": [
+            {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": TRIGGER_MATERIAL,
+                                                "Color": list(colour) + [0.35]}}]}]}
+
+
 def death_bullet_feedbacks():
     """The blow of the killing bullet: a feedback player with its sound, under the player."""
     return {"name": "DeathBulletFeedbacks", "components": [
         {"type": "AudioSource", "fields": {"Clip": {"asset": "Sounds/Player_Hit"}, "PlayOnAwake": False}},
         {"type": "FeedbackPlayer", "fields": {"Audio": {"ref": "player/DeathBulletFeedbacks", "type": "AudioSource"}}}]}
+
+
+def bobbing(speed, amount):
+    return {"axisBob": "XY", "speed": speed, "amount": list(amount),
+            "cameraRoll": {"isCameraRolling": False, "rollSpeed": 4.7, "rollAngle": 0.25}}
+
+
+def smoothing(position, rotation, speed):
+    return {"PositionSmooth": position, "RotationSmooth": rotation, "SpeedMlpSmooth": speed}
+
+
+def special_states():
+    """The recording character's moves entered through map triggers: a slide (low, rolled, fast
+    and held in the direction of entry) and wall runs to either side (steered, without gravity)."""
+    slide = {"Type": "Slide", "CanControl": False, "CameraPositionOffset": [0, -0.75, 0], "CameraDutch": 5,
+             "SpeedMlp": 1.7, "HasCustomBobbing": True, "CustomBobbing": bobbing(3.0, (0.01, 0.01)),
+             "InSmoothing": smoothing(0.15, 0.2, 0.1), "OutSmoothing": smoothing(0.3, 0.3, 0.4)}
+    def wall_run(side, roll):
+        return {"Type": side, "CanControl": True, "CameraPositionOffset": [0.15 if roll < 0 else -0.15, 0.1, 0],
+                "CameraDutch": roll, "SpeedMlp": 1.3, "NoGravity": True, "HasCustomBobbing": True,
+                "CustomBobbing": bobbing(9.0, (0.02, 0.05)),
+                "InSmoothing": smoothing(0.2, 0.25, 0.2), "OutSmoothing": smoothing(0.25, 0.3, 0.3)}
+    return [slide, wall_run("WallRunLeft", -14), wall_run("WallRunRight", 14)]
+
+
+def realtime_controller(ref):
+    """The authoring tool's live control (speeds are per second of frame time, see the recorder)."""
+    return {"MouseSensitivity": 120, "WalkSpeed": 200, "RunSpeed": 300, "JumpSpeed": 5.5,
+            "StandBobbing": bobbing(0.0, (0.0, 0.0)), "WalkBobbing": bobbing(7.0, (0.035, 0.03)),
+            "RunBobbing": bobbing(9.0, (0.05, 0.045)),
+            "DefaultNoise": {"FrequencyGain": 1.0, "AmplitudeGain": 0.0, "ConstantNoise": False},
+            "MaxDutch": 2.0, "DutchSmooth": 0.25, "SpecialStates": special_states(),
+            "RecUIRoot": {"ref": "player/RecUI"}, "RecUILabel": ref("RecUI/Label", "Text"),
+            "RecUIStats": ref("RecUI/Stats", "Text"), "RecUIEvents": ref("RecUI/Events", "Text")}
+
+
+def recording_overlay():
+    """What the author sees while recording: a red label, the take's figures and its events."""
+    def rect(anchor, pos, size, pivot):
+        return {"type": "RectTransform", "fields": {"AnchorMin": list(anchor), "AnchorMax": list(anchor),
+                                                     "AnchoredPosition": list(pos), "SizeDelta": list(size),
+                                                     "Pivot": list(pivot)}}
+    def text(content, size, colour, align="UpperLeft"):
+        return {"type": "Text", "fields": {"Content": content, "FontSize": size, "Alignment": align,
+                                           "Color": list(colour) + [1]}}
+    return {"name": "RecUI", "active": False, "components": [{"type": "Canvas", "fields": {"SortOrder": 90}}],
+            "children": [
+                {"name": "Label", "components": [rect((0, 1), (24, -20), (200, 40), (0, 1)),
+                                                 text("REC", 30, (0.95, 0.15, 0.12))]},
+                {"name": "Stats", "components": [rect((0, 1), (110, -24), (900, 36), (0, 1)),
+                                                 text("{0} s   frames {1}   take {2}   state {3}", 22, (1, 1, 1))]},
+                {"name": "Events", "components": [rect((0, 1), (24, -70), (420, 600), (0, 1)),
+                                                  text("{0}  {1} s", 18, (0.9, 0.9, 0.75))]}]}
 
 
 def player_prefab():
@@ -276,7 +460,7 @@ def player_prefab():
             {"type": "PlayerPlaybackController", "fields": {
                 "Trigger": ref("Trigger", "CapsuleCollider"), "PositionSmooth": 0.12, "RotationSmooth": 0.15,
                 "CameraRotationSmooth": 0.18, "CameraDutchSmooth": 0.2, "CameraOffsetSmooth": 0.2}},
-            {"type": "PlayerRealtimeController", "enabled": False}],
+            {"type": "PlayerRealtimeController", "enabled": False, "fields": realtime_controller(ref)}],
         "children": [
             {"name": "CameraPivot", "position": [0, 1.6, 0], "children": [
                 {"name": "Bobber", "components": [{"type": "CameraBobber"}], "children": [
@@ -300,9 +484,10 @@ def player_prefab():
                                                        "height": 1.8}}]},
             {"name": "MainCamera", "tag": "MainCamera", "components": [
                 {"type": "Camera", "fields": {"FieldOfView": 60, "NearClipPlane": 0.05, "FarClipPlane": 200}},
-                {"type": "CameraBrain"}]},
+                {"type": "CameraBrain"}, {"type": "Mirrorable"}]},
             {"name": "Slowmotion", "components": [{"type": "Slowmotion"}]},
-            death_bullet_feedbacks()]}}
+            death_bullet_feedbacks(),
+            recording_overlay()]}}
 
 
 def phase_eye(index):
@@ -353,25 +538,36 @@ def player_instance(map_name):
 
 def map_template(name, placeholder, enemy_fields):
     label, wall, floor, fog, rooms = LEVELS[name]
+    looks = PRESENTATION[name]
+    night = looks["preset"] == "Night"
     children = [
-        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"Intensity": 1.0}}]},
-        {"name": "Environment", "components": [{"type": "RenderSettings", "fields": {
-            "AmbientColor": [0.35, 0.35, 0.4, 1], "Fog": fog, "FogColor": [0.55, 0.58, 0.62, 1], "FogDensity": 0.035}}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {
+            "Intensity": 0.45 if night else 1.0}}]},
         player_instance(name),
     ]
     listed = []
     for i, r in enumerate(rooms):
         people = [character(name, i, p, placeholder, enemy_fields) for p in r["people"]]
+        pieces = [set_piece(name, i, piece) for piece in r["pieces"]]
         d = door(name, i)
         if i == len(rooms) - 1:
             d["components"][0]["fields"]["IsFinalDoor"] = True
         target = coin_target(r["people"])
         coins = [coin(name, i, target)] if target else []
         children += [{"name": f"Room{i + 1}", "components": [{"type": "Room"}],
-                      "children": shell(i, wall, floor) + props(i, r["props"]) + people + coins}, d]
-        listed += [{"ref": p["id"]} for p in people] + [{"ref": c["id"]} for c in coins] + [{"ref": d["id"]}]
-    return {"object": {"components": [{"type": "Map", "fields": {
-        "Label": label, "TimeScale": 1.0, "Fog": fog, "mapObjectsWithAssignedIds": listed}}], "children": children}}
+                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people + pieces + coins}, d]
+        listed += [{"ref": p["id"]} for p in people + pieces + coins] + [{"ref": d["id"]}]
+    fields = {"Label": label, "TimeScale": 1.0, "Fog": fog, "Music": {"asset": "Music/" + looks["music"]},
+              "StartOutside": looks.get("start_outside", False),
+              "MirrorEvery2ndEntry": looks.get("repeat_looks", False),
+              "RemoveCeilingEvery2ndEntry": looks.get("repeat_looks", False),
+              "mapObjectsWithAssignedIds": listed}
+    for name_, centre, size, trigger_fields in TRIGGERS.get(name, []):
+        children.append(trigger(name, name_, centre, size, trigger_fields))
+        listed.append({"ref": name_})
+    if looks["preset"]:
+        fields["CustomEnvPreset"] = {"asset": "Environment/" + looks["preset"]}
+    return {"object": {"components": [{"type": "Map", "fields": fields}], "children": children}}
 
 
 def write(path, document):
@@ -386,5 +582,16 @@ if __name__ == "__main__":
         write(RESOURCES / "BuildMaps" / f"{map_name}.json", map_template(map_name, placeholder, enemy_fields))
     write(RESOURCES / "Player" / "Player.json", player_prefab())
     write(RESOURCES / "BuildMaps" / "MapBounds.json", {"object": {"name": "MapBounds"}})
+    for preset, colours in ENV_PRESETS.items():
+        write(RESOURCES / "Environment" / f"{preset}.json",
+              {"asset": "Classes.Impl.Presentation.EnvPreset", "fields": colours})
+    for mesh in NAMED_MESHES:
+        (RESOURCES / "Meshes").mkdir(parents=True, exist_ok=True)
+        (RESOURCES / "Meshes" / f"{mesh}.obj").write_text(unit_cube_obj())
+    write(RESOURCES / "Environment" / "LampPanel.json", {"asset": "Engine.Material", "fields": {
+        "Color": [1.0, 0.97, 0.88, 1], "Emission": [0.9, 0.86, 0.75, 1], "Lit": False}})
+    write(RESOURCES / "Environment" / "Grass.json", {"asset": "Engine.Material", "fields": {"Color": [0.36, 0.62, 0.26, 1]}})
+    write(RESOURCES / (TRIGGER_MATERIAL + ".json"), {"asset": "Engine.Material", "fields": {
+        "Color": "#ffffff", "Lit": False, "Transparent": True}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {
         "mapTemplateNames": MAIN_MAPS, "mapRepetableTemplateNames": REPEATABLE_MAPS}})

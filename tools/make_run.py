@@ -18,7 +18,8 @@ import json
 import math
 import sys
 
-from make_maps import LEVELS, MAIN_MAPS, PLAYER_START, RESOURCES, ROOM_LENGTH, guid, map_template, world
+from make_maps import (JUMP_HEIGHT, JUMP_LENGTH, JUMP_Z, LEVELS, MAIN_MAPS, PLAYER_START, RESOURCES, ROOM_LENGTH,
+                       TRIGGERS, guid, map_template, world)
 
 FPS = 60
 EYE_HEIGHT = 1.6
@@ -287,7 +288,50 @@ class Sampler:
         return self.w[-1][0]
 
 
-def frames(sampler):
+SLIDE_DROP = 0.75  # how far the eye sinks in a slide (the recorder's slide state)
+SLIDE_DUTCH = 5.0
+SLIDE_EASE = 0.4  # metres over which the eye sinks and rises again
+
+
+class Moves:
+    """What the map's trigger volumes did to the recording character, by its place on the
+    route: slides lower and roll the camera, a jump pad throws it up in an arc."""
+
+    def __init__(self, map_name):
+        self.slides, self.jumps = [], []
+        for _, centre, size, fields in TRIGGERS.get(map_name, []):
+            if fields["TriggerType"] == "PlayerSpecialState" and fields.get("StateType") == "Slide":
+                self.slides.append((centre[2] - size[2] / 2, centre[2] + size[2] / 2))
+            if fields["TriggerType"] == "PlayerJump":
+                self.jumps.append((JUMP_Z, JUMP_Z + JUMP_LENGTH))
+
+    def lift(self, z):
+        for z0, z1 in self.jumps:
+            if z0 <= z <= z1:
+                u = (z - z0) / (z1 - z0)
+                return 4 * JUMP_HEIGHT * u * (1 - u)
+        return 0.0
+
+    def slide(self, z):
+        """0 outside a slide, 1 at its full depth."""
+        for z0, z1 in self.slides:
+            if z0 <= z <= z1 + SLIDE_EASE:
+                u = min(1.0, (z - z0) / SLIDE_EASE, (z1 + SLIDE_EASE - z) / SLIDE_EASE)
+                return u * u * (3 - 2 * u)
+        return 0.0
+
+    def impulse_events(self, frames_):
+        """ImpulseAdded where the route meets a jump pad, ImpulseGrounded where it lands."""
+        out = []
+        for z0, z1 in self.jumps:
+            for z, kind in ((z0, "ImpulseAdded"), (z1, "ImpulseGrounded")):
+                hit = next((f for f in frames_ if f["Position"][2] >= z), None)
+                if hit:
+                    out.append({"Time": hit["Time"], "Type": kind})
+        return out
+
+
+def frames(sampler, moves):
     out, previous = [], None
     count = int(round(sampler.end() * FPS)) + 1
     for index in range(count):
@@ -296,17 +340,22 @@ def frames(sampler):
         forward = sampler.look(t)
         speed = 0.0 if previous is None else math.dist(position, previous) * FPS
         previous = position
+        sliding = moves.slide(position[2])
+        position = (position[0], position[1] + moves.lift(position[2]), position[2])
         out.append({"Index": index, "Time": t, "Position": list(position),
                     "Rotation": list(yaw_rotation(forward)), "CameraRotation": list(look_rotation(forward)),
-                    "CameraOffset": [0, EYE_HEIGHT, 0], "CameraDutch": 0.0,
+                    "CameraOffset": [0, EYE_HEIGHT - SLIDE_DROP * sliding, 0], "CameraDutch": SLIDE_DUTCH * sliding,
                     "BobberParams": WALK_BOB if speed > WALKING_SPEED else STAND_BOB,
                     "NoiseParams": {"FrequencyGain": 1.0, "AmplitudeGain": 0.0, "ConstantNoise": False}})
     return out
 
 
-def run(waypoints, events):
+def run(map_name, waypoints, events):
+    moves = Moves(map_name)
+    frames_ = frames(Sampler(waypoints), moves)
+    events = sorted(events + moves.impulse_events(frames_), key=lambda e: e["Time"])
     return {"Timeline": {"Version": 1, "HasStartWeapon": True, "StartWeapon": "Shotgun", "Events": events,
-                         "DoorsMotions": [], "Frames": frames(Sampler(waypoints))},
+                         "DoorsMotions": [], "Frames": frames_},
             "HasQuestionAtEnd": False, "EndQuestion": {"Text": "Question", "Answers": []}}
 
 
@@ -432,7 +481,7 @@ if __name__ == "__main__":
         failed = failed or bool(problems)
         path = RESOURCES / "Runs" / f"{map_name}.run.json"
         path.parent.mkdir(parents=True, exist_ok=True)
-        document = run(waypoints, events)
+        document = run(map_name, waypoints, events)
         path.write_text(json.dumps(document, separators=(",", ":")) + "\n")
         phase_count = sum(e["Type"] == "SlowMotionIn" for e in events)
         print(f"{path}: {len(document['Timeline']['Frames'])} frames, {waypoints[-1][0]:.1f} s, "

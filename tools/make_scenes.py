@@ -53,10 +53,41 @@ def service(type_name, fields=None):
 
 
 def sfx():
-    """The weapon sounds and the source the shots play on (clips: tools/make_sounds.py)."""
+    """The music and the weapon sounds: the source the shots play on (clips: tools/make_sounds.py)
+    and, on a child, the music source with the lift loop and the slow-motion filter
+    (tools/make_music.py)."""
     return {"name": "Sfx", "id": "sfx", "components": [
         {"type": "AudioSource", "fields": {"PlayOnAwake": False}},
-        {"type": "Sfx", "fields": {"WeaponSource": {"ref": "sfx", "type": "AudioSource"}}}]}
+        {"type": "Sfx", "fields": {
+            "WeaponSource": {"ref": "sfx", "type": "AudioSource"},
+            "MusicSource": {"ref": "sfxMusic", "type": "AudioSource"},
+            "ElevatorMusic": {"asset": "Music/Clips/Lift"}, "ElevatorMusicVoplume": 0.6,
+            "MusicSlowMoMixer": {"asset": "Music/MusicSlowMo"},
+            "MusicCutoffMax": 22000, "MusicCutoffMin": 1200}}],
+        "children": [{"name": "Music", "id": "sfxMusic", "components": [
+            {"type": "AudioSource", "fields": {"PlayOnAwake": False, "Loop": True, "Volume": 0.6}}]}]}
+
+
+def environment():
+    """The scene's sky, fog and ambient light, driven per map by Env (presets: tools/make_maps.py),
+    and the grass field laid in front of a level's final outside door."""
+    grass_material = {"asset": "Environment/Grass"}
+    grass = {"name": "Grass", "id": "grass", "active": False, "children": [
+        {"name": "Mobile", "id": "grassMobile", "children": [
+            {"name": "Field", "position": [0, -0.04, 10], "scale": [40, 0.05, 20], "components": [
+                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": grass_material}}]}]},
+        {"name": "PC", "id": "grassPC", "active": False, "children": [
+            {"name": "Field", "position": [0, -0.04, 10], "scale": [60, 0.05, 30], "components": [
+                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": grass_material}}]}]}]}
+    return {"name": "Env", "components": [
+        {"type": "RenderSettings", "fields": {"AmbientColor": [0.35, 0.35, 0.4, 1], "FogDensity": 0.035,
+                                              "FogColor": [0.55, 0.58, 0.62, 1]}},
+        {"type": "Env", "fields": {
+            "DefaultPreset": {"asset": "Environment/Outdoor"}, "SkyboxStartExposition": 0.35,
+            "GrassStartColor": [0.2, 0.3, 0.16, 1], "ExpositionTween": {"Ease": "OutQuad", "Time": 1.2},
+            "GrassObject": {"ref": "grass"}, "GrassPCVariant": {"ref": "grassPC"},
+            "GrassMobileVariant": {"ref": "grassMobile"}}}],
+        "children": [grass]}
 
 
 def click_feedbacks():
@@ -468,9 +499,11 @@ def main_scene():
         service("FPSCounter"),
         service("ContentPreloader", {"ShadersToWarmup": "Shaders/SurfaceWarmup"}),
         service("Performance"),
+        service("CeilingRemover"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
         {"prefab": "Weapons/Common/BulletImpacts"},
         sfx(),
+        environment(),
         click_feedbacks(),
     ]
     branch_group, branch_ui = branch_screen()

@@ -271,6 +271,27 @@ def ui_tap(rng):
     return mix((0, 1.0, tone), (0, 0.25, decay(highpass(noise(rng, 0.01), 3000), 0.006)))
 
 
+def explosion(rng):
+    """A barrel or a bomb going off: a deep falling boom, a bright crack and a long rumbling tail."""
+    boom = decay(sweep(90, 28, 0.7, 0.08), 0.55)
+    crack = decay(highpass(noise(rng, 0.05), 1500), 0.04)
+    rumble = decay(lowpass(lowpass(noise(rng, 0.7), 600), 600), 0.6, attack=0.01)
+    debris = decay(bandpass(noise(rng, 0.55), 2400, 0.8), 0.4, attack=0.05)
+    return room(mix((0, 1.0, boom), (0, 0.7, crack), (0, 1.8, rumble), (0.08, 0.35, debris)), 0.045, 0.3, 0.05)
+
+
+def glass_break(rng):
+    """A pane bursting: a sharp crack, then a shower of small bright tinkles."""
+    parts = [(0, 0.9, decay(highpass(noise(rng, 0.06), 3000), 0.05))]
+    t, gain = 0.02, 0.7
+    while t < 0.7:
+        tink = modes(rng, 0.12, [(rng.uniform(3000, 5200), 0.06, 1.0), (rng.uniform(6500, 9000), 0.04, 0.5)])
+        parts.append((t, gain, tink))
+        t += rng.uniform(0.015, 0.05)
+        gain *= 0.93
+    return mix(*parts)
+
+
 # Name, maker, seed. The seed keeps every sound the same from run to run.
 SOUNDS = [
     ("Shotgun_Fire_1", lambda r: shotgun(r), 11),
@@ -291,6 +312,8 @@ SOUNDS = [
     ("Casing_Clink", casing_clink, 111),
     ("Armour_Hit", armour_hit, 121),
     ("UI_Tap", ui_tap, 131),
+    ("Explosion", explosion, 141),
+    ("Glass_Break", glass_break, 151),
 ]
 
 

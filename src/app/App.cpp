@@ -1,15 +1,19 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/RecordTool.h"
 #include "app/RunBakeDoors.h"
 #include "app/RunLint.h"
 #include "app/RunPack.h"
 #include "app/StatsReport.h"
 #include "engine/DataDirectory.h"
+#include "app/RunPlot.h"
+#include "app/TakePlayback.h"
 #include "engine/Clock.h"
 #include "engine/EnumNames.h"
 #include "engine/Runtime.h"
@@ -24,6 +28,8 @@ namespace {
 
 /// Frames a headless run plays when no --frames is given (ten seconds of game).
 constexpr int DefaultHeadlessFrames = 600;
+/// A headless recording without --frames stops after ten minutes of frames unless F4 ends it.
+constexpr int RecordingFrameLimit = 60 * 600;
 /// A headless test loop without --frames plays until its first level ends, ten minutes at most.
 constexpr int TestLoopFrameLimit = 60 * 600;
 
@@ -66,21 +72,36 @@ bool LevelEnded() {
     return state == GameState::Finished || state == GameState::Failed;
 }
 
-int RunHeadless(const CommandLine& commandLine) {
+/// What a mode adds to a plain game session: set-up once the session has started (0 to go on,
+/// else the exit code) and the last word before it closes, which lets go of everything that
+/// lives in the session's runtime.
+struct ModeHooks {
+    std::function<int(GameSession&)> prepare;
+    std::function<void()> finish;
+    /// Headless frames when --frames is not given.
+    int headlessFrames = DefaultHeadlessFrames;
+};
+
+int RunHeadless(const CommandLine& commandLine, const ModeHooks& hooks) {
     ProgressPrinter progress;
     GameSession session(commandLine);
     if (!session.Start()) return 1;
+    if (int code = hooks.prepare ? hooks.prepare(session) : 0) {
+        if (hooks.finish) hooks.finish();
+        return code;
+    }
     const bool untilLevelEnd = commandLine.testLoop && !commandLine.frames;
-    int frames = commandLine.frames.value_or(untilLevelEnd ? TestLoopFrameLimit : DefaultHeadlessFrames);
+    int frames = commandLine.frames.value_or(untilLevelEnd ? TestLoopFrameLimit : hooks.headlessFrames);
     while (session.FrameCount() < frames && !session.Runtime().QuitRequested() && !(untilLevelEnd && LevelEnded()))
         session.Frame();
+    if (hooks.finish) hooks.finish();
     session.Finish();
     std::printf("[%6d] done\n", session.FrameCount());
     return 0;
 }
 
 /// The game in a window on the wall clock, until it is closed or --frames have run.
-int RunWindowed(const CommandLine& commandLine) {
+int RunWindowed(const CommandLine& commandLine, const ModeHooks& hooks) {
     GameSession session(commandLine);
     std::string error;
     Engine::DesktopWindow* window = nullptr;
@@ -95,13 +116,40 @@ int RunWindowed(const CommandLine& commandLine) {
             std::fprintf(stderr, "railshot: %s (use --headless to play without a window)\n", error.c_str());
         return 1;
     }
+    if (int code = hooks.prepare ? hooks.prepare(session) : 0) {
+        if (hooks.finish) hooks.finish();
+        return code;
+    }
     int frames = commandLine.frames.value_or(-1);
     if (!commandLine.screenshotFile.empty())
         window->RequestScreenshot(commandLine.screenshotFile, frames > 0 ? frames : 1);
     window->Run(frames);
+    if (hooks.finish) hooks.finish();
     session.Finish();
     if (!commandLine.screenshotFile.empty() && !window->ScreenshotSaved()) return 1;
     return 0;
+}
+
+int RunGame(const CommandLine& commandLine, const ModeHooks& hooks) {
+    return commandLine.headless ? RunHeadless(commandLine, hooks) : RunWindowed(commandLine, hooks);
+}
+
+/// The authoring tool: headless, it records until a take is saved (or --frames run out).
+int RunRecording(const CommandLine& commandLine) {
+    RecordTool tool(commandLine, std::cout, std::cerr);
+    ModeHooks hooks;
+    hooks.prepare = [&](GameSession& session) { return tool.Prepare(session); };
+    hooks.finish = [&] { tool.Finish(); };
+    hooks.headlessFrames = RecordingFrameLimit;
+    return RunGame(commandLine, hooks);
+}
+
+int RunWithTake(const CommandLine& commandLine) {
+    TakePlayback playback(commandLine, std::cerr);
+    ModeHooks hooks;
+    hooks.prepare = [&](GameSession& session) { return playback.Prepare(session); };
+    hooks.finish = [&] { playback.Finish(); };
+    return RunGame(commandLine, hooks);
 }
 
 }  // namespace
@@ -116,7 +164,11 @@ int Main(int argc, char** argv) {
     if (commandLine->tool == "stats")
         return RunStats(commandLine->dataDir.empty() ? Engine::DefaultDataDirectory() : std::filesystem::path(commandLine->dataDir),
                         commandLine->toolOutput, std::cout);
-    return commandLine->headless ? RunHeadless(*commandLine) : RunWindowed(*commandLine);
+    if (commandLine->tool == "run-plot")
+        return RunPlot(commandLine->toolFiles.front(), commandLine->toolMap, commandLine->toolOutput, std::cout);
+    if (!commandLine->authoring.recordMap.empty()) return RunRecording(*commandLine);
+    if (TakePlayback::IsRequested(*commandLine)) return RunWithTake(*commandLine);
+    return RunGame(*commandLine, {});
 }
 
 }  // namespace Classes::App

@@ -3,14 +3,37 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "core/CrossSession.h"
+
 namespace Classes::App {
+namespace {
+
+void AddAuthoringOptions(CLI::App& app, CommandLine::Authoring& a) {
+    CLI::Option* record =
+        app.add_option("--record", a.recordMap, "the authoring tool: live control and recording of a run on MAP");
+    app.add_option("--out", a.outFile, "with --record: the run file to write (default DATA-DIR/takes/MAP-takeN.run.json)")
+        ->needs(record);
+    CLI::Option* answerOf =
+        app.add_option("--answer-of", a.answerOf, "with --record: record the run of an answer, continuing run FILE")
+            ->needs(record);
+    app.add_option("--answer", a.answerText, "with --answer-of: the label of that answer")->needs(answerOf);
+    app.add_option("--branch", a.branchGuid, "with --record: record the run of the branch of map object GUID")
+        ->needs(record);
+    CLI::Option* run = app.add_option("--run", a.runFile, "play this run (a take) instead of each map's own");
+    app.add_option("--map", a.mapName, "play map NAME (BuildMaps/NAME) instead of the stored level")
+        ->excludes(record);
+    run->excludes(record);
+}
+
+}  // namespace
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode) {
     CommandLine c;
     CLI::App app{"Railshot: a first-person rail shooter and the authoring tool of its runs"};
     app.add_flag("--headless", c.headless, "no window and no audio device, on the virtual clock");
     app.add_option("--frames", c.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--level", c.level, "store N as the level number before start-up")->check(CLI::NonNegativeNumber);
+    app.add_option("--level", c.level, "store N as the level number before start-up")
+        ->check(CLI::Range(0, Core::CrossSession::MaxLevelNumber));
     app.add_option("--trace", c.traceFile, "write every hub event as a JSON line to FILE");
     app.add_option("--data-dir", c.dataDir, "where the settings store, user art and reports live");
     app.add_option("--input", c.inputFile, "scripted input (taps, drags, keys at frame numbers)");
@@ -33,9 +56,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                  "the test lab's launch request: the game plays itself (headless: until the first level ends)");
     app.add_option("--scenario", c.scenario,
                    "the test lab's scenario with --test-loop: 1 as stored, 2 effects off, 3 from the 16th level");
-    app.add_option("--record", c.recordMap, "the authoring tool: live control and recording of a run on MAP");
     app.add_option("--seed", c.seed,
                    "start the random generators from N (headless default: a fixed seed; a window: a fresh one)");
+    AddAuthoringOptions(app, c.authoring);
     app.add_flag("-v,--verbose", c.verbose, "print information lines of the log too");
     CLI::App* lint = app.add_subcommand("run-lint", "check recorded run files; exit code 1 when any problem is found");
     lint->add_option("files", c.toolFiles, "run files (.run.json or .run)")->required();
@@ -48,6 +71,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     CLI::App* stats = app.add_subcommand("stats", "summarise the analytics of the data folder, with charts");
     stats->add_option("-o,--output", c.toolOutput, "write the report as a self-contained page (.html) or a picture (.png)");
     stats->fallthrough();  // --data-dir after the command name
+    CLI::App* plot = app.add_subcommand("run-plot", "draw a run from above on its map as a PNG picture");
+    plot->add_option("file", c.toolFiles, "the run file (.run.json or .run)")->required()->expected(1);
+    plot->add_option("--map", c.toolMap, "the map NAME the run belongs to (BuildMaps/NAME)")->required();
+    plot->add_option("-o,--output", c.toolOutput, "the PNG file to write")->required();
     app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);
@@ -59,6 +86,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     if (pack->parsed()) c.tool = "run-pack";
     if (bake->parsed()) c.tool = "run-bake-doors";
     if (stats->parsed()) c.tool = "stats";
+    if (plot->parsed()) c.tool = "run-plot";
     for (const auto& pair : remote) {
         auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {

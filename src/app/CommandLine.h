@@ -23,11 +23,21 @@ struct CommandLine {
     std::string remoteConfigFile;
     bool testLoop = false;
     std::optional<int> scenario;
-    std::string recordMap;
     bool verbose = false;
     /// Where the random generators start; unset: a fixed seed headless, a fresh one in a window.
     std::optional<uint32_t> seed;
-    /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors" or "stats", with its files and options.
+    /// The authoring tool (--record MAP) and playing a take (--run FILE, --map NAME).
+    struct Authoring {
+        std::string recordMap;
+        std::string outFile;
+        std::string answerOf;
+        std::string answerText;
+        std::string branchGuid;
+        std::string runFile;
+        std::string mapName;
+    } authoring;
+    /// A tool instead of the game: "run-lint", "run-pack", "run-bake-doors", "run-plot" or
+    /// "stats", with its files and options.
     std::string tool;
     std::vector<std::string> toolFiles;
     std::string toolMap;

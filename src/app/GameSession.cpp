@@ -18,6 +18,7 @@
 #include "gameplay/maps/Map.h"
 #include "gameplay/Collectable.h"
 #include "gameplay/WeaponUnlocks.h"
+#include "presentation/Mirrorable.h"
 #include "services/MapFPSCounter.h"
 #include "services/sdk/AnalyticsFileSink.h"
 #include "services/sdk/AnalyticsRecordLine.h"
@@ -96,6 +97,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
 
     if (platform && !platform(*runtime)) return false;
     Impl::Gameplay::Maps::Map::CaptureDefaultGravity(Engine::Physics::gravity());
+    Impl::Presentation::Mirrorable::InitializeMirroring();
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(runtime->FindService<Engine::DebugConsole>());
     Impl::Gameplay::Collectable::Startup(runtime->FindService<Engine::DebugConsole>());

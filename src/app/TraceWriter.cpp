@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Clock.h"
+#include "engine/Component.h"
 #include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -48,8 +49,17 @@ void AddArgument(Json&, const Engine::RaycastHit&) {}
 void AddArgument(Json&, IWeaponHitReceiver*) {}
 void AddArgument(Json&, const void*) {}
 void AddArgument(Json&, Collectable*) {}
+/// The kind of any other killer, by its type's name: "Explosion", "InteractiveObject"...
+std::string HitSourceName(const Engine::Object& source) {
+    const auto* component = dynamic_cast<const Engine::Component*>(&source);
+    if (!component) return "Object";
+    const std::string_view full = component->GetTypeInfo().name;
+    const size_t dot = full.rfind('.');
+    return std::string(dot == std::string_view::npos ? full : full.substr(dot + 1));
+}
 /// What killed the enemy: "Weapon" (with the weapon type), "Door" (with the door's guid), "Kick"
-/// (the player's), "Player" (an execution, a cancelled kill), "Self" (its own explosion) or "None".
+/// (the player's), "Player" (an execution, a cancelled kill), "Self" (its own explosion), the kind
+/// of any other killer, or "None".
 void AddHitSource(Json& line, const Enemy& enemy) {
     Engine::Object* source = enemy.HitSource();
     if (auto* weapon = dynamic_cast<Weapon*>(source)) {
@@ -62,8 +72,10 @@ void AddHitSource(Json& line, const Enemy& enemy) {
         line["source"] = "Kick";
     } else if (dynamic_cast<Player*>(source)) {
         line["source"] = "Player";
+    } else if (source == &enemy) {
+        line["source"] = "Self";
     } else {
-        line["source"] = source == &enemy ? "Self" : "None";
+        line["source"] = source ? HitSourceName(*source) : "None";
     }
 }
 void AddArgument(Json& line, Enemy* enemy) {

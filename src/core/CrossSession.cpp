@@ -4,7 +4,7 @@ namespace Classes::Core {
 namespace {
 
 struct Values {
-    CrossSessionValue<int32_t> levelNumber{"LevelNumber", 0};
+    CrossSessionValue<int32_t> levelNumber{"LevelNumber", 0, 0, CrossSession::MaxLevelNumber};
     CrossSessionValue<bool> isHapticEnabled{"IsHapticEnabled", true};
     CrossSessionValue<bool> isSoundEnabled{"IsSoundEnabled", true};
     CrossSessionValue<bool> isMusicEnabled{"IsMusicEnabled", true};

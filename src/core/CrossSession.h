@@ -6,7 +6,12 @@ namespace Classes::Core {
 
 class CrossSession {
 public:
-    /// Zero-based number of the level to play (default 0).
+    /// The highest level number kept: far beyond any player, and far enough below the 32-bit
+    /// limit that the next level, the shown "level + 1" and the catalogue's cycling never
+    /// overflow.
+    static constexpr int32_t MaxLevelNumber = 999'999;
+
+    /// Zero-based number of the level to play (default 0), within 0..MaxLevelNumber.
     static CrossSessionValue<int32_t>& LevelNumber();
     static CrossSessionValue<bool>& IsHapticEnabled();  ///< default true
     static CrossSessionValue<bool>& IsSoundEnabled();   ///< default true

@@ -52,4 +52,12 @@ void ReportNotText(std::string_view key) {
     Engine::Log::Error("Persistent value {}: the store holds a number, not text; using the default", key);
 }
 
+void ReportOutOfBounds(std::string_view key, std::string_view text, std::string_view used) {
+    Engine::Log::Error("Persistent value {}: stored number {} is out of range; using {}", key, text, used);
+}
+
+void ReportWriteOutOfBounds(std::string_view key, std::string_view written, std::string_view used) {
+    Engine::Log::Warning("Persistent value {}: {} is out of range; keeping {}", key, written, used);
+}
+
 }  // namespace Classes::Core::CrossSessionText

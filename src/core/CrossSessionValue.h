@@ -34,6 +34,10 @@ std::optional<bool> ReadBool(std::string_view text);
 void ReportUnreadable(std::string_view key, std::string_view text, std::string_view expected);
 /// Logs one error: the key holds a number instead of text.
 void ReportNotText(std::string_view key);
+/// Logs one error: the stored number lies outside the value's bounds and reads as `used`.
+void ReportOutOfBounds(std::string_view key, std::string_view text, std::string_view used);
+/// Logs one warning: a write outside the value's bounds keeps `used` instead.
+void ReportWriteOutOfBounds(std::string_view key, std::string_view written, std::string_view used);
 
 /// An enumeration member is written by name; values without a name by number.
 template <typename E>
@@ -57,6 +61,10 @@ std::optional<E> ReadEnum(std::string_view text) {
 }
 }  // namespace CrossSessionText
 
+/// Types that may carry inclusive bounds.
+template <typename T>
+concept CrossSessionBoundedType = std::same_as<T, int32_t> || std::same_as<T, float>;
+
 template <typename T>
 class CrossSessionValue {
 public:
@@ -65,6 +73,13 @@ public:
 
     CrossSessionValue(std::string_view name, T defaultValue)
         : storeKey(std::string(StoreKeyPrefix) + std::string(name)), defaultValue(std::move(defaultValue)) {}
+    /// A number kept within [minValue, maxValue]: stored text outside them reads as the nearer
+    /// bound (reported once a run), and a write outside them keeps the nearer bound (reported).
+    CrossSessionValue(std::string_view name, T defaultValue, T minValue, T maxValue)
+        requires CrossSessionBoundedType<T>
+        : CrossSessionValue(name, defaultValue) {
+        bounds = Bounds{minValue, maxValue};
+    }
 
     const std::string& StoreKey() const { return storeKey; }
     const T& DefaultValue() const { return defaultValue; }
@@ -90,9 +105,29 @@ public:
     /// Keeps the value for the rest of the run and puts its text in the store (when there is one;
     /// the engine decides when the store reaches the device).
     /// Forgets the in-memory copy, as a restart would (tests play several runs in one process).
-    void ForgetWrittenValue() { cachedValue.reset(); }
+    void ForgetWrittenValue() {
+        cachedValue.reset();
+        boundsReported = false;
+    }
+
+    /// The value brought within the bounds (unchanged without bounds).
+    T Clamped(T value) const
+        requires CrossSessionBoundedType<T>
+    {
+        if (!bounds) return value;
+        if (value < bounds->min) return bounds->min;
+        if (value > bounds->max) return bounds->max;
+        return value;
+    }
+    bool HasBounds() const { return bounds.has_value(); }
 
     void SetValue(T value) {
+        if constexpr (CrossSessionBoundedType<T>) {
+            if (T kept = Clamped(value); bounds && kept != value) {
+                CrossSessionText::ReportWriteOutOfBounds(storeKey, ToText(value), ToText(kept));
+                value = kept;
+            }
+        }
         cachedValue = std::move(value);
         if constexpr (IsValidType) {
             if (auto* store = Engine::KeyValueStore::Current()) store->SetString(storeKey, ToText(*cachedValue));
@@ -133,13 +168,28 @@ private:
             CrossSessionText::ReportUnreadable(storeKey, text, ExpectedForm());
             reportedText = text;
         }
+        if constexpr (CrossSessionBoundedType<T>) {
+            if (value && bounds && Clamped(*value) != *value) {
+                // Once a run: reads consult the store until the next write, and some are made
+                // every frame.
+                if (!boundsReported) CrossSessionText::ReportOutOfBounds(storeKey, text, ToText(Clamped(*value)));
+                boundsReported = true;
+                value = Clamped(*value);
+            }
+        }
         return value;
     }
+
+    struct Bounds {
+        T min, max;
+    };
 
     std::string storeKey;
     T defaultValue;
     std::optional<T> cachedValue;  // set by the first write of the run
     mutable std::optional<std::string> reportedText;  // the unreadable text last logged
+    std::optional<Bounds> bounds;
+    mutable bool boundsReported = false;
 };
 
 }  // namespace Classes::Core

@@ -1,12 +1,23 @@
 #include "core/GameScheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Clock.h"
+#include "engine/Scene.h"
 
 namespace Classes::Core {
 namespace {
 constexpr float ImmediateDelay = 0.001f;
+}
+
+GameScheduler* GameScheduler::Owner() {
+    GameScheduler* scheduler = Instance();
+    Engine::Scene* active = Engine::Runtime::Current().Scenes().GetActiveScene();
+    if (!Engine::IsAlive(scheduler) || !active || scheduler->gameObject().GetScene() == active) return scheduler;
+    for (const auto& root : active->Roots())
+        if (GameScheduler* own = root->GetComponentInChildren<GameScheduler>()) return own;
+    return scheduler;
 }
 
 float GameScheduler::Clock(bool realTime) {
@@ -14,7 +25,7 @@ float GameScheduler::Clock(bool realTime) {
 }
 
 GameScheduler::Handle GameScheduler::Schedule(float delay, DelayedEvent::Action callback, bool realTime) {
-    GameScheduler* scheduler = Instance();
+    GameScheduler* scheduler = Owner();
     if (!Engine::IsAlive(scheduler)) return nullptr;
     if (!scheduler->IsActiveAndEnabled()) return nullptr;
     if (std::abs(delay) < ImmediateDelay) {
@@ -31,7 +42,7 @@ GameScheduler::Handle GameScheduler::Schedule(float delay, DelayedEvent::Action 
 }
 
 GameScheduler::Handle GameScheduler::Schedule(float delay, DelayedEvent::ArgAction callback, std::any arg) {
-    GameScheduler* scheduler = Instance();
+    GameScheduler* scheduler = Owner();
     if (!Engine::IsAlive(scheduler)) return nullptr;
     if (std::abs(delay) < ImmediateDelay) {
         if (callback) callback(arg);
@@ -54,16 +65,18 @@ void GameScheduler::ScheduleInNextFrame(std::function<void()> action, int frames
         if (action) action();
         return;
     }
-    GameScheduler* scheduler = Instance();
+    GameScheduler* scheduler = Owner();
     Engine::Runtime::Current().AtEndOfFrame(std::move(action), frames, &scheduler->gameObject());
 }
 
 void GameScheduler::Cancel(Handle& delayedEvent) {
     if (!delayedEvent) return;
-    GameScheduler* scheduler = Instance();
-    auto& list = scheduler->activeEvents;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (*it == delayedEvent) {
+    // The event may still wait in the first scene's scheduler, scheduled before the scene that
+    // stays became active.
+    for (GameScheduler* scheduler : {Owner(), Instance()}) {
+        if (!Engine::IsAlive(scheduler)) continue;
+        auto& list = scheduler->activeEvents;
+        if (auto it = std::find(list.begin(), list.end(), delayedEvent); it != list.end()) {
             list.erase(it);
             delayedEvent.reset();
             return;

@@ -1,6 +1,8 @@
 #pragma once
 // Delayed actions on the scaled game clock or the real-time clock, and actions at the end of
-// a later frame. Gameplay code uses it instead of timers or threads for all delayed work.
+// a later frame. Gameplay code uses it instead of timers or threads for all delayed work. The
+// first scene has a scheduler of its own; once the scene that stays is active, its scheduler
+// takes everything new.
 #include <any>
 #include <functional>
 #include <memory>
@@ -42,6 +44,9 @@ protected:
     void OnDisable() override { activeEvents.clear(); }
 
 private:
+    /// The scheduler that keeps what is scheduled now: the active scene's own when it has one,
+    /// so that work scheduled while the first scene is still loaded does not end with it.
+    static GameScheduler* Owner();
     static float Clock(bool realTime);
     void Execute(size_t index);
 

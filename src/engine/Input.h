@@ -96,6 +96,11 @@ public:
     Event<const Finger&> OnFingerDown;
     Event<const Finger&> OnFingerUp;
 
+    /// Asks the platform to capture the mouse (hidden cursor, motion reported as the "Mouse X"
+    /// and "Mouse Y" axes without limit); headless runs ignore it.
+    void SetCursorLocked(bool locked) { cursorLocked = locked; }
+    bool CursorLocked() const { return cursorLocked; }
+
     /// Asked when a finger goes down: is this screen point over a widget that takes touches?
     std::function<bool(Vector2)> IsOverGui;
 
@@ -110,6 +115,7 @@ private:
     std::vector<int> downThisFrame, upThisFrame;
     std::set<std::string> held, pressed, released;
     std::map<std::string, float, std::less<>> axes;
+    bool cursorLocked = false;
 };
 
 }  // namespace Engine

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -29,6 +30,8 @@
 #include "gameplay/EnemyKick.h"
 #include "gameplay/EnemyRagdoll.h"
 #include "gameplay/Events.h"
+#include "gameplay/Explosion.h"
+#include "gameplay/InteractiveObject.h"
 #include "gameplay/Game.h"
 #include "gameplay/HostageCameraMotion.h"
 #include "gameplay/IKick.h"
@@ -320,7 +323,7 @@ Presentation::BloodEffect* Enemy::PlayBloodFX(Engine::Vector3 position, Engine::
     const Engine::Prefab* source =
         customTemplate ? customTemplate : (isDeathHit ? HitFirstBloodTemplate : HitAdditionalBloodTemplate).get();
     if (!source || !source->Root()) return nullptr;
-    Engine::GameObject* effect = Engine::Instantiate(*source->Root());
+    Engine::GameObject* effect = &Maps::MapSessionObject::Mark(*Engine::Instantiate(*source->Root()));
     effect->transform().SetLocalScale(effect->transform().localScale() * scaleMlp);
     SetEffectTimeScale(*effect, HitBloodTimeScale);
     auto* blood = effect->GetComponent<Presentation::BloodEffect>();
@@ -373,8 +376,9 @@ void Enemy::PlayHeadshotEffects(Engine::Object* source) {
     }
     const Engine::Transform* anchor = HeadshotFXAnchor.Get();
     if (!NoBlood() && anchor && HeadshotFXTemplate && HeadshotFXTemplate->Root()) {
-        Engine::GameObject* fx = Engine::Instantiate(*HeadshotFXTemplate->Root(), anchor->position(), anchor->rotation());
-        if (auto* blood = fx->GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
+        Engine::GameObject& fx = Maps::MapSessionObject::Mark(
+            *Engine::Instantiate(*HeadshotFXTemplate->Root(), anchor->position(), anchor->rotation()));
+        if (auto* blood = fx.GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
     }
 }
 
@@ -397,9 +401,9 @@ void Enemy::PlayComicDeathEffect() {
     const Engine::Transform* anchor = HitShitAnchor.Get();
     if (!state || !anchor || !HitShitBloodFXTemplate || !HitShitBloodFXTemplate->Root()) return;
     if (Engine::Random::Value() > state->LaunchShitProbability) return;
-    Engine::GameObject* fx = Engine::Instantiate(*HitShitBloodFXTemplate->Root(), anchor->position(),
-                                                 Engine::Rotation::LookRotation(anchor->forward()));
-    if (auto* blood = fx->GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
+    Engine::GameObject& fx = Maps::MapSessionObject::Mark(*Engine::Instantiate(
+        *HitShitBloodFXTemplate->Root(), anchor->position(), Engine::Rotation::LookRotation(anchor->forward())));
+    if (auto* blood = fx.GetComponent<Presentation::BloodEffect>()) SetupBlood(*blood, true);
 }
 
 // ---- damage: death ----------------------------------------------------------------------------------
@@ -425,9 +429,11 @@ void Enemy::DieInternal(Engine::Rigidbody* body, Engine::Vector3 push, Engine::V
     PlayComicDeathEffect();
     if (Usable* usable = Usable::Around(gameObject())) usable->OnUserDead(&gameObject());
     if (IsHostage && !PlayerCanKillHostage().Value()) StartHostageCamera();
-    if (IsExplosiveAction && ExplosiveShowBombs)
+    if (IsExplosiveAction && ExplosiveShowBombs) {
         for (const auto& bomb : ExplosionActiveObjects)
             if (Engine::GameObject* b = bomb.Get()) b->SetActive(false);
+        SpawnBomberExplosion();
+    }
     if (DestroyAfterDeath && !IsHostage) HideLater();
     OnDeath.Raise(this);
     Events::OnEnemyKill(this);
@@ -449,7 +455,7 @@ void Enemy::DropPistol() {
     if (auto* body = pistol->GetComponent<Engine::Rigidbody>())
         EnemyRagdoll::DropIntoWorld(*body);
     else
-        pistol->SetParent(nullptr, true);
+        Maps::MapSessionObject::DetachIntoWorld(*pistol);
 }
 
 void Enemy::DismemberBodyParts() {
@@ -532,14 +538,16 @@ void Enemy::DieFromImpact(Engine::Rigidbody* body, Engine::Vector3 push, Engine:
     DieInternal(body, push, body ? body->transform().position() : transform().position(), source, false);
 }
 
+Engine::Vector3 Enemy::DoorBloodDirection() const {
+    const float turn = static_cast<float>(Engine::Random::Range(0, 180));
+    return Engine::Rotation::Rotate(Engine::Rotation::AngleAxis(turn, Engine::Vec3::Up), transform().forward());
+}
+
 void Enemy::OnDoorHit(Door& door, Engine::Rigidbody* attachedRigidbody, Engine::Vector3, Engine::Vector3) {
     if (DoorInvincible || ContainsIgnoringCase(IdleState, "door") || isDead) return;
     // Without a body to push (an enemy without a ragdoll) the door still kills.
     Engine::Rigidbody* body = attachedRigidbody ? attachedRigidbody : ExplosionHitRigidbody.Get();
-    const Engine::Vector3 forward = transform().forward();
-    const float turn = static_cast<float>(Engine::Random::Range(0, 180));
-    const Engine::Vector3 bloodDirection = Engine::Rotation::Rotate(Engine::Rotation::AngleAxis(turn, Engine::Vec3::Up), forward);
-    DieFromImpact(body, -forward * DoorHitForce * HitForceGlobalMlp, bloodDirection, &door);
+    DieFromImpact(body, -transform().forward() * DoorHitForce * HitForceGlobalMlp, DoorBloodDirection(), &door);
     if (HeadshotDN && HeadshotDN->Root())
         Presentation::DamageNumber::Spawn(*HeadshotDN->Root(), HeadPosition(), DoorDamageNumberText, DoorDamageNumberColor);
 }
@@ -553,6 +561,21 @@ void Enemy::OnKickHit(IKick& kick) {
     if (Engine::Vec::Magnitude(away) > KickMaxDistance) return;
     DieFromImpact(ExplosionHitRigidbody.Get(), Engine::Vec::Normalized(away) * KickHitForce * HitForceGlobalMlp,
                   Engine::Vec::Normalized(-away), dynamic_cast<Engine::Object*>(&kick));
+}
+
+void Enemy::OnExplosion(Explosion& explosion) {
+    if (isDead || IsHostage) return;
+    const Engine::Vector3 away = Flattened(transform().position() - explosion.transform().position());
+    Engine::Rigidbody* body = ExplosionHitRigidbody.Get();
+    DieFromImpact(body, away * ExplosionHitForce * HitForceGlobalMlp, Engine::Vec::Normalized(-away), &explosion);
+    StartBurning();
+}
+
+void Enemy::OnInteractiveObjectCollision(InteractiveObject& object, const Engine::Collision* collision) {
+    if (isDead) return;
+    const Engine::Vector3 impulse = collision ? collision->impulse : Engine::Vec3::Zero;
+    DieFromImpact(ExplosionHitRigidbody.Get(), impulse * KickHitForce * HitForceGlobalMlp, DoorBloodDirection(),
+                  &object);
 }
 
 // ---- hostage ------------------------------------------------------------------------------------------
@@ -659,8 +682,7 @@ void Enemy::PlaceHostageCamera() {
     Engine::GameObject* followed = HostageCameraFollowRenderer.Get();
 
     Engine::GameObject& cameraObject = camera->gameObject();
-    if (!cameraObject.GetComponent<Maps::MapSessionObject>()) cameraObject.AddComponent<Maps::MapSessionObject>();
-    cameraObject.SetParent(nullptr, true);
+    Maps::MapSessionObject::DetachIntoWorld(cameraObject);
     cameraObject.SetActive(true);
     camera->SetEnabled(true);
     if (Player::IsExist())
@@ -951,14 +973,19 @@ void Enemy::UpdateBomberExplosion() {
         gameObject().SetActive(false);
         return;
     }
-    // Exploding once: the explosion itself ends the bomber.
+    SpawnBomberExplosion();
+    const PlayerPlaybackController* playback = player.PlaybackController();
+    if (!playback || !playback->IsPaused()) player.Die(this);
+}
+
+void Enemy::SpawnBomberExplosion() {
+    // A bomber explodes once, whether next to the player or shot dead.
+    if (isExploded) return;
     isExploded = true;
     if (Engine::GameObject* explosion = ExplosionTemplate.Get()) {
         const Engine::Transform& at = ExplosionAnchor ? *ExplosionAnchor : transform();
-        Engine::Instantiate(*explosion, at.position(), at.rotation())->SetActive(true);
+        Explosion::Spawn(*explosion, at.position(), at.rotation());
     }
-    const PlayerPlaybackController* playback = player.PlaybackController();
-    if (!playback || !playback->IsPaused()) player.Die(this);
 }
 
 // ---- behaviour: visibility, culling and dance -------------------------------------------------------

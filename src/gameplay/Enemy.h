@@ -26,6 +26,8 @@
 #include "gameplay/EnemyTapHelper.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/IDoorHitReceiver.h"
+#include "gameplay/IExplosionHitReceiver.h"
+#include "gameplay/IInteractiveObjectHitReceiver.h"
 #include "gameplay/IKickHitReceiver.h"
 #include "gameplay/IWeaponArrowInjectable.h"
 #include "gameplay/IWeaponHitReceiver.h"
@@ -61,6 +63,8 @@ class Enemy : public Maps::MapObject,
               public IWeaponHitReceiver,
               public IDoorHitReceiver,
               public IKickHitReceiver,
+              public IExplosionHitReceiver,
+              public IInteractiveObjectHitReceiver,
               public IWeaponArrowInjectable,
               public Engine::RootMotionReceiver {
     RAILSHOT_TYPE(Enemy, "Classes.Impl.Gameplay.Enemy")
@@ -254,7 +258,8 @@ public:
     bool IsDeadWithHeadshot() const { return headshotKill; }
     /// Real time of death.
     float DeadTime() const { return deadTime; }
-    /// What caused the death (a Weapon, Door, kick, the Player, or the enemy itself); null
+    /// What caused the death (a Weapon, Door, Explosion, kick, InteractiveObject, the Player, or
+    /// the enemy itself); null
     /// while alive or when it is gone.
     Engine::Object* HitSource() const { return hitSource.Get(); }
     /// The name of the body's part that took the killing push ("Head", "Spine"...); empty while
@@ -290,6 +295,10 @@ public:
     void OnDoorHit(Door& door, Engine::Rigidbody* attachedRigidbody, Engine::Vector3 point,
                    Engine::Vector3 normal) override;
     void OnKickHit(IKick& kick) override;
+    /// Killed by a blast (never a hostage), pushed away from its centre; it starts to burn.
+    void OnExplosion(Explosion& explosion) override;
+    /// Knocked down by a flying loose object (hostages too).
+    void OnInteractiveObjectCollision(InteractiveObject& object, const Engine::Collision* collision) override;
     /// Leaves the bolt in the hit body part; the first bolt after death is the active one.
     bool InjectArrow(Weapon& weapon, WeaponArrow& arrow, const Engine::RaycastHit& hit) override;
 
@@ -391,6 +400,8 @@ private:
     /// Death by a door, kick or thrown object: killing-hit blood, a push on `body` at its position.
     void DieFromImpact(Engine::Rigidbody* body, Engine::Vector3 push, Engine::Vector3 bloodDirection,
                        Engine::Object* source);
+    /// The killing blood of a door or thrown object: the facing turned by a random angle.
+    Engine::Vector3 DoorBloodDirection() const;
     bool IsPistolHit(const Engine::RaycastHit& hit) const;
     bool IsBodyPartHit(const Engine::RaycastHit& hit) const;
     void PlayShotBlood(const Weapon& weapon, const Engine::RaycastHit& hit, bool isDeathHit);
@@ -444,6 +455,8 @@ private:
     bool SeesPlayer() const;
     void StartActionAnimation();
     void UpdateBomberExplosion();
+    /// The bomber's blast at its explosion anchor.
+    void SpawnBomberExplosion();
     void DestroyDetachedObjects();
     bool IsPlayerDeathStarted() const;
 

@@ -15,6 +15,7 @@
 #include "gameplay/DifficultyBalancing.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Player.h"
+#include "gameplay/maps/MapSessionObject.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -69,7 +70,7 @@ void EnemyKillShot::KillPlayer(Enemy& enemy) {
     camera->gameObject().SetActive(true);
     camera->SetEnabled(true);
     camera->PreviousStateIsValid = false;
-    camera->transform().SetParent(nullptr, true);
+    Maps::MapSessionObject::DetachIntoWorld(camera->gameObject());
     bullet->SetActive(false);
 
     Engine::Ref<Enemy> self(&enemy);
@@ -133,7 +134,7 @@ void EnemyKillShot::Shoot(Enemy& enemy) {
 void EnemyKillShot::StartMovement(Enemy& enemy) {
     Engine::GameObject* bullet = enemy.KillBullet.Get();
     if (!bullet) return;
-    bullet->transform().SetParent(nullptr, true);
+    Maps::MapSessionObject::DetachIntoWorld(*bullet);
     PointUpAlong(bullet->transform(), bulletDirection);
     movementStarted = true;
     movementStartTime = Engine::Time::realtimeSinceStartup();

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "gameplay/maps/MapSessionObject.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -53,7 +54,7 @@ void EnemyRagdoll::MoveLayer(Engine::GameObject& root, int from, int to) {
 }
 
 void EnemyRagdoll::DropIntoWorld(Engine::Rigidbody& body) {
-    body.gameObject().SetParent(nullptr, true);
+    Maps::MapSessionObject::DetachIntoWorld(body.gameObject());
     body.SetIsKinematic(false);
 }
 

@@ -29,8 +29,12 @@ void Game::DeclareTuning(Core::CVarDeclarations<Game>& d) {
         .Button("PlayMap", static_cast<void (Game::*)()>(&Game::PlayMap));
 }
 
+void Game::SetMapTemplateOverride(Maps::Map* templateMap) { mapTemplateOverride = templateMap; }
+
 void Game::Awake() {
-    if (Maps::Map* placed = Engine::FindObjectOfType<Maps::Map>()) {
+    if (Maps::Map* chosen = mapTemplateOverride.Get()) {
+        initiallySpawnedMap = chosen;
+    } else if (Maps::Map* placed = Engine::FindObjectOfType<Maps::Map>()) {
         initiallySpawnedMap = placed;
         placed->gameObject().SetActive(false);
     }
@@ -72,9 +76,10 @@ int Game::LevelNumber() const { return Core::CrossSession::LevelNumber().Value()
 
 void Game::SetLevelNumber(int value) {
     auto& stored = Core::CrossSession::LevelNumber();
-    if (stored.Value() == value) return;
-    stored.SetValue(value);
-    Events::OnLevelNumberChanged();
+    const int before = stored.Value();
+    if (before == value) return;
+    stored.SetValue(value);  // kept within the level range, reported when outside it
+    if (stored.Value() != before) Events::OnLevelNumberChanged();
 }
 
 bool Game::IsCorrectSetup() const { return Maps::Map::Loaded() != nullptr && Player::IsExist(); }

@@ -36,6 +36,9 @@ public:
     int LevelNumber() const;
     void SetLevelNumber(int value);
     bool IsTestingMap() const { return static_cast<bool>(initiallySpawnedMap); }
+    /// A map template that the next Game plays instead of the catalogue's, for every load (the
+    /// authoring tool's map); its caller keeps the template alive. Null returns to the catalogue.
+    static void SetMapTemplateOverride(Maps::Map* templateMap);
     bool IsCorrectSetup() const;
 
     void Visit(Engine::FieldVisitor& v) override;
@@ -65,6 +68,7 @@ private:
     void FailWithHostageKilled();
 
     Engine::Ref<Maps::Map> initiallySpawnedMap;
+    static inline Engine::Ref<Maps::Map> mapTemplateOverride;
     std::optional<GameState> prevState;
     GameState state = GameState::BeforePlay;
     FailReason latestFailReason = FailReason::Death;

@@ -13,9 +13,13 @@
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/EnemyAnimatorState.h"
 #include "gameplay/EnemyInstanceSetup.h"
+#include "gameplay/Explosion.h"
+#include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/Game.h"
+#include "gameplay/Glass.h"
 #include "gameplay/HorizontalFOV.h"
 #include "gameplay/HostageCameraMotion.h"
+#include "gameplay/InteractiveObject.h"
 #include "gameplay/Loader.h"
 #include "gameplay/MapProvider.h"
 #include "gameplay/PlayerPlaybackController.h"
@@ -71,6 +75,10 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<EnemyAnimatorState>());
     TypeRegistry::Register(TypeInfoOf<EnemyInstanceSetup>());
     TypeRegistry::Register(TypeInfoOf<Door>());
+    TypeRegistry::Register(TypeInfoOf<Explosion>());
+    TypeRegistry::Register(TypeInfoOf<ExplosiveBarrel>());
+    TypeRegistry::Register(TypeInfoOf<InteractiveObject>());
+    TypeRegistry::Register(TypeInfoOf<Glass>());
     TypeRegistry::Register(TypeInfoOf<PlayerTrigger>());
     TypeRegistry::Register(TypeInfoOf<Branch>());
     TypeRegistry::Register(TypeInfoOf<Maps::Map>());

@@ -7,19 +7,9 @@
 #include "gameplay/Door.h"
 #include "gameplay/IKick.h"
 #include "gameplay/IKickHitReceiver.h"
+#include "gameplay/InterfaceLookup.h"
 
 namespace Classes::Impl::Gameplay {
-namespace {
-
-IKickHitReceiver* ReceiverOf(const Engine::Collider& collider) {
-    for (const Engine::GameObject* object = &collider.gameObject(); object; object = object->Parent())
-        for (const auto& component : object->Components())
-            if (auto* receiver = dynamic_cast<IKickHitReceiver*>(component.get())) return receiver;
-    return nullptr;
-}
-
-}  // namespace
-
 void KickResolver::ResolveKick(IKick& kick) {
     if (Door::ResolveKick(kick)) return;
     Engine::Transform* foot = kick.KickFeet();
@@ -30,7 +20,7 @@ void KickResolver::ResolveKick(IKick& kick) {
         inReach.emplace_back(collider);
     for (const auto& ref : inReach)
         if (Engine::Collider* collider = ref.Get())
-            if (IKickHitReceiver* receiver = ReceiverOf(*collider)) receiver->OnKickHit(kick);
+            if (IKickHitReceiver* receiver = FindInParents<IKickHitReceiver>(collider->gameObject())) receiver->OnKickHit(kick);
 }
 
 }  // namespace Classes::Impl::Gameplay

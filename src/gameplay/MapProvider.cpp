@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -95,8 +96,9 @@ Maps::Map* MapProvider::GetMapTemplateByLevelNumber(int levelNumber, Maps::MapSo
 int MapProvider::GetMapEntriesAmountForLevelNumber(int levelNumber, const std::string& mapName) const {
     int count = 0;
     Maps::MapSource source;
-    for (int level = 0; level <= levelNumber; ++level)
-        if (GetMapNameByLevelNumber(level, source) == mapName) ++count;
+    // A 64-bit counter: the loop ends even for the largest level number.
+    for (int64_t level = 0; level <= levelNumber; ++level)
+        if (GetMapNameByLevelNumber(static_cast<int>(level), source) == mapName) ++count;
     return count;
 }
 

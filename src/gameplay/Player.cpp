@@ -27,6 +27,8 @@
 #include "gameplay/Door.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
+#include "gameplay/Explosion.h"
+#include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/Game.h"
 #include "gameplay/PlayerKick.h"
 #include "gameplay/PlayerPlaybackController.h"
@@ -185,8 +187,12 @@ void Player::FetchFrame() {
         return;
     }
     if (IsExecuting()) return;
-    // Live frames are numbered only while recording, which the recording controller adds.
+    // Live frames are numbered only while recording; a frame the recorder's rate limit skips
+    // still takes its number.
+    const int previous = currentFrame ? currentFrame->Index : -1;
+    const PlayerRealtimeController* realtime = RealtimeController();
     currentFrame = RecordFrame{};
+    if (realtime && realtime->IsRecording()) currentFrame->Index = previous < 0 ? 0 : previous + 1;
 }
 
 void Player::EnableActiveController() {
@@ -667,14 +673,16 @@ void Player::OnEnemyKill(Enemy* enemy) {
     if (!enemy) return;
     ++killCount;
     if (enemy->IsHeadshotKill()) ++headshotsCount;
-    // Kills by explosions count here too once explosions are hit sources.
-    if (dynamic_cast<Weapon*>(enemy->HitSource())) Events::OnPlayerKilledEnemy(enemy);
+    if (dynamic_cast<Weapon*>(enemy->HitSource()) || Explosion::IsExplosion(enemy->HitSource()))
+        Events::OnPlayerKilledEnemy(enemy);
 }
 
 void Player::OnFire(Weapon*, const std::vector<IWeaponHitReceiver*>& receivers) {
     ++fireCount;
     if (std::any_of(receivers.begin(), receivers.end(),
-                    [](IWeaponHitReceiver* r) { return dynamic_cast<Enemy*>(r) != nullptr; }))
+                    [](IWeaponHitReceiver* r) {
+                        return dynamic_cast<Enemy*>(r) != nullptr || dynamic_cast<ExplosiveBarrel*>(r) != nullptr;
+                    }))
         ++fireHitsCount;
 }
 

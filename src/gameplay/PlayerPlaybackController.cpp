@@ -103,6 +103,7 @@ void PlayerPlaybackController::OnDestroy() {
 }
 
 void PlayerPlaybackController::LoadRunFromPath() {
+    if (runOverride) RecordAsset = runOverride;
     if (RecordAsset || RecordAssetPath.empty()) return;
     RecordAsset = Engine::Runtime::Current().GetResources().LoadAsset<Gameplay::RecordAsset>(RecordAssetPath);
     if (!RecordAsset)

@@ -64,6 +64,10 @@ public:
     bool SlowMoAlignEnabled = false;
     float SlowMoAlignFactor = 0.5f;
 
+    /// A run every character plays instead of its own (an author's take given on the command
+    /// line); null plays each map's own run.
+    static void SetRunOverride(std::shared_ptr<Gameplay::RecordAsset> run) { runOverride = std::move(run); }
+
     /// Raised when the end question is to be asked; the question screen answers through
     /// AnswerQuestion.
     static Engine::Event<PlayerPlaybackController*, const RecordQuestion*> QuestionAsked;
@@ -128,6 +132,7 @@ private:
     Engine::Quaternion AlignToSlowMoEnemies(Engine::Quaternion target) const;
     float CameraSmoothTime() const;
 
+    static inline std::shared_ptr<Gameplay::RecordAsset> runOverride;
     bool isPlaying = false;
     bool isPaused = false;
     float time = 0;

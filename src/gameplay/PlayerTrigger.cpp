@@ -1,16 +1,20 @@
 #include "gameplay/PlayerTrigger.h"
 
+#include "engine/Clock.h"
+#include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/Branch.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerPlaybackController.h"
+#include "gameplay/PlayerRealtimeController.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -31,6 +35,10 @@ void PlayerTrigger::Visit(Engine::FieldVisitor& v) {
     v("EnableOnKey", EnableOnKey);
     v("EnableKey", EnableKey);
     v("Enemies", Enemies);
+    v("StateType", StateType);
+    v("StateData", StateData);
+    v("JumpImpulse", JumpImpulse);
+    v("JumpImpulseUp", JumpImpulseUp);
     v("OnPlayerEnter", OnPlayerEnter);
     v("OnPlayerExit", OnPlayerExit);
     v("DestroyOnEnter", DestroyOnEnter);
@@ -90,7 +98,10 @@ void PlayerTrigger::Enter() {
             OfferBranch();
             break;
         case PlayerTriggerType::PlayerSpecialState:
+            EnterSpecialState();
+            break;
         case PlayerTriggerType::PlayerJump:
+            Jump();
             break;
     }
     Engine::Ref<PlayerTrigger> self(this);
@@ -107,9 +118,51 @@ void PlayerTrigger::OfferBranch() {
     if (branch && playback) playback->EnterBranch(*branch);
 }
 
+PlayerRealtimeController* PlayerTrigger::Recorder() {
+    if (!IsPlayerControlledBy(PlayerControllerType::Realtime)) return nullptr;
+    return ExistingPlayer()->RealtimeController();
+}
+
+void PlayerTrigger::EnterSpecialState() {
+    PlayerRealtimeController* recorder = Recorder();
+    if (!recorder) return;
+    playerSpecialStateEnterTime = Engine::Time::realtimeSinceStartup();
+    if (StateType == SpecialStateType::Custom)
+        recorder->OnSpecialStateTriggerEnter(StateData);
+    else
+        recorder->OnSpecialStateTriggerEnter(StateType);
+}
+
+void PlayerTrigger::Jump() {
+    PlayerRealtimeController* recorder = Recorder();
+    Engine::VirtualCamera* camera = recorder ? ExistingPlayer()->VirtualCamera.Get() : nullptr;
+    if (!camera) return;
+    Engine::Vector3 impulse = camera->transform().forward() * JumpImpulse;
+    impulse.y = JumpImpulseUp;
+    recorder->AddMotorImpulse(impulse, true);
+}
+
 void PlayerTrigger::Exit() {
     isPlayerEnter = false;
+    // A volume left right after entering a special state neither ends it nor calls the exit.
+    if (playerSpecialStateEnterTime &&
+        Engine::Time::realtimeSinceStartup() - *playerSpecialStateEnterTime < SpecialStateExitGuard)
+        return;
+    if (TriggerType == PlayerTriggerType::PlayerSpecialState)
+        if (PlayerRealtimeController* recorder = Recorder()) recorder->OnSpecialStateTriggerExit();
     InvokeCalls(OnPlayerExit, "OnPlayerExit");
+}
+
+void PlayerTrigger::CustomizeSpecialState() {
+    const PlayerRealtimeController* recorder = Engine::FindObjectOfType<PlayerRealtimeController>(true);
+    if (recorder)
+        for (const RealtimeSpecialState& state : recorder->SpecialStates)
+            if (state.Type == StateType) {
+                StateData = state;
+                break;
+            }
+    TriggerType = PlayerTriggerType::PlayerSpecialState;
+    StateType = SpecialStateType::Custom;
 }
 
 void PlayerTrigger::InvokeCalls(const std::vector<Engine::ButtonCall>& calls, const char* list) {

@@ -2,11 +2,13 @@
 // A volume of the map that reacts when the player's trigger volume enters it: it starts or
 // reveals enemies, or offers the branch on its own object. It fires once per map set-up. Its
 // visualisation (the first mesh renderer below it) shows only while the author records.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/EnumNames.h"
 #include "engine/ui/Button.h"
+#include "gameplay/RealtimeSpecialState.h"
 #include "gameplay/maps/MapObject.h"
 
 namespace Engine {
@@ -17,13 +19,13 @@ class MeshRenderer;
 namespace Classes::Impl::Gameplay {
 
 class Enemy;
+class PlayerRealtimeController;
 
 class PlayerTrigger final : public Maps::MapObject {
     RAILSHOT_TYPE(PlayerTrigger, "Classes.Impl.Gameplay.PlayerTrigger")
 
 public:
-    /// PlayerSpecialState and PlayerJump act on the recording character only; until the
-    /// recording controller has special states and impulses they just fire.
+    /// PlayerSpecialState and PlayerJump act on the recording character only.
     enum class PlayerTriggerType {
         InvokeEnemyAction = 0,
         PlayerSpecialState = 1,
@@ -38,6 +40,12 @@ public:
     bool EnableOnKey = false;
     std::string EnableKey;
     std::vector<Engine::Ref<Enemy>> Enemies;
+    /// The special state to enter; with Custom, the trigger's own StateData.
+    SpecialStateType StateType = SpecialStateType::Slide;
+    RealtimeSpecialState StateData;
+    /// Forward and upward strength of a jump pad's impulse.
+    float JumpImpulse = 0;
+    float JumpImpulseUp = 0;
     /// Methods called (Component::InvokeMethod on the target's components) on entry and exit.
     std::vector<Engine::ButtonCall> OnPlayerEnter;
     std::vector<Engine::ButtonCall> OnPlayerExit;
@@ -48,6 +56,11 @@ public:
     bool IsPlayerInside() const { return isPlayerEnter; }
     /// The visualisation shows while the player records.
     static bool RendererShouldBeVisible();
+    /// Real seconds after entering a special state during which leaving the volume is ignored.
+    static constexpr float SpecialStateExitGuard = 0.4f;
+    /// Authoring: StateData becomes a copy of the recording controller's first state of
+    /// StateType, and the trigger enters it as a custom state.
+    void CustomizeSpecialState();
 
     void Setup(Maps::MapLoadMode loadMode) override;
     void Update() override;
@@ -55,17 +68,24 @@ public:
     void OnTriggerExit(Engine::Collider& other) override;
     void Visit(Engine::FieldVisitor& v) override;
 
-private:
     /// Whether `c` is the player's trigger volume.
     static bool IsPlayerVolume(const Engine::Collider& c);
+
+private:
     void Enter();
     void Exit();
     void OfferBranch();
+    /// The recording controller while the player is driven live, else null.
+    static PlayerRealtimeController* Recorder();
+    void EnterSpecialState();
+    void Jump();
     void ToggleCollider();
     void InvokeCalls(const std::vector<Engine::ButtonCall>& calls, const char* list);
 
     bool isInvoked = false;
     bool isPlayerEnter = false;
+    /// Real time of the last special-state entry; none before the first.
+    std::optional<float> playerSpecialStateEnterTime;
     Engine::Ref<Engine::MeshRenderer> triggerRenderer;
 };
 

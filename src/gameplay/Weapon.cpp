@@ -23,9 +23,11 @@
 #include "gameplay/ABTestFever.h"
 #include "gameplay/EffectLifetime.h"
 #include "gameplay/Events.h"
+#include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/Game.h"
 #include "gameplay/IWeaponArrowInjectable.h"
 #include "gameplay/IWeaponHitReceiver.h"
+#include "gameplay/InterfaceLookup.h"
 #include "gameplay/Player.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/WeaponArrow.h"
@@ -35,6 +37,7 @@
 #include "services/Robo.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UIKillText.h"
+#include "gameplay/maps/MapSessionObject.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -61,14 +64,6 @@ bool KickPromptHolds() {
 
 bool HitsLayer(const Engine::RaycastHit& hit, int mask) {
     return hit.collider && (mask & (1 << hit.collider->gameObject().Layer())) != 0;
-}
-
-template <typename Interface>
-Interface* FindInParents(const Engine::GameObject& start) {
-    for (const Engine::GameObject* object = &start; object; object = object->Parent())
-        for (const auto& component : object->Components())
-            if (auto* found = dynamic_cast<Interface*>(component.get())) return found;
-    return nullptr;
 }
 
 /// Piecewise-linear through the keys, held beyond the ends.
@@ -304,7 +299,7 @@ void Weapon::InjectArrow(const Engine::RaycastHit& hit) {
     if (!IsShootingArrows() || !ArrowTemplate || !hit.collider) return;
     auto* injectable = FindInParents<IWeaponArrowInjectable>(hit.collider->gameObject());
     if (!injectable) return;
-    Engine::GameObject* copy = Engine::Instantiate(ArrowTemplate->gameObject());
+    Engine::GameObject* copy = &Maps::MapSessionObject::Mark(*Engine::Instantiate(ArrowTemplate->gameObject()));
     WeaponArrow* arrow = copy->GetComponent<WeaponArrow>();
     if (!injectable->InjectArrow(*this, *arrow, hit)) Engine::Destroy(copy);
 }
@@ -346,7 +341,7 @@ void Weapon::EjectCasing() {
             Engine::GameObject* casing =
                 Engine::Instantiate(casingTemplate, anchor.position(), anchor.rotation(), anchor.parent());
             casing->transform().SetLocalScale(casingTemplate.transform().localScale());
-            casing->transform().SetParent(nullptr, true);
+            Maps::MapSessionObject::DetachIntoWorld(*casing);
             const Engine::Transform* along = weapon->CasingForceDirection.Get();
             ThrowCasing(*casing, along ? along->forward() : anchor.forward(), weapon->CasingForce,
                         weapon->CasingForceMode);
@@ -459,9 +454,8 @@ void Weapon::ForgetWrittenStoredWeaponType() { StoredType().ForgetWrittenValue()
 // ---- burning hands --------------------------------------------------------------------------
 
 namespace {
-/// Barrels are not built yet, so none has exploded in this run; the place where a barrel's
-/// explosion is to light the hands.
-bool BarrelExplodedInThisRun() { return false; }
+/// A barrel's explosion lights the hands until the next map.
+bool BarrelExplodedInThisRun() { return ExplosiveBarrel::WasExplodedInThisRun(); }
 
 /// Weapons wear no skins yet, so there is no current skin to be a default one; then only the
 /// gloves and arms may burn.

@@ -6,6 +6,7 @@
 #include "gameplay/Events.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/maps/Map.h"
+#include "gameplay/maps/MapSessionObject.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -30,6 +31,9 @@ void World::LoadMapFromTemplate(Map* templateMap, Maps::MapSource source, int ma
     loadedMapTemplate = templateMap;
 
     Events::OnMapWillLoad(Maps::MapLoadMode::Instantiated);
+    // What the old level put into the world ends with it, marked objects that listen no more
+    // (switched off, or marked while inactive) included.
+    Maps::MapSessionObject::DestroyAll();
 
     if (Map* old = loadedMap.Get()) {
         Events::OnOldMapWillDestroy(old);

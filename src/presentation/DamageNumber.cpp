@@ -5,6 +5,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Text.h"
+#include "gameplay/maps/MapSessionObject.h"
 
 namespace Classes::Impl::Presentation {
 
@@ -16,7 +17,8 @@ void DamageNumber::Visit(Engine::FieldVisitor& v) {
 DamageNumber* DamageNumber::Spawn(const Engine::GameObject& templateRoot, Engine::Vector3 position,
                                   const std::string& text, std::optional<Engine::Color> color) {
     if (!templateRoot.GetComponent<DamageNumber>()) return nullptr;
-    Engine::GameObject* copy = Engine::Instantiate(templateRoot, position, templateRoot.transform().rotation());
+    Engine::GameObject* copy = &Gameplay::Maps::MapSessionObject::Mark(
+        *Engine::Instantiate(templateRoot, position, templateRoot.transform().rotation()));
     auto* number = copy->GetComponent<DamageNumber>();
     if (!text.empty()) number->SetText(text);
     if (color) number->SetColor(*color);

@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/ui/Text.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/Explosion.h"
 #include "gameplay/Player.h"
 #include "ui/UIKillText.h"
 
@@ -17,9 +18,7 @@ void ReplaceAll(std::string& text, std::string_view what, const std::string& wit
         text.replace(at, what.size(), with);
 }
 
-/// Explosions are not built yet, so no hit source is one; this is where an explosion kill is
-/// to be recognised once they exist.
-bool IsExplosionHitSource(const Engine::Object*) { return false; }
+bool IsExplosionHitSource(const Engine::Object* source) { return Gameplay::Explosion::IsExplosion(source); }
 }  // namespace
 
 std::string UIKillTextVariant::GetText() const {

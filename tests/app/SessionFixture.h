@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,12 +37,14 @@ protected:
         Classes::Core::CrossSession::ResetForNewRun();
         Classes::Impl::UI::UILoading::ResetHided();
     }
-    /// Starts a headless session on this test's data folder.
-    Classes::App::GameSession& Start(Classes::App::CommandLine commandLine = {}) {
+    /// Starts a headless session on this test's data folder; `platform` runs on the new runtime
+    /// before the first scene loads (an audio device, for instance).
+    Classes::App::GameSession& Start(Classes::App::CommandLine commandLine = {},
+                                     const std::function<bool(Engine::Runtime&)>& platform = {}) {
         commandLine.headless = true;
         commandLine.dataDir = data.Path().string();
         session = std::make_unique<Classes::App::GameSession>(commandLine);
-        EXPECT_TRUE(session->Start());
+        EXPECT_TRUE(session->Start(platform));
         return *session;
     }
     /// A command line whose input script taps the middle of the screen at `frame`.

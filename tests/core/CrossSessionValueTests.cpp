@@ -190,6 +190,50 @@ TEST_F(CrossSessionFixture, IncrementAddsToWhatItReadsAndWraps) {
     EXPECT_EQ(big.Value(), std::numeric_limits<int32_t>::min());
 }
 
+struct LevelBoundsCase {
+    const char* name;
+    std::string stored;
+    int32_t expected;
+    bool reported;
+};
+
+class LevelNumberBoundsTest : public CrossSessionFixture, public ::testing::WithParamInterface<LevelBoundsCase> {};
+
+TEST_P(LevelNumberBoundsTest, StoredLevelsOutsideTheRangeReadAsTheNearerBoundReportedOnce) {
+    const LevelBoundsCase& c = GetParam();
+    store.SetString("CSV_LevelNumber", c.stored);
+    auto& level = CrossSession::LevelNumber();
+    EXPECT_EQ(level.Value(), c.expected);
+    EXPECT_EQ(level.Value(), c.expected);
+    EXPECT_EQ(log.Sink().Count(LogLevel::Error, "CSV_LevelNumber"), c.reported ? 1 : 0);
+    EXPECT_EQ(Stored("CSV_LevelNumber"), c.stored) << "a read never writes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelNumberBoundsTest,
+    ::testing::Values(LevelBoundsCase{"Zero", "0", 0, false},
+                      LevelBoundsCase{"Highest", std::to_string(CrossSession::MaxLevelNumber), CrossSession::MaxLevelNumber, false},
+                      LevelBoundsCase{"Negative", "-5", 0, true},
+                      LevelBoundsCase{"Lowest32Bit", "-2147483648", 0, true},
+                      LevelBoundsCase{"AboveTheHighest", std::to_string(CrossSession::MaxLevelNumber + 1), CrossSession::MaxLevelNumber, true},
+                      LevelBoundsCase{"Highest32Bit", "2147483647", CrossSession::MaxLevelNumber, true}),
+    [](const ::testing::TestParamInfo<LevelBoundsCase>& param) { return std::string(param.param.name); });
+
+TEST_F(CrossSessionFixture, WritesAndIncrementsOfTheLevelStayInTheRange) {
+    auto& level = CrossSession::LevelNumber();
+    level.SetValue(CrossSession::MaxLevelNumber);
+    CrossSessionValueExtensions::Increment(level, 1);
+    EXPECT_EQ(level.Value(), CrossSession::MaxLevelNumber);
+    CrossSessionValueExtensions::Increment(level, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(level.Value(), CrossSession::MaxLevelNumber);
+    EXPECT_EQ(Stored("CSV_LevelNumber"), std::to_string(CrossSession::MaxLevelNumber));
+    level.SetValue(-5);
+    EXPECT_EQ(level.Value(), 0);
+    CrossSessionValueExtensions::Increment(level, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(level.Value(), 0);
+    EXPECT_EQ(log.Sink().Count(LogLevel::Warning, "CSV_LevelNumber"), 4) << "every write kept at a bound is reported";
+}
+
 TEST_F(CrossSessionFixture, UntilTheFirstWriteEveryReadConsultsTheStore) {
     auto& level = CrossSession::LevelNumber();
     store.SetString("CSV_LevelNumber", "3");

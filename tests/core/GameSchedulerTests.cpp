@@ -102,4 +102,26 @@ TEST_F(GameSchedulerTest, EndOfFrameRoutinesEndWithTheSchedulerObject) {
     EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(GameSchedulerTest, WhatIsScheduledAfterTheNextSceneBecameActiveOutlivesTheFirstScene) {
+    // As at start-up: the first scene's scheduler is the one found so far, then the scene that
+    // stays, with a scheduler of its own, becomes active and the first scene unloads.
+    ASSERT_NE(GameScheduler::Instance(), nullptr);
+    auto& scenes = runtime().Scenes();
+    Engine::Scene* next = scenes.CreateScene("Next");
+    GameScheduler* stays = next->CreateGameObject("scheduler")->AddComponent<GameScheduler>();
+    scenes.SetActiveScene(next);
+    GameScheduler::Handle cancelled = GameScheduler::Schedule(0.5f, Note("cancelled"), true);
+    GameScheduler::Schedule(0.5f, Note("real time"), true);
+    GameScheduler::Schedule(0.5f, Note("scaled"), false);
+    GameScheduler::Schedule(0.5f, [this](const std::any& a) { ran.push_back(std::any_cast<std::string>(a)); },
+                            std::any(std::string("argument")));
+    GameScheduler::ScheduleInNextFrame(Note("end of frame"), 3);
+    EXPECT_EQ(stays->ActiveEvents().size(), 4u);
+    GameScheduler::Cancel(cancelled);
+    EXPECT_EQ(cancelled, nullptr);
+    scenes.UnloadSceneAsync(scene().Name());
+    StepSeconds(1.0f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"end of frame", "argument", "scaled", "real time"}));
+}
+
 }  // namespace

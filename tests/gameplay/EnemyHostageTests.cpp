@@ -203,6 +203,31 @@ TEST_F(EnemyHostageTest, TheHostageCameraRisesItsDistanceRollsAndFollowsTheHead)
     EXPECT_NEAR(camera->transform().position().z, head.z, 0.05f);
 }
 
+TEST_F(EnemyHostageTest, UnderALowCeilingTheCameraStaysInTheRoomAboveTheHead) {
+    // The ceiling's underside at 2.6 m: the camera wants to be 2 m above the head (3.87 m) and
+    // to rise half a metre more.
+    constexpr float Underside = 2.6f;
+    Engine::GameObject* ceiling = scene->CreateGameObject("Ceiling");
+    ceiling->SetLayer(GameLayers::Buildings);
+    ceiling->transform().SetPosition({0, Underside + 0.05f, 6});
+    ceiling->AddComponent<Engine::BoxCollider>()->SetSize({30, 0.1f, 30});
+    Enemy* hostage = MakeHostage(0, 6);
+    Engine::VirtualCamera* camera = hostage->HostageCamera.Get();
+    DoorKill(hostage);
+    StepSeconds(0.55f);
+    ASSERT_EQ(started.size(), 1u);
+    const Engine::GameObject* head = Part(hostage, std::string(HeadPath) + "/HEAD");
+    for (int frame = 0; frame < 120; ++frame) {
+        const Engine::Vector3 position = camera->transform().position();
+        ASSERT_LE(position.y, Underside - HostageCameraMotion::GeometryMargin + 0.01f) << "frame " << frame;
+        ASSERT_GT(position.y, head->transform().position().y) << "frame " << frame;
+        Step();
+    }
+    const Engine::Vector3 followed = HostageCameraMotion::FollowPoint(*Part(hostage, std::string(HeadPath) + "/HEAD"));
+    EXPECT_NEAR(camera->transform().position().x, followed.x, 0.05f);
+    EXPECT_NEAR(camera->transform().position().z, followed.z, 0.05f);
+}
+
 TEST(HostageCameraMotion, TheRollWrapsFrom180ToMinus180) {
     struct Case {
         float dutch, delta, next;

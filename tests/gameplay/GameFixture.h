@@ -16,6 +16,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/WeaponUnlocks.h"
 #include "gameplay/Events.h"
+#include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/GameplayTypes.h"
 #include "services/sdk/AdvertisingNetwork.h"
 #include "services/sdk/PrivacyConsent.h"
@@ -60,6 +61,7 @@ private:
         Classes::Impl::SDK::IReviewFlow::SetCurrent(nullptr);
         Classes::Impl::Gameplay::Collectable::Startup(nullptr);
         Classes::Impl::Gameplay::WeaponUnlocks::Startup();
+        Classes::Impl::Gameplay::ExplosiveBarrel::ResetWasExplodedInThisRun();
     }
 };
 

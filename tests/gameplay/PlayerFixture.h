@@ -8,6 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/KinematicCharacterMotor.h"
 #include "gameplay/CameraBobber.h"
 #include "gameplay/GameFixture.h"
 #include "gameplay/Player.h"
@@ -62,10 +64,18 @@ protected:
         return run;
     }
 
-    /// The character with `run`, woken and set up as a map load does.
-    Player* MakePlayer(std::shared_ptr<RecordAsset> run) {
+    /// The character with `run`, woken and set up as a map load does; `withMotor` gives it the
+    /// kinematic motor and capsule of the built characters.
+    Player* MakePlayer(std::shared_ptr<RecordAsset> run, bool withMotor = false) {
         Engine::GameObject* go = scene->CreateGameObject("Player");
         go->SetActive(false);
+        if (withMotor) {
+            go->AddComponent<Engine::KinematicCharacterMotor>();
+            auto* capsule = go->AddComponent<Engine::CapsuleCollider>();
+            capsule->SetCenter({0, 0.9f, 0});
+            capsule->SetRadius(0.3f);
+            capsule->SetHeight(1.8f);
+        }
         playback = go->AddComponent<Playback>();
         playback->RecordAsset = std::move(run);
         playback->PositionSmooth = playback->RotationSmooth = playback->CameraRotationSmooth = 0.1f;

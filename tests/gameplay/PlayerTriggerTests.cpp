@@ -42,12 +42,12 @@ protected:
 
     /// The character with its trigger volume (as the player template has it) on a run that
     /// walks from z = 0 to z = 10 in two seconds.
-    void MakeWalkingPlayer() {
+    void MakeWalkingPlayer(bool withMotor = false) {
         std::vector<float> times;
         for (int i = 0; i <= 120; ++i) times.push_back(i / 60.0f);
         auto run = Run(times);
         for (auto& f : run->Timeline.Frames) f.Position.z = f.Time * 5;
-        MakePlayer(run);
+        MakePlayer(run, withMotor);
         Engine::GameObject* trigger = scene->CreateGameObject("Trigger");
         trigger->SetParent(&player->gameObject(), false);
         trigger->SetLayer(GameLayers::Player);
@@ -259,6 +259,52 @@ TEST_F(PlayerTriggerTest, TheVisualisationShowsOnlyWhileThePlayerRecords) {
         Step();
         EXPECT_EQ(renderer->IsEnabled(), visible) << Engine::EnumName(type);
     }
+}
+
+TEST_F(PlayerTriggerTest, WhileRecordingAZoneHoldsItsStateThroughAQuickExitAndAJumpPadThrowsTheCharacter) {
+    MakeWalkingPlayer(true);
+    Engine::GameObject* floor = scene->CreateGameObject("Floor");
+    floor->transform().SetPosition({0, -0.05f, 0});
+    floor->AddComponent<Engine::BoxCollider>()->SetSize({20, 0.1f, 40});
+    player->ControllerType = Classes::Impl::Gameplay::PlayerControllerType::Realtime;
+    auto* recorder = player->RealtimeController();
+    Classes::Impl::Gameplay::RealtimeSpecialState slide;
+    slide.SpeedMlp = 2;
+    recorder->SpecialStates = {slide};
+    recorder->StartRecording();
+    Step(2);
+
+    PlayerTrigger* zone = MakeTrigger(Type::PlayerSpecialState);
+    zone->OnTriggerEnter(*volume);
+    ASSERT_NE(recorder->CurrentSpecialState(), nullptr);
+    zone->OnTriggerExit(*volume);
+    EXPECT_NE(recorder->CurrentSpecialState(), nullptr) << "left within the guard time";
+    EXPECT_EQ(counter->calls, std::vector<std::string>{"Entered"});
+    StepSeconds(PlayerTrigger::SpecialStateExitGuard + 0.1f);
+    zone->OnTriggerExit(*volume);
+    EXPECT_EQ(recorder->CurrentSpecialState(), nullptr);
+    EXPECT_EQ(counter->calls, (std::vector<std::string>{"Entered", "Left"}));
+
+    PlayerTrigger* custom = MakeTrigger(Type::PlayerSpecialState);
+    custom->StateType = Classes::Impl::Gameplay::SpecialStateType::Custom;
+    custom->StateData.Type = Classes::Impl::Gameplay::SpecialStateType::Custom;
+    custom->StateData.SpeedMlp = 3;
+    custom->OnTriggerEnter(*volume);
+    ASSERT_NE(recorder->CurrentSpecialState(), nullptr);
+    EXPECT_EQ(recorder->CurrentSpecialState()->SpeedMlp, 3);
+
+    // The pad throws along the camera's heading with its own upward strength, ending the state.
+    PlayerTrigger* pad = MakeTrigger(Type::PlayerJump);
+    pad->JumpImpulse = 2;
+    pad->JumpImpulseUp = 5;
+    const Engine::Vector3 start = player->transform().position();
+    pad->OnTriggerEnter(*volume);
+    EXPECT_EQ(recorder->CurrentSpecialState(), nullptr);
+    Step(12);
+    ASSERT_FALSE(recorder->RecordingEvents().empty());
+    EXPECT_EQ(recorder->RecordingEvents().front().Type, RecordEventType::ImpulseAdded);
+    EXPECT_GT(player->transform().position().y - start.y, 0.25f);
+    EXPECT_GT(player->transform().position().z - start.z, 0.2f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -79,6 +80,9 @@ struct AudioService::Voice {
     ALuint source = 0;
     ALuint filter = 0;
     bool started = false;         // the device source was told to play
+    // Started during the current frame: the frame's time passed before it was asked for, so
+    // the first advance leaves its position and its delay as they are.
+    bool fresh = true;
 };
 
 namespace {
@@ -221,7 +225,7 @@ void AudioService::Advance(float dt) {
             continue;
         }
         float pitch = std::max(0.0f, owner ? owner->Pitch : 1.0f);
-        float step = dt;
+        float step = std::exchange(v.fresh, false) ? 0.0f : dt;
         if (v.delay > 0) {
             float wait = std::min(v.delay, step);
             v.delay -= wait;

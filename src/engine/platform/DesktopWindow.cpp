@@ -175,6 +175,16 @@ void DesktopWindow::PollEvents() {
         input->Handle(e);
     }
     input->EndOfEvents();
+    ApplyCursorLock();
+}
+
+void DesktopWindow::ApplyCursorLock() {
+    const bool locked = runtime.GetInput().CursorLocked() && !ConsoleOpen();
+    if (locked == cursorLocked) return;
+    // Relative mode hides the cursor and keeps reporting motion at the window's edges.
+    if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0)
+        Log::Warning("the mouse cannot be captured: {}", SDL_GetError());
+    cursorLocked = locked;
 }
 
 void DesktopWindow::Present() {

@@ -62,6 +62,8 @@ private:
     void PollEvents();
     void Present();
     void UpdateSizes();
+    /// Captures or frees the mouse as the input asks (relative mouse mode).
+    void ApplyCursorLock();
 
     class Presenter;
     Runtime& runtime;
@@ -74,6 +76,7 @@ private:
     int screenshotFrame = -1;
     bool screenshotSaved = false;
     bool closeRequested = false;
+    bool cursorLocked = false;
 };
 
 }  // namespace Engine

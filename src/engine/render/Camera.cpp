@@ -49,10 +49,11 @@ Matrix4 Camera::ViewMatrix() const {
     return glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * view;
 }
 
-Matrix4 Camera::ProjectionMatrix() const {
+Matrix4 Camera::ProjectionMatrix(float aspect) const {
     float nearPlane = std::max(NearClipPlane, 1e-4f);
     float farPlane = std::max(FarClipPlane, nearPlane * 1.001f);
-    return glm::perspective(glm::radians(glm::clamp(FieldOfView, 1e-3f, 179.0f)), Aspect(), nearPlane, farPlane);
+    Matrix4 projection = glm::perspective(glm::radians(glm::clamp(FieldOfView, 1e-3f, 179.0f)), aspect, nearPlane, farPlane);
+    return Mirrored ? projection * glm::scale(Matrix4(1), Vector3(-1, 1, 1)) : projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {

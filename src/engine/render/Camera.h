@@ -26,6 +26,10 @@ public:
     int CullingMask = -1;  // bit per layer
     float Depth = 0;       // cameras draw in increasing depth order
     std::shared_ptr<RenderTexture> TargetTexture;
+    /// Shows the world flipped left to right: the projection is mirrored and the renderer turns
+    /// the triangle winding over, so front faces stay front faces. Screen points and rays follow
+    /// the mirrored picture.
+    bool Mirrored = false;
 
     void Visit(FieldVisitor& v) override;
 
@@ -36,7 +40,9 @@ public:
     float Aspect() const;
     /// World to view space in OpenGL's convention (the camera looks down -z).
     Matrix4 ViewMatrix() const;
-    Matrix4 ProjectionMatrix() const;
+    Matrix4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+    /// The projection for a target of this width-to-height ratio.
+    Matrix4 ProjectionMatrix(float aspect) const;
     Matrix4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
     bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (CullingMask >> layer) & 1; }
 

@@ -12,4 +12,16 @@ std::shared_ptr<Material> Material::Fallback() {
     return fallback;
 }
 
+std::shared_ptr<Material> Material::Copy() const {
+    auto m = std::make_shared<Material>();
+    m->BaseColor = BaseColor;
+    m->Texture = Texture;
+    m->Emission = Emission;
+    m->Lit = Lit;
+    m->Transparent = Transparent;
+    m->Additive = Additive;
+    m->DoubleSided = DoubleSided;
+    return m;
+}
+
 }  // namespace Engine

@@ -34,6 +34,8 @@ public:
         v("DoubleSided", DoubleSided);
     }
 
+    /// A new material with the same settings (one that is then changed on its own).
+    std::shared_ptr<Material> Copy() const;
     /// The shared material drawn where a material or its texture cannot be loaded.
     static std::shared_ptr<Material> Fallback();
 };

@@ -129,7 +129,9 @@ std::shared_ptr<const Mesh> MeshLoader::LoadFile(const std::filesystem::path& fi
     } else {
         std::stringstream buffer;
         buffer << in.rdbuf();
-        mesh = ParseObj(buffer.str(), key);
+        auto parsed = ParseObj(buffer.str(), key);
+        if (parsed) parsed->name = file.stem().string();  // named like its file, as authors know it
+        mesh = parsed;
     }
     cache[key] = mesh;  // failures too: one error line per file
     return mesh;

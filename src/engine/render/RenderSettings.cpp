@@ -13,6 +13,7 @@ void RenderSettings::Visit(FieldVisitor& v) {
     v("SkyTopColor", SkyTopColor);
     v("SkyHorizonColor", SkyHorizonColor);
     v("SkyBottomColor", SkyBottomColor);
+    v("SkyExposure", SkyExposure);
     v("SkyMaterial", SkyMaterial);
 }
 

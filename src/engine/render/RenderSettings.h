@@ -20,6 +20,8 @@ public:
     Color SkyTopColor{0.25f, 0.45f, 0.85f, 1};
     Color SkyHorizonColor{0.85f, 0.88f, 0.92f, 1};
     Color SkyBottomColor{0.3f, 0.28f, 0.25f, 1};
+    /// Brightness of the sky (gradient or material); 1 shows its colours as they are.
+    float SkyExposure = 1;
     /// When set, replaces the gradient: its colour tints its panorama texture.
     std::shared_ptr<Material> SkyMaterial;
 

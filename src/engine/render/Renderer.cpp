@@ -63,9 +63,7 @@ View MakeView(const Camera& camera, Vector2 size) {
     View v;
     v.view = camera.ViewMatrix();
     float aspect = size.y > 0 ? size.x / size.y : 1;
-    float nearPlane = std::max(camera.NearClipPlane, 1e-4f);
-    v.projection = glm::perspective(glm::radians(glm::clamp(camera.FieldOfView, 1e-3f, 179.0f)), aspect, nearPlane,
-                                    std::max(camera.FarClipPlane, nearPlane * 1.001f));
+    v.projection = camera.ProjectionMatrix(aspect);
     v.viewProjection = v.projection * v.view;
     v.position = camera.transform().position();
     v.forward = camera.transform().forward();
@@ -190,6 +188,7 @@ void Renderer::Impl::DrawSky(const View& view, const RenderSettings* s) {
     program.Use();
     SetMatrix(program.Uniform("uInvViewProj"), glm::inverse(view.viewProjection));
     SetVec3(program.Uniform("uCameraPos"), view.position);
+    glUniform1f(program.Uniform("uExposure"), std::max(0.0f, settings.SkyExposure));
     if (usePanorama) {
         const GL::Texture2D* panorama = MaterialTexture(*settings.SkyMaterial);
         SetColor(program.Uniform("uTint"), panorama ? settings.SkyMaterial->BaseColor : Material::Fallback()->BaseColor);
@@ -600,11 +599,14 @@ void Renderer::RenderFrame(Vector2 size) {
         }
         glViewport(0, 0, GLsizei(targetSize.x), GLsizei(targetSize.y));
         View view = MakeView(*camera, targetSize);
+        // A mirrored projection turns the winding of every triangle over.
+        glFrontFace(camera->Mirrored ? GL_CCW : GL_CW);
         bool sky = impl->Clear(*camera);
         impl->DrawScene(view, lighting, settings, sky);
         impl->DrawWorldCanvases(view);
         ++stats.cameras;
     }
+    glFrontFace(GL_CW);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
     if (!screenDrawn) {

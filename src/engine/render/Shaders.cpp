@@ -156,6 +156,7 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec4 uTint;
+uniform float uExposure;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -163,9 +164,9 @@ void main() {
 #ifdef PANORAMA
     float u = atan(dir.x, dir.z) / 6.28318530718 + 0.5;
     float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.14159265359 + 0.5;
-    fragColor = vec4(texture(uTexture, vec2(u, v)).rgb * uTint.rgb, 1.0);
+    fragColor = vec4(texture(uTexture, vec2(u, v)).rgb * uTint.rgb * uExposure, 1.0);
 #else
-    fragColor = vec4(mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, sqrt(abs(dir.y))), 1.0);
+    fragColor = vec4(mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, sqrt(abs(dir.y))) * uExposure, 1.0);
 #endif
 }
 )";

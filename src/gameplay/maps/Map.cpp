@@ -14,6 +14,8 @@
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/MapObject.h"
+#include "presentation/EnvPreset.h"
+#include "presentation/MusicInfo.h"
 #include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::Gameplay::Maps {
@@ -38,6 +40,8 @@ std::string NewGuid() {
 
 void Map::Visit(Engine::FieldVisitor& v) {
     v("Label", Label);
+    v("Music", Music);
+    v("CustomEnvPreset", CustomEnvPreset);
     v("SyncMusicWithFirstKick", SyncMusicWithFirstKick);
     v("StopMusicOnFinish", StopMusicOnFinish);
     v("CustomFirstKickTime", CustomFirstKickTime);

@@ -19,6 +19,11 @@ namespace Classes::Impl::Gameplay {
 class Weapon;
 }
 
+namespace Classes::Impl::Presentation {
+class MusicInfo;
+class EnvPreset;
+}  // namespace Classes::Impl::Presentation
+
 namespace Classes::Impl::Gameplay::Maps {
 
 class MapObject;
@@ -29,6 +34,10 @@ class Map final : public Engine::Component {
 public:
     // Authored settings.
     std::string Label;
+    /// The level track; none plays silence.
+    std::shared_ptr<Presentation::MusicInfo> Music;
+    /// The sky of this map instead of the environment's default.
+    std::shared_ptr<Presentation::EnvPreset> CustomEnvPreset;
     bool SyncMusicWithFirstKick = true;
     bool StopMusicOnFinish = true;
     float CustomFirstKickTime = -1;

@@ -43,6 +43,30 @@ TEST_F(RendererTest, WorldToScreenPointMatchesThePicture) {
     }
 }
 
+// A mirrored camera shows +x on the left, says so for screen points, and still draws the front
+// faces of one-sided surfaces (a quad facing it) and hides their backs.
+TEST_F(RendererTest, MirroredCameraFlipsThePictureAndKeepsFrontFaces) {
+    camera->Mirrored = true;
+    auto* marker = AddShape(PrimitiveType::Sphere, {1.5f, 0, 6}, Unlit(Color(1, 1, 1, 1)), 0.4f);
+    const Vector3 screen = camera->WorldToScreenPoint(marker->transform().position());
+    EXPECT_LT(screen.x, Width / 2.0f);
+    auto* facing = AddShape(PrimitiveType::Quad, {-1.5f, 0, 6}, Unlit(Color(0, 1, 0, 1)));
+    // A quad's front faces -z: towards the camera.
+    const Vector3 quadOnScreen = camera->WorldToScreenPoint(facing->transform().position());
+    EXPECT_GT(quadOnScreen.x, Width / 2.0f);
+    Engine::PixelImage image = Draw();
+    EXPECT_TRUE(Near(Pixel(image, int(screen.x), int(screen.y)), {255, 255, 255}));
+    EXPECT_TRUE(Near(Pixel(image, int(quadOnScreen.x), int(quadOnScreen.y)), {0, 255, 0}));
+    camera->Mirrored = false;
+    image = Draw();
+    EXPECT_TRUE(Near(Pixel(image, Width - int(quadOnScreen.x), int(quadOnScreen.y)), {0, 255, 0}))
+        << "the same face unmirrored";
+    facing->transform().SetRotation(Engine::Rotation::Euler(0, 180, 0));
+    camera->Mirrored = true;
+    image = Draw();
+    EXPECT_TRUE(Near(Pixel(image, int(quadOnScreen.x), int(quadOnScreen.y)), {0, 0, 0})) << "its back is culled";
+}
+
 TEST_F(RendererTest, CullsByLayerMaskAndFrustum) {
     auto* hidden = AddShape(PrimitiveType::Cube, {0, 0, 5}, Unlit(Color(0, 0, 1, 1)));
     hidden->gameObject().SetLayer(3);
@@ -151,6 +175,16 @@ TEST_F(RendererTest, GradientSkyRunsFromTopToBottomColour) {
     Vector3 top = Pixel(image, Width / 2, Height - 1), bottom = Pixel(image, Width / 2, 0);
     EXPECT_GT(top.z, top.x + 100);
     EXPECT_GT(bottom.x, bottom.z + 100);
+}
+
+TEST_F(RendererTest, SkyExposureScalesTheSkysBrightness) {
+    camera->ClearFlags = Engine::CameraClearFlags::Skybox;
+    auto* settings = Create("Settings")->AddComponent<Engine::RenderSettings>();
+    settings->SkyHorizonColor = Color(0.8f, 0.8f, 0.8f, 1);
+    const Vector3 full = Pixel(Draw(), Width / 2, Height / 2);
+    settings->SkyExposure = 0.5f;
+    const Vector3 half = Pixel(Draw(), Width / 2, Height / 2);
+    EXPECT_TRUE(Near(half, full * 0.5f, 3)) << full.x << " -> " << half.x;
 }
 
 TEST_F(RendererTest, SkyMaterialShowsItsPanoramaTinted) {

@@ -1,0 +1,75 @@
+// The set pieces of the shipped levels, played by the test-lab driver headless: the barrel shot
+// through, the bomber shot dead, the glass walked through, every level to its end.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/SessionFixture.h"
+#include "engine/Find.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Events.h"
+#include "gameplay/Explosion.h"
+#include "gameplay/Game.h"
+#include "gameplay/Glass.h"
+
+using namespace Classes::Impl;
+
+namespace {
+
+struct LevelCase {
+    const char* map;
+    int level;
+    /// Kills the trace must show by an explosion, and panes the run walks through.
+    int explosionKills;
+    std::vector<std::string> brokenGlass;
+};
+
+class SetPieceScenarioTest : public AppTests::SessionFixture, public ::testing::WithParamInterface<LevelCase> {
+protected:
+    static bool LevelEnded() {
+        using Gameplay::GameState;
+        return Gameplay::Game::IsExist() && (Gameplay::Game::Instance()->State() == GameState::Finished ||
+                                             Gameplay::Game::Instance()->State() == GameState::Failed);
+    }
+    std::string TraceFile() const { return (data / "trace.jsonl").string(); }
+};
+
+TEST_P(SetPieceScenarioTest, TheDriverPlaysTheLevelsSetPiecesToTheEnd) {
+    Classes::App::CommandLine commandLine;
+    commandLine.testLoop = true;
+    commandLine.level = GetParam().level;
+    commandLine.traceFile = TraceFile();
+    Start(commandLine);
+    std::vector<std::string> broken;
+    int bombersExploded = 0;
+    Gameplay::Events::EnemyKill.Add(this, [&bombersExploded](Gameplay::Enemy* enemy) {
+        if (enemy->IsExplosiveAction && Engine::FindObjectsOfType<Gameplay::Explosion>().size() > 0) ++bombersExploded;
+    });
+    while (!LevelEnded() && session->FrameCount() < 60 * 120) {
+        session->Frame();
+        for (Gameplay::Glass* glass : Engine::FindObjectsOfType<Gameplay::Glass>())
+            if (glass->IsBroken() && std::find(broken.begin(), broken.end(), glass->gameObject().Name()) == broken.end())
+                broken.push_back(glass->gameObject().Name());
+    }
+    ASSERT_TRUE(LevelEnded());
+    EXPECT_EQ(Gameplay::Game::Instance()->State(), Gameplay::GameState::Finished);
+    EXPECT_EQ(broken, GetParam().brokenGlass);
+    EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, ""), 0);
+
+    int explosionKills = 0;
+    for (const nlohmann::json& line : ReadTrace(TraceFile()))
+        if (line["event"] == "EnemyKill" && line.value("source", "") == "Explosion") ++explosionKills;
+    EXPECT_GE(explosionKills, GetParam().explosionKills);
+    Gameplay::Events::EnemyKill.Remove(this);
+    if (std::string(GetParam().map) == "map02") {
+        EXPECT_EQ(bombersExploded, 1) << "the bomber shot dead explodes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, SetPieceScenarioTest,
+                         ::testing::Values(LevelCase{"map01", 0, 1, {"Room2Glass"}},
+                                           LevelCase{"map02", 1, 1, {"Room1Glass"}},
+                                           LevelCase{"map03", 2, 0, {"Room3Glass"}}),
+                         [](const auto& test) { return std::string(test.param.map); });
+
+}  // namespace

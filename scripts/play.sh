@@ -10,6 +10,6 @@ cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target railshot
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$BUILD/src/railshot" "$@"
 else
-  echo "play: no display found; running the first level headless, started by a scripted tap" >&2
-  exec "$BUILD/src/railshot" --headless --frames 4000 --input scripts/demo-input.json "$@"
+  echo "play: no display found; the test-lab driver plays the stored level headless to its end" >&2
+  exec "$BUILD/src/railshot" --headless --test-loop "$@"
 fi

@@ -672,9 +672,18 @@ WEAPON_VALUES = {
 }
 
 
+# The level numbers (0-based) at which each weapon unlocks, in the normal and the "high" scheme
+# (remote value "ab_wlvl"). The grenade gun comes after the first five levels: its grenades
+# need the explosives to hurt anyone.
+UNLOCK_LEVELS = {"Shotgun": (0, 0), "AssaultRifle03": (1, 2), "Crossbow": (2, 4), "FirePistol": (3, 6),
+                 "GrenadeGun": (5, 10)}
+
+
 def weapon_fields(kind, values, effects):
     fields = {
         "Type": kind,
+        "UnlockLevelLow": UNLOCK_LEVELS[kind][0],
+        "UnlockLevelHigh": UNLOCK_LEVELS[kind][1],
         "ShootMode": values.get("mode", "Default"),
         "DefaultRotationSmooth": 360,
         "SlowMoRotationSmooth": 180,

@@ -29,6 +29,14 @@ LAYER_PLAYER = 8
 LAYER_BUILDINGS = 9
 LAYER_DOOR = 10
 LAYER_ENEMY = 11
+LAYER_COLLECTABLE = 14
+GOLD = (1.0, 0.78, 0.2)
+# A coin floats this far before an enemy's head, toward where the player stands in its phase, and
+# a little above it, so that a shot at the head passes through it (and a tap on the coin goes on
+# to the enemy).
+COIN_BEFORE_HEAD = 0.9
+COIN_HEIGHT = 1.95
+COIN_RADIUS = 0.3
 
 PREFABS = {"gunman": "Enemies/Gunman", "executed": "Enemies/Gunman", "armoured": "Enemies/ArmouredGunman", "bomber": "Enemies/Bomber",
            "hostage": "Enemies/Hostage"}
@@ -506,6 +514,47 @@ def player_prefab():
             recording_overlay()]}}
 
 
+def phase_eye(index):
+    """About where the camera stands while the phase of room `index` runs."""
+    return (0.0, PLAYER_START[2] + 1.0) if index == 0 else (0.0, room_z(index) + 0.5)
+
+
+def coin_target(people):
+    """The person a room's coin hangs in front of: its first armed enemy in the open."""
+    return next((p for p in people if p["kind"] != "hostage" and not p["behind_door"]), None)
+
+
+def coin(map_name, index, person):
+    """A coin before `person`'s head on the line to the player: a thin gold disc that turns to
+    the camera, with the two halves it breaks into when shot."""
+    x, z = world(index, *person["at"])
+    ex, ez = phase_eye(index)
+    dx, dz = ex - x, ez - z
+    length = math.hypot(dx, dz)
+    cx, cz = x + dx / length * COIN_BEFORE_HEAD, z + dz / length * COIN_BEFORE_HEAD
+    name = f"Coin{index + 1}"
+
+    def half(side, offset):
+        return {"name": side, "active": False, "layer": LAYER_COLLECTABLE, "position": [offset, 0, 0],
+                "scale": [0.22, 0.45, 0.05],
+                "components": [{"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Color": list(GOLD) + [1]}},
+                               {"type": "BoxCollider"}, {"type": "Rigidbody", "fields": {"mass": 0.1}}]}
+
+    return {"name": name, "id": name, "position": [round(cx, 3), COIN_HEIGHT, round(cz, 3)],
+            "layer": LAYER_COLLECTABLE,
+            "components": [{"type": "Collectable", "fields": {
+                "guid": guid(map_name, name), "FadeTween": {"Ease": "OutQuad", "Time": 0.15},
+                "LeftPiece": {"ref": f"{name}/Left", "type": "Rigidbody"},
+                "RightPiece": {"ref": f"{name}/Right", "type": "Rigidbody"}, "PieceForce": 3.0, "PieceRadius": 1.0}},
+                           {"type": "SphereCollider", "fields": {"radius": COIN_RADIUS}},
+                           {"type": "Outline", "fields": {"OutlineColor": [1, 0.95, 0.6, 1], "OutlineWidth": 3,
+                                                          "GlowColor": [1, 1, 1, 0]}}],
+            "children": [{"name": "Face", "rotation": [90, 0, 0], "scale": [0.45, 0.03, 0.45],
+                          "components": [{"type": "MeshRenderer", "fields": {"Primitive": "Cylinder",
+                                                                             "Color": list(GOLD) + [1]}}]},
+                         half("Left", -0.115), half("Right", 0.115)]}
+
+
 def player_instance(map_name):
     return {"prefab": "Player/Player", "name": "Player", "id": "player", "position": list(PLAYER_START),
             "components": [{"type": "PlayerPlaybackController", "fields": {"RecordAssetPath": f"Runs/{map_name}"}}]}
@@ -527,9 +576,11 @@ def map_template(name, placeholder, enemy_fields):
         d = door(name, i)
         if i == len(rooms) - 1:
             d["components"][0]["fields"]["IsFinalDoor"] = True
+        target = coin_target(r["people"])
+        coins = [coin(name, i, target)] if target else []
         children += [{"name": f"Room{i + 1}", "components": [{"type": "Room"}],
-                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people + pieces}, d]
-        listed += [{"ref": p["id"]} for p in people + pieces] + [{"ref": d["id"]}]
+                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people + pieces + coins}, d]
+        listed += [{"ref": p["id"]} for p in people + pieces + coins] + [{"ref": d["id"]}]
     fields = {"Label": label, "TimeScale": 1.0, "Fog": fog, "Music": {"asset": "Music/" + looks["music"]},
               "StartOutside": looks.get("start_outside", False),
               "MirrorEvery2ndEntry": looks.get("repeat_looks", False),

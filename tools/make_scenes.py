@@ -32,8 +32,10 @@ def stretch():
 
 
 def text(content, size, align="MiddleCenter", color=(1, 1, 1, 1), upper=False):
+    # Labels never take touches: a button is hit through its image, and text over the game view
+    # must not keep a tap from starting or firing.
     return {"type": "Text", "fields": {"Content": content, "FontSize": size, "Alignment": align,
-                                        "Color": list(color), "UpperCase": upper}}
+                                        "Color": list(color), "UpperCase": upper, "RaycastTarget": False}}
 
 
 def image(color, raycast=False):
@@ -97,18 +99,40 @@ def click_feedbacks():
         {"type": "FeedbackPlayer", "fields": {"Audio": {"ref": "clickFeedbacks", "type": "AudioSource"}}}]}
 
 
-def screen_group(name, gid, children, alpha=1.0):
-    return {"name": name, "id": gid, "components": [stretch(), {"type": "CanvasGroup", "fields": {"Alpha": alpha}},
-                                                   {"type": "UIGameplayGroup", "fields": {"UnscaledDeltaTime": True}}],
+def screen_group(name, gid, children, alpha=1.0, kind="UIGameplayGroup", fields=None, place=None):
+    group_fields = {"UnscaledDeltaTime": True} | (fields or {})
+    return {"name": name, "id": gid, "components": [place or stretch(),
+                                                   {"type": "CanvasGroup", "fields": {"Alpha": alpha}},
+                                                   {"type": kind, "fields": group_fields}],
             "children": children}
 
 
-def button(name, label, target, method, pos, size=(360, 110), color=(0.93, 0.42, 0.16, 1)):
-    return {"name": name, "components": [rect(pos=pos, size=size), image(color, raycast=True),
-                                         {"type": "Button", "fields": {"OnClickCalls": [
-                                             {"Target": {"ref": target}, "Method": method}]}},
-                                         {"type": "UIReactiveButton"}],
-            "children": [{"name": "Label", "components": [stretch(), text(label, 44)]}]}
+def label(name, content, size, place, color=(1, 1, 1, 1), gid=None, extra=None):
+    entry = {"name": name, "components": [place, text(content, size, color=color)] + (extra or [])}
+    if gid:
+        entry["id"] = gid
+    return entry
+
+
+def panel(name, place, color, children, gid=None, active=True, raycast=True):
+    entry = {"name": name, "components": [place, image(color, raycast)], "children": children}
+    if gid:
+        entry["id"] = gid
+    if not active:
+        entry["active"] = False
+    return entry
+
+
+def button(name, caption, target, method, pos, size=(360, 110), color=(0.93, 0.42, 0.16, 1), anchor=(0.5, 0.5),
+           font=44, gid=None):
+    entry = {"name": name, "components": [rect(anchor, anchor, pos, size), image(color, raycast=True),
+                                          {"type": "Button", "fields": {"OnClickCalls": [
+                                              {"Target": {"ref": target}, "Method": method}]}},
+                                          {"type": "UIReactiveButton"}],
+             "children": [{"name": "Label", "components": [stretch(), text(caption, font)]}]}
+    if gid:
+        entry["id"] = gid
+    return entry
 
 
 def up_arrow(name, anchor, pos, height, color=(1, 1, 1, 1)):
@@ -133,7 +157,7 @@ def kick_prompt():
     """The swipe prompt for kicks: big instructions in the first levels, a smaller reminder later.
     It has no touch targets, so the swipe is read from the raw fingers."""
     big = {"name": "BigInstructions", "id": "kickBig", "components": [stretch()], "children": [
-        {"name": "Band", "components": [rect((0, 0.5), (1, 0.5), (0, -40), (0, 720)), image((0, 0, 0, 0.4))]},
+        {"name": "Dim", "components": [stretch(), image((0, 0, 0, 0.4))]},
         up_arrow("Arrow", (0.5, 0.5), (0, 110), 320, ORANGE),
         {"name": "Caption", "components": [rect(pos=(0, -150), size=(1100, 120)), text("SWIPE UP", 104)]},
         {"name": "Hint", "components": [rect(pos=(0, -250), size=(1100, 80)), text("to kick the door open", 52)]},
@@ -241,11 +265,229 @@ def kill_text():
             "children": [label]}
 
 
+GOLD = (1, 0.78, 0.2, 1)
+SHADE = (0, 0, 0, 0.6)
+
+
+def toggle(name, kind, pos):
+    """A settings switch: its caption and a pill that reads ON or OFF from the stored switch."""
+    gid = f"toggle{kind}"
+    return {"name": name, "id": gid, "components": [
+        rect(pos=pos, size=(520, 90)), image((1, 1, 1, 0.08), raycast=True),
+        {"type": "Button", "fields": {"OnClickCalls": [{"Target": {"ref": gid}, "Method": "OnClick"}]}},
+        {"type": "UIReactiveButton"},
+        {"type": "UISettingsToggle", "fields": {"Type": kind, "ONText": "ON", "OFFText": "OFF",
+                                                "Image": {"ref": f"{gid}/Pill", "type": "Image"},
+                                                "Text": {"ref": f"{gid}/Pill/State", "type": "Text"}}}],
+            "children": [
+                label("Caption", kind.upper(), 44, rect((0, 0.5), (0, 0.5), (150, 0), (260, 80))),
+                {"name": "Pill", "components": [rect((1, 0.5), (1, 0.5), (-110, 0), (170, 64)), image(ORANGE)],
+                 "children": [label("State", "ON", 40, stretch())]}]}
+
+
+def before_run_screen():
+    """The level label, the instructions, the hints, the settings and the shop button."""
+    instructions = screen_group("Instructions", "instructions", [
+        label("Hint", "TAP TO START", 56, rect((0.5, 0), (0.5, 0), (0, 200), (900, 80))),
+        label("Shoot", "Tap the enemies when time slows down", 36, rect((0.5, 0), (0.5, 0), (0, 140), (1000, 60)),
+              color=(1, 1, 1, 0.8)),
+    ])
+    settings_button = screen_group("SettingsButton", "settingsButton", [
+        button("Open", "SETTINGS", "beforeRun", "OnSettingsClick", (150, -70), size=(240, 80),
+               color=(0, 0, 0, 0.45), anchor=(0, 1), font=34)])
+    settings = screen_group("Settings", "settings", [
+        panel("Shade", stretch(), SHADE, []),
+        panel("Panel", rect(pos=(0, 0), size=(640, 620)), (0.12, 0.13, 0.16, 0.96), [
+            label("Title", "SETTINGS", 60, rect((0.5, 1), (0.5, 1), (0, -70), (600, 90))),
+            toggle("Music", "Music", (0, 150)),
+            toggle("Sound", "Sound", (0, 50)),
+            toggle("Haptic", "Haptic", (0, -50)),
+            {"name": "Privacy", "id": "settingsPrivacy", "components": [rect(pos=(0, -150), size=(520, 80))],
+             "children": [button("Open", "PRIVACY", "beforeRun", "OnGDPRClick", (0, 0), size=(520, 80), color=GREY,
+                                 font=36)]},
+            button("Close", "CLOSE", "beforeRun", "OnSettingsCloseClick", (0, -250), size=(300, 80), font=40),
+        ], raycast=True),
+    ], alpha=0.0)
+    hints = [
+        label("DontKillHostage", "DON'T SHOOT THE HOSTAGES!", 48, rect((0.5, 0), (0.5, 0), (0, 300), (1100, 80)),
+              color=(1, 0.55, 0.45, 1), gid="hostageHint"),
+        label("BurstFire", "HOLD YOUR FINGER DOWN TO FIRE", 44, rect((0.5, 0), (0.5, 0), (0, 300), (1100, 80)),
+              color=GOLD, gid="burstHint"),
+        label("ShopHint", "SPEND YOUR COINS IN THE SHOP", 30, rect((1, 0), (1, 0), (-290, 240), (540, 60)),
+              color=GOLD, gid="shopHint"),
+        button("Shop", "SHOP", "beforeRun", "OnShopClick", (-150, 160), size=(220, 100), anchor=(1, 0),
+               gid="shopButton"),
+    ]
+    for h in hints:
+        h["active"] = False
+    level = {"name": "LevelLabel", "components": [rect((0.5, 1), (0.5, 1), (0, -80), (600, 80)), text("LEVEL {0}", 52),
+                                                  {"type": "UILevel"}]}
+    return screen_group("BeforeRun", "beforeRun", [level, instructions, settings_button] + hints + [settings],
+                        kind="UIBeforeRun", fields={
+                            "SettingsButton": {"ref": "settingsButton"}, "Instructions": {"ref": "instructions"},
+                            "Settings": {"ref": "settings"}, "SettingsGDPRPanel": {"ref": "settingsPrivacy"},
+                            "BurstFireInstructions": {"ref": "burstHint"}, "DontKillHostage": {"ref": "hostageHint"},
+                            "DontKillHostageLevel": 3, "ShopInstructions": {"ref": "shopHint"},
+                            "ShopInstructionsMinLevel": 2, "ShopInsctructionsMaxLevel": 3, "ShopStartLevel": 2,
+                            "ShopButton": {"ref": "shopButton"}})
+
+
+def coin_counter():
+    """The balance in displayed coins under the top-left corner, beside a coin."""
+    return {"name": "Coins", "components": [rect((0, 1), (0, 1), (150, -160), (260, 70))], "children": [
+        {"name": "Coin", "rotation": [0, 0, 45], "components": [rect((0, 0.5), (0, 0.5), (30, 0), (40, 40)),
+                                                                image(GOLD)]},
+        {"name": "Amount", "id": "coinAmount", "components": [rect((0, 0), (1, 1), (35, 0), (-70, 0)),
+                                                              text("0", 48, "MiddleLeft", GOLD)]},
+        {"name": "UICollectable", "components": [{"type": "UICollectable", "fields": {
+            "Text": {"ref": "coinAmount"}, "Smooth": 0.4}}]}]}
+
+
+def fire_finger():
+    """A diamond that follows the firing finger for a moment."""
+    marker = {"name": "Marker", "id": "fingerMarker", "active": False, "rotation": [0, 0, 45],
+              "components": [rect((0, 0), (0, 0), (0, 0), (70, 70)),
+                             {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False,
+                                                                "BlocksRaycasts": False}},
+                             {"type": "UIGameplayGroup", "fields": {"UnscaledDeltaTime": True, "ShowSmooth": 0.03,
+                                                                    "HideSmooth": 0.12}}],
+              "children": [panel("Ring", stretch(), (1, 1, 1, 0.55), [
+                  panel("Hole", rect((0, 0), (1, 1), (0, 0), (-22, -22)), (0.93, 0.42, 0.16, 0.5), [],
+                        raycast=False)], raycast=False)]}
+    return {"name": "FireFinger", "components": [stretch(), {"type": "UIFireFinger", "fields": {
+        "Enabled": True, "Duration": 0.35, "Finger": {"ref": "fingerMarker"}}}], "children": [marker]}
+
+
+def failed_screen(play_blink):
+    prompt = {"name": "TapToRestart", "id": "tapToRestart",
+              "components": [rect((0.5, 0), (0.5, 0), (0, 110), (900, 80)), {"type": "CanvasGroup"},
+                             {"type": "Blinking", "fields": {"Period": 1.2, "MinAlpha": 0.25}}],
+              "children": [label("Label", "TAP TO RESTART", 52, stretch())]}
+    return screen_group("Failed", "failed", [
+        panel("Shade", stretch(), SHADE, []),
+        label("Caption", "FAILED", 110, rect(pos=(0, 170), size=(900, 140))),
+        panel("HostageBg", rect((0, 0.5), (1, 0.5), (0, 10), (0, 110)), (0.6, 0.1, 0.08, 0.8), [], gid="hostageBg",
+              raycast=False),
+        label("HostageText", "YOU SHOT A HOSTAGE!", 60, rect(pos=(0, 10), size=(1100, 100)), gid="hostageText",
+              extra=[{"type": "TextTypewriter", "fields": {"CharactersPerSecond": 28, "PlayOnEnable": False}}]),
+        button("Retry", "RETRY", "failed", "OnClick", (0, -150)),
+        prompt,
+    ], kind="UIFailed", fields={"TapToRestartBlink": {"ref": "tapToRestart"},
+                                "KillHostageTextPlayer": {"ref": "hostageText"}, "KillHostageTextDelay": 0.4,
+                                "KillHostageBg": {"ref": "hostageBg"}})
+
+
+def completed_screen():
+    offer = panel("CoinsMlp", rect(pos=(0, -70), size=(700, 300)), (0.12, 0.13, 0.16, 0.95), [
+        label("Earned", "+0", 84, rect(pos=(0, 85), size=(600, 100)), color=GOLD, gid="coinsMlpText"),
+        label("Caption", "COINS THIS RUN", 34, rect(pos=(0, 20), size=(600, 50))),
+        button("Watch", "x2  WATCH A VIDEO", "completed", "OnCoinsMlpCick", (0, -55), size=(520, 90), font=40,
+               gid="coinsMlpButton"),
+        button("Skip", "NO THANKS", "completed", "OnClick", (0, -150), size=(300, 60), color=GREY, font=30),
+    ], gid="coinsMlp")
+    offer["active"] = False
+    main = {"name": "Main", "id": "completedMain", "components": [stretch()], "children": [
+        label("Caption", "COMPLETED", 110, rect(pos=(0, 200), size=(1100, 140))), offer,
+        button("Next", "NEXT", "completed", "OnClick", (0, -90), gid="continueButton"),
+        screen_group("TapToContinue", "tapToContinue", [
+            label("Label", "ON TO THE NEXT LEVEL", 34, stretch(), color=(1, 1, 1, 0.75))],
+            alpha=0.0, place=rect((0.5, 0), (0.5, 0), (0, 120), (900, 60)))]}
+    return screen_group("Completed", "completed", [panel("Shade", stretch(), (0, 0, 0, 0.5), []), main],
+                        kind="UICompleted", fields={
+                            "Main": {"ref": "completedMain"}, "TapToContinue": {"ref": "tapToContinue"},
+                            "ContinueButton": {"ref": "continueButton"}, "CoinsMlpRoot": {"ref": "coinsMlp"},
+                            "CoinsMlpText": {"ref": "coinsMlpText"}, "CoinsMlpFormat": "+{0}",
+                            "CoinsMlpRVButton": {"ref": "coinsMlpButton"}, "CoinsMlp": 2})
+
+
+def revive_screen():
+    group = screen_group("Revive", "reviveScreen", [
+        panel("Shade", stretch(), SHADE, []),
+        label("Caption", "SECOND CHANCE?", 96, rect(pos=(0, 220), size=(1100, 120))),
+        label("PlayerExtra", "The bullet is on its way...", 44, rect(pos=(0, 120), size=(1100, 70)),
+              gid="revivePlayerExtra"),
+        label("HostageExtra", "The hostage can still be saved", 44, rect(pos=(0, 120), size=(1100, 70)),
+              gid="reviveHostageExtra"),
+        button("Revive", "WATCH A VIDEO TO REVIVE", "revive", "OnReviveClick", (0, -10), size=(640, 110)),
+        button("Skip", "NO THANKS", "revive", "OnSkipClick", (0, -150), color=GREY),
+    ], alpha=0.0)
+    ui = {"name": "UIRevive", "id": "revive", "components": [{"type": "UIRevive", "fields": {
+        "Root": {"ref": "reviveScreen"}, "PlayerExtraUI": {"ref": "revivePlayerExtra"},
+        "HostageExtraUI": {"ref": "reviveHostageExtra"}, "PlayerDelay": 0.1, "HostageDelay": 0.6,
+        "ReviveBlink": {"Color": [1, 1, 1, 1], "InTime": 0.12, "OutTime": 0.3, "MaxAlpha": 0.8}}}]}
+    return group, ui
+
+
+# The house network's campaigns: each promotion shows one, in turn.
+CAMPAIGNS = ["THE CROSSBOW: BOLTS THAT PIN", "RAILSHOT: NEW LEVELS EVERY WEEK", "THE FIRE PISTOL: SET THEM ALIGHT",
+             "THE GRENADE GUN: CLEAR THE ROOM"]
+
+
+def house_sdk():
+    """The house publisher's widgets on their own canvas above everything: the full-screen
+    promotion of rewarded videos and interstitials, the consent question, the review prompt,
+    the banner and the cross-promotion square."""
+    promotion = panel("Promotion", stretch(), (0.05, 0.06, 0.09, 0.97), [
+        label("Sponsored", "HOUSE PROMOTION", 30, rect((0.5, 1), (0.5, 1), (0, -50), (600, 50)),
+              color=(1, 1, 1, 0.6)),
+        {"name": "Showcase", "id": "promoShowcase", "components": [rect(pos=(0, 60), size=(300, 300))], "children": [
+            panel("Outer", stretch(), ORANGE, [], raycast=False),
+            panel("Inner", rect((0, 0), (1, 1), (0, 0), (-90, -90)), GOLD, [], raycast=False),
+            panel("Core", rect((0, 0), (1, 1), (0, 0), (-190, -190)), (0.05, 0.06, 0.09, 1), [], raycast=False)]},
+        label("Title", "", 56, rect(pos=(0, -170), size=(1200, 90)), gid="promoTitle"),
+        label("Countdown", "", 40, rect((0.5, 0), (0.5, 0), (0, 110), (1000, 70)), color=GOLD, gid="promoCountdown"),
+        button("Close", "X", "houseSdk", "OnCloseClick", (-80, -80), size=(100, 100), color=(1, 1, 1, 0.2),
+               anchor=(1, 1), font=56),
+    ], gid="promoRoot")
+    # Clear of the screen's middle, where a first tap starts the run whether or not it is answered.
+    consent = panel("Consent", rect((1, 1), (1, 1), (-340, -240), (620, 230)), (0.12, 0.13, 0.16, 0.97), [
+        label("Question", "May we use your data to show you promotions that fit you?", 30,
+              rect(pos=(0, 50), size=(580, 100))),
+        button("Yes", "YES", "houseSdk", "OnYesClick", (-140, -55), size=(220, 80), font=40),
+        button("No", "NO", "houseSdk", "OnNoClick", (140, -55), size=(220, 80), color=GREY, font=40),
+    ], gid="consentRoot")
+    review = panel("Review", stretch(), SHADE, [
+        panel("Panel", rect(size=(760, 360)), (0.12, 0.13, 0.16, 0.97), [
+            label("Question", "ENJOYING RAILSHOT?", 56, rect(pos=(0, 100), size=(700, 80))),
+            label("Stars", "* * * * *", 60, rect(pos=(0, 20), size=(700, 80)), color=GOLD),
+            button("Rate", "RATE IT", "houseSdk", "OnRateClick", (-150, -110), size=(260, 90), font=40),
+            button("Later", "NOT NOW", "houseSdk", "OnLaterClick", (150, -110), size=(260, 90), color=GREY, font=40)])],
+        gid="reviewRoot")
+    banner = {"name": "Banner", "id": "banner", "components": [rect((0, 0), (1, 0), (0, 0), (0, 0), (0.5, 0))],
+              "children": [
+                  panel("Background", rect((0, 0), (1, 0), (0, 0), (0, 120), (0.5, 0)), (0.05, 0.06, 0.09, 0.85), [
+                      label("Text", "HOUSE AD  -  RAILSHOT: EVERY DOOR HIDES A FIGHT", 26, stretch(),
+                            color=(1, 1, 1, 0.7))], gid="bannerBackground", raycast=False)]}
+    square = panel("Square", rect(size=(220, 220)), (0.2, 0.5, 0.9, 0.95), [
+        label("Text", "MORE GAMES", 34, stretch())], gid="promoSquare", raycast=False)
+    canvas = {"name": "HouseSdk", "components": [{"type": "Canvas", "fields": CANVAS | {"SortOrder": 200}}],
+              "children": [banner, square, consent, review, promotion,
+                           {"name": "Services", "components": [
+                               {"type": "HousePromotionScreen", "fields": {
+                                   "Root": {"ref": "promoRoot"}, "Title": {"ref": "promoTitle"},
+                                   "Countdown": {"ref": "promoCountdown"},
+                                   "Showcase": {"ref": "promoShowcase", "type": "Transform"},
+                                   "Campaigns": CAMPAIGNS, "RewardedSeconds": 5, "InterstitialSeconds": 3}},
+                               {"type": "HouseConsentPanel", "fields": {"Root": {"ref": "consentRoot"}}},
+                               {"type": "HouseReviewPanel", "fields": {"Root": {"ref": "reviewRoot"}}},
+                               {"type": "HousePlacementsView", "fields": {
+                                   "Banner": {"ref": "banner"}, "BannerBackground": {"ref": "bannerBackground"},
+                                   "Square": {"ref": "promoSquare"}}}]}]}
+    canvas["children"][-1]["id"] = "houseSdk"
+    return canvas
+
+
+# Taller than the canvas of any window shape (a 9:21 phone gives 1280 x 2987): the band covers all.
+LOADING_BAND_HEIGHT = 4000
+# Every screen canvas fits the whole 1280 x 720 layout on any window shape.
+CANVAS = {"ReferenceResolution": [1280, 720], "ScreenMatchMode": "Shrink"}
+
+
 def loader_scene():
     # Below the main scene's overlays: once the main loading screen is up it covers the loader,
     # and the loader's progress is what remains while that screen closes.
     canvas = {"name": "LoaderCanvas", "id": "loaderCanvas",
-              "components": [{"type": "Canvas", "fields": {"SortOrder": 50}}, {"type": "CanvasGroup"}],
+              "components": [{"type": "Canvas", "fields": CANVAS | {"SortOrder": 50}}, {"type": "CanvasGroup"}],
               "children": [
                   {"name": "Progress", "id": "progress", "components": [rect(pos=(0, -40), size=(400, 60)),
                                                                          text("0%", 40)]},
@@ -274,7 +516,8 @@ def main_scene():
         service("ABTestLevelOrder", {"reorderedLevels": ["map02", "map01", "map03"]}),
         service("ABTestFever"),
         service("RemoteConfigService"),
-        service("Ads"),
+        service("Ads", {"SquareAnchor": {"ref": "squareAnchor", "type": "RectTransform"}, "SquareInterval": 3}),
+        service("StoreReview", {"RequestLevel": 2}),
         service("Anal"),
         service("FPSCounter"),
         service("ContentPreloader", {"ShadersToWarmup": "Shaders/SurfaceWarmup"}),
@@ -290,10 +533,11 @@ def main_scene():
     kick_root, kick_ui = kick_prompt()
     execution_root, execution_ui = execution_target()
     question_group, question_ui = question_screen()
+    revive_group, revive = revive_screen()
     play_blink = {"Color": [1, 1, 1, 1], "InTime": 0.15, "OutTime": 0.25, "FadedTime": 0.05,
                   "InEase": "OutQuad", "OutEase": "InQuad"}
     screens = {"name": "Screens", "id": "screens",
-               "components": [{"type": "Canvas", "fields": {"SortOrder": 0}}],
+               "components": [{"type": "Canvas", "fields": CANVAS | {"SortOrder": 0}}],
                "children": [
                    screen_group("Run", "run", [
                        {"name": "Restart", "id": "restart",
@@ -303,30 +547,17 @@ def main_scene():
                                        {"type": "UIReactiveButton"},
                                        {"type": "UIRestart", "fields": {"Blink": play_blink}}],
                         "children": [{"name": "Label", "components": [stretch(), text("R", 48)]}]},
+                       coin_counter(),
                        kill_text(),
+                       fire_finger(),
                    ]),
-                   screen_group("BeforeRun", "beforeRun", [
-                       {"name": "Hint", "components": [rect((0.5, 0), (0.5, 0), (0, 160), (900, 80)),
-                                                       text("TAP TO START", 56)]},
-                       {"name": "LevelLabel", "components": [rect((0.5, 1), (0.5, 1), (0, -80), (600, 80)),
-                                                             text("", 48)]},
-                   ], alpha=1.0),
+                   before_run_screen(),
                    screen_group("Weapons", "weapons", []),
-                   screen_group("Failed", "failed", [
-                       {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.6), True)]},
-                       {"name": "Caption", "components": [rect(pos=(0, 140), size=(900, 120)), text("FAILED", 96)]},
-                       button("Retry", "RETRY", "gameplay", "OnPlayClick", (0, -60)),
-                   ]),
-                   screen_group("Completed", "completed", [
-                       {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.5), True)]},
-                       {"name": "Caption", "components": [rect(pos=(0, 140), size=(900, 120)), text("COMPLETED", 96)]},
-                       button("Next", "NEXT", "gameplay", "OnPlayClick", (0, -60)),
-                   ]),
-                   screen_group("Revive", "reviveScreen", [
-                       {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.6), True)]},
-                       button("Revive", "REVIVE", "revive", "OnReviveClick", (0, 0)),
-                       button("Skip", "NO THANKS", "revive", "OnSkipClick", (0, -140), color=GREY),
-                   ], alpha=1.0),
+                   failed_screen(play_blink),
+                   completed_screen(),
+                   revive_group,
+                   {"name": "SquareAnchor", "id": "squareAnchor",
+                    "components": [rect((0, 0.5), (0, 0.5), (170, -120), (220, 220))]},
                    branch_group,
                    question_group,
                    kick_root,
@@ -335,12 +566,10 @@ def main_scene():
     gameplay = {"name": "UIGameplay", "id": "gameplay", "components": [{"type": "UIGameplay", "fields": {
         "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},
         "BeforeRun": {"ref": "beforeRun"}, "Weapons": {"ref": "weapons"}, "PlayBlinkInfo": play_blink}}]}
-    revive = {"name": "UIRevive", "id": "revive", "components": [{"type": "UIRevive", "fields": {
-        "Screen": {"ref": "reviveScreen"}}}]}
-    overlay = {"name": "Overlays", "components": [{"type": "Canvas", "fields": {"SortOrder": 100}}],
+    overlay = {"name": "Overlays", "components": [{"type": "Canvas", "fields": CANVAS | {"SortOrder": 100}}],
                "children": [
                    {"name": "Loading", "components": [stretch(), {"type": "UILoading", "fields": {
-                       "UI": {"ref": "loadingUI"}, "Background": {"ref": "band"}, "BackgroundMaxYSize": 600,
+                       "UI": {"ref": "loadingUI"}, "Background": {"ref": "band"}, "BackgroundMaxYSize": LOADING_BAND_HEIGHT,
                        "ShowTween": {"Ease": "OutQuad", "Time": 0.35}, "HideTween": {"Ease": "InQuad", "Time": 0.35},
                        "GameName": "Railshot", "MinLoadingTime": 1.5, "LevelNumber": {"ref": "levelCaption"},
                        "LevelNumberFormat": "LEVEL {0}", "Title": {"ref": "loadingTitle"}}}],
@@ -355,7 +584,7 @@ def main_scene():
                                   ]}]},
                    {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
                ]}
-    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay]}
+    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay, house_sdk()]}
 
 
 def write(name, scene):

@@ -149,7 +149,10 @@ int RunWindowed(CommandLine commandLine, const ModeHooks& hooks) {
     std::string error;
     Engine::DesktopWindow* window = nullptr;
     if (!session.Start([&](Engine::Runtime& runtime) {
-            window = Engine::DesktopWindow::Open(runtime, {}, error);
+            Engine::WindowOptions options;
+            options.width = commandLine.windowWidth;
+            options.height = commandLine.windowHeight;
+            window = Engine::DesktopWindow::Open(runtime, options, error);
             return window != nullptr;
         })) {
         if (!error.empty())

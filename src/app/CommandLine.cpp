@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "core/CrossSession.h"
 
@@ -37,6 +38,17 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--data-dir", c.dataDir, "where the settings store, user art and reports live");
     app.add_option("--input", c.inputFile, "scripted input (taps, drags, keys at frame numbers)");
     app.add_option("--screenshot", c.screenshotFile, "save what the window shows as PNG after the last frame");
+    app.add_option_function<std::string>(
+           "--window-size",
+           [&c](const std::string& size) {
+               int w = 0, h = 0;
+               char x = 0;
+               if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w <= 0 || h <= 0)
+                   throw CLI::ValidationError("--window-size", "expected WIDTHxHEIGHT, for example 720x1560");
+               c.windowWidth = w;
+               c.windowHeight = h;
+           },
+           "the window's size in pixels, WIDTHxHEIGHT (default 1280x720)");
     std::vector<std::string> remote;
     app.add_option("--remote", remote, "a remote configuration value KEY=VALUE (repeatable)");
     app.add_option("--remote-config", c.remoteConfigFile, "remote configuration values from a JSON file");

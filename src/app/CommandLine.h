@@ -16,6 +16,9 @@ struct CommandLine {
     std::string dataDir;
     std::string inputFile;
     std::string screenshotFile;
+    /// The window's size in pixels (--window-size WxH); 1280 x 720 when not given.
+    int windowWidth = 1280;
+    int windowHeight = 720;
     std::vector<std::pair<std::string, std::string>> remoteValues;
     std::string remoteConfigFile;
     bool testLoop = false;

@@ -21,10 +21,13 @@
 #include "engine/physics/Physics.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/maps/Map.h"
+#include "gameplay/Collectable.h"
+#include "gameplay/WeaponUnlocks.h"
 #include "presentation/Mirrorable.h"
 #include "services/MapFPSCounter.h"
 #include "services/sdk/AnalyticsFileSink.h"
 #include "services/sdk/AnalyticsRecordLine.h"
+#include "services/sdk/HouseAdvertisingNetwork.h"
 #include "services/sdk/HouseAnalyticsService.h"
 #include "services/sdk/HouseCrashReporter.h"
 #include "services/sdk/HouseLevelAnalytics.h"
@@ -93,6 +96,8 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     if (!Impl::SDK::RemoteConfig::IsReady()) Impl::SDK::RemoteConfig::SetValues({});
 
     if (commandLine.level) Core::CrossSession::LevelNumber().SetValue(*commandLine.level);
+    Impl::SDK::IAdvertisingNetwork::SetCurrent(std::make_shared<Impl::SDK::HouseAdvertisingNetwork>());
+    Impl::Gameplay::WeaponUnlocks::Startup();
     SetLaunchRequest();
 
     if (!commandLine.inputFile.empty()) {
@@ -114,6 +119,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     Impl::Presentation::Mirrorable::InitializeMirroring();
     if (!runtime->Scenes().LoadScene("Loader")) return false;
     Core::UserSettings::Startup(runtime->FindService<Engine::DebugConsole>());
+    Impl::Gameplay::Collectable::Startup(runtime->FindService<Engine::DebugConsole>());
     Impl::Gameplay::EnemyHealthManager::PublishTuning(runtime->FindService<Engine::DebugConsole>());
     return true;
 }

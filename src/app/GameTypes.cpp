@@ -6,10 +6,15 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/GameplayTypes.h"
+#include "gameplay/Player.h"
+#include "presentation/Sfx.h"
+#include "services/Ads.h"
+#include "services/StoreReview.h"
 #include "presentation/Performance.h"
 #include "presentation/PresentationTypes.h"
 #include "services/Robo.h"
 #include "services/ServicesTypes.h"
+#include "ui/UIFireFinger.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UiTypes.h"
@@ -32,6 +37,11 @@ void RegisterAllTypes() {
     Core::CVars::RegisterContainer<Impl::UI::UIKickSwipe>();
     Core::CVars::RegisterContainer<Impl::Presentation::Performance>();
     Core::CVars::RegisterContainer<Impl::SDK::Robo>();
+    Core::CVars::RegisterContainer<Impl::Gameplay::Player>();
+    Core::CVars::RegisterContainer<Impl::SDK::Ads>();
+    Core::CVars::RegisterContainer<Impl::Presentation::Sfx>();
+    Core::CVars::RegisterContainer<Impl::SDK::StoreReview>();
+    Core::CVars::RegisterContainer<Impl::UI::UIFireFinger>();
 }
 
 }  // namespace Classes::App

@@ -90,7 +90,8 @@ public:
         return IsValidType && store && store->HasKey(storeKey);
     }
 
-    /// Never writes to the store; unreadable stored text is logged and reads as the default.
+    /// Never writes to the store; unreadable stored text is logged (once for the same text) and
+    /// reads as the default.
     T Value() const {
         if (cachedValue) return *cachedValue;
         if constexpr (IsValidType) {
@@ -163,7 +164,10 @@ private:
         }
         std::string text = store.GetString(storeKey);
         auto value = FromText(text);
-        if (!value) CrossSessionText::ReportUnreadable(storeKey, text, ExpectedForm());
+        if (!value && reportedText != text) {
+            CrossSessionText::ReportUnreadable(storeKey, text, ExpectedForm());
+            reportedText = text;
+        }
         if constexpr (CrossSessionBoundedType<T>) {
             if (value && bounds && Clamped(*value) != *value) {
                 // Once a run: reads consult the store until the next write, and some are made
@@ -183,6 +187,7 @@ private:
     std::string storeKey;
     T defaultValue;
     std::optional<T> cachedValue;  // set by the first write of the run
+    mutable std::optional<std::string> reportedText;  // the unreadable text last logged
     std::optional<Bounds> bounds;
     mutable bool boundsReported = false;
 };

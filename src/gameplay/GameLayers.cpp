@@ -11,6 +11,9 @@ void GameLayers::Setup() {
     Engine::PhysicsLayers::SetName(Enemy, "Enemy");
     Engine::PhysicsLayers::SetName(EnemyDead, "EnemyDead");
     Engine::PhysicsLayers::SetName(WeaponPickup, "WeaponPickup");
+    Engine::PhysicsLayers::SetName(Collectable, "Collectable");
+    for (int layer = 0; layer < Engine::PhysicsLayers::Count; ++layer)
+        Engine::PhysicsLayers::SetCollide(Collectable, layer, layer == Buildings);
 }
 
 }  // namespace Classes::Impl::Gameplay

@@ -14,6 +14,8 @@ public:
     static constexpr int EnemyDead = 12;
     /// Weapons lying in the level for the run to pick up.
     static constexpr int WeaponPickup = 13;
+    /// Coins and their flying halves: hit by shots, resting only on buildings.
+    static constexpr int Collectable = 14;
 
     /// Names the game's layers (again after a reset of the layer table).
     static void Setup();

@@ -37,6 +37,7 @@
 #include "gameplay/Usable.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/WeaponPickup.h"
+#include "gameplay/Collectable.h"
 #include "gameplay/WeaponArrow.h"
 #include "gameplay/WeaponInspectAnimatorState.h"
 #include "gameplay/World.h"
@@ -66,6 +67,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<SyncFOV>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
     TypeRegistry::Register(TypeInfoOf<WeaponPickup>());
+    TypeRegistry::Register(TypeInfoOf<Collectable>());
     TypeRegistry::Register(TypeInfoOf<Usable>());
     TypeRegistry::Register(TypeInfoOf<EnemyActionInvoker>());
     TypeRegistry::Register(TypeInfoOf<WeaponInspectAnimatorState>());

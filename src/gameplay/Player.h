@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
 #include "core/TweenData.h"
 #include "engine/physics/ICharacterController.h"
@@ -127,6 +128,11 @@ public:
     void SetWeapon(Weapon* weaponTemplate, bool playShowAnimation);
     /// The next template of the world's list, or the shotgun.
     void NextWeapon();
+    static void DeclareTuning(Core::CVarDeclarations<Player>& d) {
+        d.Variable("SwitchWeaponInputEnabled", &Player::SwitchWeaponInputEnabled)
+            .Variable("CanDeath", &Player::CanDeath)
+            .Button("NextWeapon", &Player::NextWeapon);
+    }
     void DestroyWeapon();
     static WeaponType StoredWeaponType();
 

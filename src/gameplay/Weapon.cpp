@@ -81,6 +81,8 @@ float Evaluate(const std::vector<Engine::Vector2>& keys, float x) {
 
 void Weapon::Visit(Engine::FieldVisitor& v) {
     v("Type", Type);
+    v("UnlockLevelLow", UnlockLevelLow);
+    v("UnlockLevelHigh", UnlockLevelHigh);
     v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
     v("DefaultShowSpeed", DefaultShowSpeed);
     v("SlowMoShowSpeed", SlowMoShowSpeed);
@@ -446,6 +448,8 @@ void Weapon::HideImmidiately() {
 WeaponType Weapon::StoredWeaponType() { return StoredType().Value(); }
 
 void Weapon::SetStoredWeaponType(WeaponType type) { StoredType().SetValue(type); }
+
+void Weapon::ForgetWrittenStoredWeaponType() { StoredType().ForgetWrittenValue(); }
 
 // ---- burning hands --------------------------------------------------------------------------
 

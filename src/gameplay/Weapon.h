@@ -40,6 +40,10 @@ public:
     WeaponType Type = WeaponType::Shotgun;
     /// The player's stored choice of weapon becomes this weapon's type when it starts.
     bool SetAsStoredWeaponOnStart = false;
+    /// Level numbers (0-based) at which the weapon unlocks, in the normal and the "high" scheme
+    /// (WeaponUnlocks holds the rules).
+    int UnlockLevelLow = 0;
+    int UnlockLevelHigh = 0;
 
     static constexpr const char* HideState = "Hide";
     static constexpr const char* FireState = "Fire";
@@ -169,6 +173,8 @@ public:
     /// The stored choice of weapon (kept across sessions).
     static WeaponType StoredWeaponType();
     static void SetStoredWeaponType(WeaponType type);
+    /// Reads the stored choice from the store again, as a new session does.
+    static void ForgetWrittenStoredWeaponType();
 
     void Visit(Engine::FieldVisitor& v) override;
     /// Gives every hands renderer `material`, or the hands' own material when it is null.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -53,6 +54,8 @@ public:
     static constexpr float MusicFinishFadeTime = 0.3f;
 
     void Visit(Engine::FieldVisitor& v) override;
+    /// A tuning container with nothing to tune: its group shows that the sounds are running.
+    static void DeclareTuning(Core::CVarDeclarations<Sfx>&) {}
     void Awake() override;
     void OnDestroy() override;
     void Update() override;

@@ -4,7 +4,11 @@
 
 #include "engine/Clock.h"
 #include "gameplay/Game.h"
+#include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/Events.h"
 #include "services/sdk/AdvertisingNetwork.h"
+#include "services/sdk/PromotionPlacements.h"
 #include "services/sdk/RemoteConfig.h"
 #include "services/Robo.h"
 
@@ -22,14 +26,49 @@ std::string ToText(float v) { return fmt::format("{}", v); }
 void Ads::Visit(Engine::FieldVisitor& v) {
     v("InterstitalInterval", InterstitalInterval);
     v("IntestitialStartLevel", IntestitialStartLevel);
+    v("SquareAnchor", SquareAnchor);
+    v("SquareInterval", SquareInterval);
 }
 
 void Ads::Start() {
+    auto& placements = IPromotionPlacements::Current();
+    placements.ShowBanner();
+    placements.SetBannerBackgroundSize(placements.BannerBackgroundSize() / 2);
     if (RemoteConfig::IsReady()) ReadRemoteValues();
     RemoteConfig::Updated.Add(this, &Ads::ReadRemoteValues);
+    Gameplay::Events::MapWillLoad.Add(this, [this](Gameplay::Maps::MapLoadMode) { OnMapWillLoad(); });
 }
 
-void Ads::OnDestroy() { RemoteConfig::Updated.Remove(this, &Ads::ReadRemoteValues); }
+void Ads::OnDestroy() {
+    RemoteConfig::Updated.Remove(this, &Ads::ReadRemoteValues);
+    Gameplay::Events::MapWillLoad.Remove(this);
+}
+
+void Ads::OnMapWillLoad() { HideSquare(); }
+
+bool Ads::ShowSquareIfNeeded() {
+    if (!IsExist()) return false;
+    Ads* ads = Instance();
+    if (!ads->SquareAnchor) return false;
+    if (++ads->currentSquareCalls < ads->SquareInterval) return false;
+    IPromotionPlacements::Current().ShowSquare(*ads->SquareAnchor);
+    ads->currentSquareCalls = 0;
+    ads->isSquareShown = true;
+    return true;
+}
+
+void Ads::HideSquare() {
+    if (!IsExist() || !Instance()->isSquareShown) return;
+    IPromotionPlacements::Current().HideSquare();
+    Instance()->isSquareShown = false;
+}
+
+void Ads::TestRewardedVideo() {
+    RewardedVideo([](bool rewarded) { Engine::Log::Info("Ads: test rewarded video {}", rewarded ? "earned" : "not earned"); },
+                  "Test");
+}
+
+void Ads::TestFullscreenPromotion() { IPromotionPlacements::Current().ShowFullscreenPromotion(); }
 
 void Ads::ReadRemoteValues() {
     ParseInto(RemoteConfig::GetString("inter_timer", ToText(InterstitalInterval)), InterstitalInterval);

@@ -5,6 +5,11 @@
 #include "services/FPSCounter.h"
 #include "services/RemoteConfigService.h"
 #include "services/Robo.h"
+#include "services/StoreReview.h"
+#include "services/sdk/HouseConsentPanel.h"
+#include "services/sdk/HousePlacementsView.h"
+#include "services/sdk/HousePromotionScreen.h"
+#include "services/sdk/HouseReviewPanel.h"
 
 namespace Classes::Impl::SDK {
 
@@ -16,6 +21,11 @@ void RegisterServicesTypes() {
     TypeRegistry::Register(TypeInfoOf<FPSCounter>());
     TypeRegistry::Register(TypeInfoOf<RemoteConfigService>());
     TypeRegistry::Register(TypeInfoOf<Robo>());
+    TypeRegistry::Register(TypeInfoOf<StoreReview>());
+    TypeRegistry::Register(TypeInfoOf<HouseConsentPanel>());
+    TypeRegistry::Register(TypeInfoOf<HousePlacementsView>());
+    TypeRegistry::Register(TypeInfoOf<HousePromotionScreen>());
+    TypeRegistry::Register(TypeInfoOf<HouseReviewPanel>());
 }
 
 }  // namespace Classes::Impl::SDK

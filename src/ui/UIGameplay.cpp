@@ -8,7 +8,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/maps/Map.h"
-#include "services/Robo.h"
+#include "gameplay/Events.h"
 #include "ui/UIGameplayGroup.h"
 
 namespace Classes::Impl::UI {
@@ -43,18 +43,26 @@ void UIGameplay::OnPlayClick() {
     Game::Instance()->PlayMap(transition);
 }
 
-void UIGameplay::ContinueOnDriverTap(const Game& game) {
-    if (game.State() != GameState::Finished || !SDK::Robo::IsEnabled()) return;
-    if (!Engine::UIEventSystem::Get().IsInputEnabled()) return;
-    if (Engine::Time::realtimeSinceStartup() - game.StateChangeTime() <= ClickMinTimeFromStateChange) return;
+bool UIGameplay::IsScreenTapped() {
     const auto& fingers = Engine::Runtime::Current().GetInput().Fingers();
-    if (std::any_of(fingers.begin(), fingers.end(), [](const Engine::Finger& f) { return f.Down; })) OnPlayClick();
+    return std::any_of(fingers.begin(), fingers.end(), [](const Engine::Finger& f) { return f.Down; });
+}
+
+void UIGameplay::Awake() { Gameplay::Events::MapWasLoaded.Add(this, &UIGameplay::HideScreensNotDue); }
+
+void UIGameplay::OnDestroy() { Gameplay::Events::MapWasLoaded.Remove(this, &UIGameplay::HideScreensNotDue); }
+
+void UIGameplay::HideScreensNotDue() {
+    for (UIGameplayGroup* group : {Failed.Get(), Completed.Get()}) {
+        if (!group) continue;
+        group->HideImmediately();
+        group->gameObject().SetActive(false);
+    }
 }
 
 void UIGameplay::Update() {
     Game* game = Game::Instance();
     if (!game->IsCorrectSetup()) return;
-    ContinueOnDriverTap(*game);
     GameState state = game->State();
     Gameplay::Player* player = Gameplay::Player::Instance();
     Gameplay::Maps::Map* map = Gameplay::Maps::Map::Loaded();

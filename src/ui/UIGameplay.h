@@ -24,23 +24,25 @@ public:
     Engine::Ref<UIGameplayGroup> Weapons;
     bool HideTopUI = false;
     UIBlinker::BlinkInfo PlayBlinkInfo;
-    /// Real seconds after a level finished before the test-lab driver's tap continues.
-    static constexpr float ClickMinTimeFromStateChange = 0.5f;
 
     /// Starts (or restarts) the current level with a blink; widgets ignore touches until the
     /// reload begins.
     void OnPlayClick();
     /// Switches every widget's reaction to touches on or off.
     static void SetInputEnabled(bool enabled);
+    /// A finger went down on the screen in this frame (on a widget or not).
+    static bool IsScreenTapped();
 
     void Visit(Engine::FieldVisitor& v) override;
     static void DeclareTuning(Core::CVarDeclarations<UIGameplay>& d) { d.Variable("HideTopUI", &UIGameplay::HideTopUI); }
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     bool InvokeMethod(std::string_view method) override;
 
 private:
-    /// While the test-lab driver plays, a tap anywhere on the finished level's screen goes on.
-    void ContinueOnDriverTap(const Gameplay::Game& game);
+    /// A new level starts without the fading remains of the last level's end screens.
+    void HideScreensNotDue();
 };
 
 }  // namespace Classes::Impl::UI

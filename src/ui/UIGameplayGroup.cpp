@@ -21,6 +21,11 @@ void UIGameplayGroup::Awake() {
     shownAlpha = alpha > 0 ? alpha : 1;
 }
 
+void UIGameplayGroup::HideImmediately() {
+    if (CG) CG->Alpha = 0;
+    alphaVeloctiy = 0;
+}
+
 float UIGameplayGroup::Alpha() const { return CG ? CG->Alpha : 0.0f; }
 
 void UIGameplayGroup::Update() {

@@ -25,6 +25,8 @@ public:
     void Update() override;
 
     float Alpha() const;
+    /// Fully transparent at once, without the fade.
+    void HideImmediately();
     float ShownAlpha() const { return shownAlpha; }
 
 protected:

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/GameScheduler.h"
+#include "engine/ui/TextFormat.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -16,12 +17,6 @@
 
 namespace Classes::Impl::UI {
 namespace {
-
-std::string FormatLevel(std::string format, int number) {
-    for (auto at = format.find("{0}"); at != std::string::npos; at = format.find("{0}", at))
-        format.replace(at, 3, std::to_string(number));
-    return format;
-}
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -132,7 +127,7 @@ void UILoading::Advance(const std::shared_ptr<Sequence>& sequence) {
 void UILoading::Show(LoadingShowMode mode, int levelNumber, std::function<void()> onComplete) {
     bool testing = Gameplay::Game::IsExist() && Gameplay::Game::Instance()->IsTestingMap();
     if (Engine::Text* caption = LevelNumber.Get())
-        caption->Content = testing ? "TEST LEVEL" : FormatLevel(LevelNumberFormat, levelNumber + 1);
+        caption->Content = testing ? "TEST LEVEL" : Engine::FormatText(LevelNumberFormat, levelNumber + 1);
     isHided = false;
     if (Engine::Text* title = Title.Get()) {
         title->gameObject().SetActive(true);

@@ -1,6 +1,13 @@
 #include "ui/UiTypes.h"
 
+#include "ui/UIBeforeRun.h"
 #include "ui/UIBlinker.h"
+#include "ui/UICollectable.h"
+#include "ui/UICompleted.h"
+#include "ui/UIFailed.h"
+#include "ui/UIFireFinger.h"
+#include "ui/UILevel.h"
+#include "ui/UISettingsToggle.h"
 #include "ui/UIBranch.h"
 #include "ui/UIExecution.h"
 #include "ui/UIGameplay.h"
@@ -36,6 +43,13 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
     TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());
     TypeRegistry::Register(TypeInfoOf<UIExecution>());
+    TypeRegistry::Register(TypeInfoOf<UIBeforeRun>());
+    TypeRegistry::Register(TypeInfoOf<UICompleted>());
+    TypeRegistry::Register(TypeInfoOf<UIFailed>());
+    TypeRegistry::Register(TypeInfoOf<UILevel>());
+    TypeRegistry::Register(TypeInfoOf<UISettingsToggle>());
+    TypeRegistry::Register(TypeInfoOf<UICollectable>());
+    TypeRegistry::Register(TypeInfoOf<UIFireFinger>());
 }
 
 }  // namespace Classes::Impl::UI

@@ -10,6 +10,7 @@
 #include "app/SessionFixture.h"
 #include "app/StatsReport.h"
 #include "engine/EnumNames.h"
+#include "gameplay/Collectable.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
@@ -76,12 +77,12 @@ public:
                 tracker("progression_complete");
                 accuracyEvent();
                 tracker("AverageFPS", fps);
-                tracker("TotalCoins", 0.0);
+                tracker("TotalCoins", double(Gameplay::Collectable::Amount()));
                 records.push_back({"analytics", "level_end", level,
                                    {{"level", level}, {"success", "true"}, {"average_fps", fps},
                                     {"duration", SDK::MapFPSCounter::LoadedMapPlayingDuration}, {"level_name", label},
                                     {"weapon", weapon}, {"headshots_count", player.HeadshotsCount()},
-                                    {"weapon_accuracy", accuracy}, {"coins", 0}}});
+                                    {"weapon_accuracy", accuracy}, {"coins", Gameplay::Collectable::Amount()}}});
                 shots();
                 ++ended;
                 break;

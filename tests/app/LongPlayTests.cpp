@@ -17,6 +17,8 @@
 #include "gameplay/Game.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/maps/Map.h"
+#include "services/sdk/HouseAdvertisingNetwork.h"
+#include "services/sdk/RemoteConfig.h"
 #include "services/Robo.h"
 #include "ui/UIRestart.h"
 
@@ -103,6 +105,9 @@ TEST_F(LongPlayTest, ARetryStartsWithWhatTheFirstTryStartedWith) {
     // fire from the second on: that phase's enemies kill the player, and the failed screen's
     // restart button, pressed once it shows, retries the level.
     beforeFrame = [](int loads) {
+        // No rewarded video to revive with: the house network has no fill.
+        if (SDK::RemoteConfig::GetString(SDK::HouseAdvertisingNetwork::FillKey, "") != "none")
+            SDK::RemoteConfig::SetValue(SDK::HouseAdvertisingNetwork::FillKey, "none");
         if (!SDK::Robo::IsExist() || !Gameplay::Slowmotion::IsExist()) return;
         const bool holdFire = loads == 1 && Gameplay::Slowmotion::Instance()->SlowMoNumber() >= 2;
         SDK::Robo::Instance()->ShotDelay = holdFire ? 1e6f : 0;

@@ -19,6 +19,7 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/maps/Map.h"
 #include "presentation/Performance.h"
+#include "services/sdk/HousePromotionScreen.h"
 #include "services/Ads.h"
 #include "services/Robo.h"
 
@@ -166,7 +167,15 @@ TEST_P(RoboAdsTest, AdsAndRewardedVideosAreGrantedAtOnceWhileTheDriverPlays) {
     std::vector<bool> results;
     SDK::Ads::Interstital([&](bool shown) { results.push_back(shown); });
     SDK::Ads::RewardedVideo([&](bool rewarded) { results.push_back(rewarded); }, "CoinsMlp");
-    EXPECT_EQ(results, std::vector<bool>(2, GetParam().granted));
+    if (GetParam().granted) {
+        EXPECT_EQ(results, std::vector<bool>(2, true));
+        return;
+    }
+    // An ordinary launch shows the house promotion for the interstitial; while it is up no
+    // rewarded video is available, so that request ends at once without a reward.
+    ASSERT_NE(SDK::HousePromotionScreen::Current(), nullptr);
+    EXPECT_TRUE(SDK::HousePromotionScreen::Current()->IsShowing());
+    EXPECT_EQ(results, std::vector<bool>{false});
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, RoboAdsTest,

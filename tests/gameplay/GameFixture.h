@@ -12,12 +12,17 @@
 #include "engine/EngineTypes.h"
 #include "engine/Resources.h"
 #include "engine/ScopedTempDirectory.h"
+#include "gameplay/Collectable.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/WeaponUnlocks.h"
 #include "gameplay/Events.h"
 #include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/GameplayTypes.h"
 #include "services/sdk/AdvertisingNetwork.h"
+#include "services/sdk/PrivacyConsent.h"
+#include "services/sdk/PromotionPlacements.h"
 #include "services/sdk/RemoteConfig.h"
+#include "services/sdk/ReviewFlow.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServicesTypes.h"
 #include "support/RuntimeFixture.h"
@@ -49,6 +54,11 @@ private:
         Classes::Impl::Gameplay::Enemy::PlayerCanKillHostage().ForgetWrittenValue();
         Classes::Impl::UI::Shop::UIShop::SetShown(false);
         Classes::Impl::UI::UILoading::ResetHided();
+        Classes::Impl::SDK::IPrivacyConsent::SetCurrent(nullptr);
+        Classes::Impl::SDK::IPromotionPlacements::SetCurrent(nullptr);
+        Classes::Impl::SDK::IReviewFlow::SetCurrent(nullptr);
+        Classes::Impl::Gameplay::Collectable::Startup(nullptr);
+        Classes::Impl::Gameplay::WeaponUnlocks::Startup();
         Classes::Impl::Gameplay::ExplosiveBarrel::ResetWasExplodedInThisRun();
     }
 };

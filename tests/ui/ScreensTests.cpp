@@ -8,6 +8,7 @@
 #include "gameplay/Door.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameFixture.h"
+#include "ui/LevelScreensFixture.h"
 #include "gameplay/MapProvider.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
@@ -23,21 +24,9 @@ using UI::UIGameplayGroup;
 
 namespace {
 
-class ScreensTest : public GameplayTests::GameFixture {
+class ScreensTest : public UiTests::LevelScreensFixture {
 protected:
     ScreensTest() {
-        WriteResource("BuildMaps/map01", R"({"object": {"components": [{"type": "Map"}], "children": [
-            {"name": "Player", "components": [{"type": "Player"}]},
-            {"name": "Exit", "components": [{"type": "Door", "fields": {"IsFinalDoor": true}}]}]}})");
-        WriteResource("BuildMaps/MapBounds", R"({"object": {}})");
-        WriteResource("Catalogue", R"({"asset": "MapProvider", "fields": {"mapTemplateNames": ["map01"],
-                                       "mapRepetableTemplateNames": ["map01"]}})");
-        StartRuntime(content.Path());
-        scene->CreateGameObject("scheduler")->AddComponent<Classes::Core::GameScheduler>();
-        scene->CreateGameObject("world")->AddComponent<Gameplay::World>();
-        game = scene->CreateGameObject("game")->AddComponent<Gameplay::Game>();
-        game->BuiltInMapProvider = runtime->GetResources().LoadAsset<Gameplay::MapProvider>("Catalogue");
-        gameplay = scene->CreateGameObject("gameplay")->AddComponent<UI::UIGameplay>();
         gameplay->Completed = Group("completed");
         gameplay->BeforeRun = Group("beforeRun");
         gameplay->Run = Group("run");
@@ -60,8 +49,6 @@ protected:
         return Gameplay::Maps::Map::Loaded()->gameObject().FindChild("Exit")->GetComponent<Gameplay::Door>();
     }
 
-    Gameplay::Game* game = nullptr;
-    UI::UIGameplay* gameplay = nullptr;
     UI::UIBlinker* blinker = nullptr;
     UI::UILoading* loading = nullptr;
     Engine::GameObject* loadingUI = nullptr;

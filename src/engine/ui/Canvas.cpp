@@ -14,6 +14,7 @@ void Canvas::Visit(FieldVisitor& v) {
     v("RenderMode", RenderMode);
     v("ScaleMode", ScaleMode);
     v("ReferenceResolution", ReferenceResolution);
+    v("ScreenMatchMode", ScreenMatchMode);
     v("MatchWidthOrHeight", MatchWidthOrHeight);
     v("ScaleFactor", ScaleFactor);
     v("SortOrder", SortOrder);
@@ -53,10 +54,18 @@ float Canvas::Scale() const {
         Vector2 screen = ScreenSize();
         Vector2 reference = root.ReferenceResolution;
         if (screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0) {
-            float match = Mathf::Clamp01(root.MatchWidthOrHeight);
-            float logWidth = std::log2(screen.x / reference.x);
-            float logHeight = std::log2(screen.y / reference.y);
-            scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+            float widthRatio = screen.x / reference.x, heightRatio = screen.y / reference.y;
+            switch (root.ScreenMatchMode) {
+                case CanvasScreenMatchMode::Shrink: scale = std::min(widthRatio, heightRatio); break;
+                case CanvasScreenMatchMode::Expand: scale = std::max(widthRatio, heightRatio); break;
+                case CanvasScreenMatchMode::MatchWidthOrHeight: {
+                    float match = Mathf::Clamp01(root.MatchWidthOrHeight);
+                    float logWidth = std::log2(widthRatio);
+                    float logHeight = std::log2(heightRatio);
+                    scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+                    break;
+                }
+            }
         }
     }
     return scale > 0 && std::isfinite(scale) ? scale : 1;

@@ -2,7 +2,9 @@
 // The root of a widget tree. Screen-space canvases cover the screen and are laid out in canvas
 // units: screen pixels divided by Scale(). With ScaleWithScreenSize the scale blends the width
 // and height ratios to the reference resolution (in log space); MatchWidthOrHeight 1, the
-// default, matches the height: scale = screen height / reference height. World-space canvases
+// default, matches the height: scale = screen height / reference height. ScreenMatchMode Shrink
+// instead fits the whole reference area on the screen (the smaller ratio), Expand fills the
+// screen with it (the larger ratio). World-space canvases
 // take their size from their own RectTransform and are placed by their Transform.
 // A canvas inside another canvas is laid out like any widget of the outer one and draws in the
 // outer one's order; only the root canvas's settings count.
@@ -13,11 +15,13 @@ namespace Engine {
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 }  // namespace Engine
 
 RAILSHOT_ENUM_NAMES(Engine::CanvasRenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace");
 RAILSHOT_ENUM_NAMES(Engine::CanvasScaleMode, "ConstantPixelSize", "ScaleWithScreenSize");
+RAILSHOT_ENUM_NAMES(Engine::CanvasScreenMatchMode, "MatchWidthOrHeight", "Expand", "Shrink");
 
 namespace Engine {
 
@@ -28,6 +32,7 @@ public:
     CanvasRenderMode RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
     CanvasScaleMode ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 ReferenceResolution{1280, 720};
+    CanvasScreenMatchMode ScreenMatchMode = CanvasScreenMatchMode::MatchWidthOrHeight;
     /// 0 matches the width, 1 the height, values between blend them.
     float MatchWidthOrHeight = 1;
     /// Screen pixels per canvas unit with ConstantPixelSize.

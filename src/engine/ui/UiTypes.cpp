@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/ui/Blinking.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<Button>());
     TypeRegistry::Register(TypeInfoOf<Slider>());
     TypeRegistry::Register(TypeInfoOf<ScrollRect>());
+    TypeRegistry::Register(TypeInfoOf<Blinking>());
 }
 
 }  // namespace Engine

@@ -120,6 +120,28 @@ TEST_F(RectTransformTest, CanvasScaleMatchesHeightOrWidth) {
     ExpectRect(full->GetRect(), 0, 0, 250, 360);
 }
 
+TEST_F(RectTransformTest, ShrinkFitsTheWholeReferenceAreaOnEveryShapeAndExpandFillsTheScreen) {
+    Engine::Canvas* canvas = MakeCanvas();  // reference 1280 x 720
+    struct Case {
+        Engine::Vector2 screen;
+        float shrink, expand;
+    };
+    const Case cases[] = {{{1280, 720}, 1, 1},
+                          {{720, 1560}, 720.0f / 1280.0f, 1560.0f / 720.0f},  // a phone held upright
+                          {{1024, 768}, 0.8f, 768.0f / 720.0f},
+                          {{2560, 720}, 1, 2}};
+    for (const Case& c : cases) {
+        runtime().GetInput().SetScreenSize(c.screen);
+        canvas->ScreenMatchMode = Engine::CanvasScreenMatchMode::Shrink;
+        EXPECT_NEAR(canvas->Scale(), c.shrink, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        const Engine::Vector2 size = canvas->CanvasSize();
+        EXPECT_GE(size.x, 1280 - 1e-2f);
+        EXPECT_GE(size.y, 720 - 1e-2f);
+        canvas->ScreenMatchMode = Engine::CanvasScreenMatchMode::Expand;
+        EXPECT_NEAR(canvas->Scale(), c.expand, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST_F(RectTransformTest, ScreenCornersAndPointsUseTheCanvasScale) {
     runtime().GetInput().SetScreenSize({2560, 1440});
     Engine::Canvas* canvas = MakeCanvas();

@@ -1,0 +1,67 @@
+#include "services/sdk/HouseConsentPanel.h"
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "engine/ui/RectTransform.h"
+#include "services/sdk/HousePrivacyConsent.h"
+
+namespace Classes::Impl::SDK {
+namespace {
+Engine::Ref<HouseConsentPanel>& Slot() {
+    static Engine::Ref<HouseConsentPanel> panel;
+    return panel;
+}
+bool openRequested = false;
+}  // namespace
+
+HouseConsentPanel* HouseConsentPanel::Current() { return Slot().Get(); }
+
+void HouseConsentPanel::Awake() {
+    Slot() = this;
+    if (Root) Root->SetActive(openRequested);
+    openRequested = false;
+}
+
+void HouseConsentPanel::RequestOpen() {
+    if (HouseConsentPanel* panel = Current()) panel->Open();
+    else openRequested = true;
+}
+
+void HouseConsentPanel::OnDestroy() {
+    if (Slot().Get() == this) Slot().Reset();
+}
+
+bool HouseConsentPanel::InvokeMethod(std::string_view method) {
+    if (method == "OnYesClick") OnYesClick();
+    else if (method == "OnNoClick") OnNoClick();
+    else return false;
+    return true;
+}
+
+void HouseConsentPanel::Open() {
+    if (Root) Root->SetActive(true);
+}
+
+bool HouseConsentPanel::IsOpen() const { return Root && Root->activeSelf(); }
+
+void HouseConsentPanel::Update() {
+    if (!IsOpen()) return;
+    const auto* window = Root->GetComponent<Engine::RectTransform>();
+    for (const Engine::Finger& finger : Engine::Runtime::Current().GetInput().Fingers())
+        if (finger.Down && !(window && window->ContainsScreenPoint(finger.ScreenPosition))) {
+            Dismiss();
+            return;
+        }
+}
+
+void HouseConsentPanel::Dismiss() {
+    if (Root) Root->SetActive(false);
+}
+
+void HouseConsentPanel::Close(bool consented) {
+    HousePrivacyConsent::SetAnswer(consented);
+    if (Root) Root->SetActive(false);
+}
+
+}  // namespace Classes::Impl::SDK

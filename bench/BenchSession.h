@@ -5,15 +5,14 @@
 #include "app/CommandLine.h"
 #include "core/CrossSession.h"
 #include "gameplay/Events.h"
-#include "services/sdk/RemoteConfig.h"
 #include "ui/UILoading.h"
 
 namespace BenchSession {
 
-/// What outlives a session, forgotten as a restart of the program would.
+/// What outlives a session, forgotten as a restart of the program would (remote values belong
+/// to the session's runtime and start empty with it).
 inline void ResetProcessState() {
     Classes::Impl::Gameplay::Events::ClearAll();
-    Classes::Impl::SDK::RemoteConfig::Reset();
     Classes::Core::CrossSession::ResetForNewRun();
     Classes::Impl::UI::UILoading::ResetHided();
 }

@@ -20,6 +20,7 @@
 #include "gameplay/maps/Map.h"
 #include "services/AnalLevelExtensions.h"
 #include "services/MapFPSCounter.h"
+#include "services/sdk/HouseAdvertisingNetwork.h"
 
 using namespace Classes::Impl;
 using Gameplay::Events;
@@ -196,7 +197,11 @@ TEST_F(AnalyticsRecordsTest, FiveLevelsPlayedByTheDriverLeaveTheirRecordsAndTheS
 }
 
 TEST_F(AnalyticsRecordsTest, ALevelLostWithoutAShotHasNoAccuracyEventAndNamesTheKiller) {
-    Start(TapAt(AppTests::FirstTapFrame));  // nobody shoots: the first enemy of the phase kills the player
+    // Nobody shoots: the first enemy of the phase kills the player. With no rewarded video to
+    // revive with (the house network has no fill), the death ends the level.
+    Classes::App::CommandLine commandLine = TapAt(AppTests::FirstTapFrame);
+    commandLine.remoteValues.emplace_back(Classes::Impl::SDK::HouseAdvertisingNetwork::FillKey, "none");
+    Start(commandLine);
     ExpectedRecords expected;
     Events::StateChanged.Add(&expected, [&] { expected.OnStateChanged(); });
     std::string killer;

@@ -118,6 +118,7 @@ TEST_F(MusicSyncTest, TheFirstBeatMeetsTheFirstKickAndTheCutoffFollowsSlowMotion
     const Engine::AudioSource* music = sfx->MusicSource.Get();
     const auto* slowmo = Gameplay::Slowmotion::Instance();
     float lowest = 1;
+    float slowestWanted = 1;
     int filtered = 0;
     // Sfx sets the filter in its update from the time scale the frame began with; slow motion's
     // tween moves it later in the frame.
@@ -131,17 +132,23 @@ TEST_F(MusicSyncTest, TheFirstBeatMeetsTheFirstKickAndTheCutoffFollowsSlowMotion
         }
         ++filtered;
         lowest = std::min(lowest, frameScale);
+        // An execution's slow motion goes deeper than an ordinary phase's.
+        const float slowest = slowmo->IsExecution() ? slowmo->SlowMotionExecutionTimeScale : slowmo->SlowMotionTimeScale;
+        slowestWanted = std::min(slowestWanted, slowest);
         ASSERT_EQ(music->OutputAudioMixerGroup, sfx->MusicSlowMoMixer);
         float cutoff = 0;
         ASSERT_TRUE(sfx->MusicSlowMoMixer->GetFloat("Cutoff", cutoff));
-        EXPECT_NEAR(cutoff, sfx->SlowMoCutoff(frameScale, slowmo->StartTimeScale(), slowmo->SlowMotionTimeScale), 1.0f)
+        EXPECT_NEAR(cutoff, sfx->SlowMoCutoff(frameScale, slowmo->StartTimeScale(), slowest), 1.0f)
             << "time scale " << frameScale;
-        if (Engine::Mathf::Approximately(frameScale, slowmo->SlowMotionTimeScale)) {
+        if (Engine::Mathf::Approximately(frameScale, slowest)) {
             EXPECT_NEAR(cutoff, sfx->MusicCutoffMin, 1.0f);
         }
     }
     EXPECT_GT(filtered, 10) << "slow motion after the kick";
-    EXPECT_NEAR(lowest, slowmo->SlowMotionTimeScale, 0.01f);
+    // An execution's blow may land before its tween reaches the bottom; it still goes at least as
+    // deep as an ordinary phase.
+    EXPECT_GE(lowest, slowestWanted - 0.01f);
+    EXPECT_LE(lowest, slowmo->SlowMotionTimeScale + 0.01f);
 }
 
 }  // namespace

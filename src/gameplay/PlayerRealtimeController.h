@@ -13,7 +13,7 @@
 #include "gameplay/CameraBobberParams.h"
 #include "gameplay/CameraNoiseParams.h"
 #include "gameplay/PlayerController.h"
-#include "gameplay/RealtimeSpecialState.h"
+#include "gameplay/RealtimeMoveState.h"
 
 namespace Engine {
 class GameObject;
@@ -32,7 +32,7 @@ class PlayerRealtimeController final : public PlayerController {
 public:
     enum class PlayerMovementState { Standing = 0, Walking = 1, Running = 2, Falling = 3 };
     using SpecialStateType = Gameplay::SpecialStateType;
-    using SpecialState = RealtimeSpecialState;
+    using SpecialState = RealtimeMoveState;
 
     /// The live input of this frame (desktop keys, mouse buttons and axes).
     struct Inputs {

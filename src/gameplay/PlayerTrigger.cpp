@@ -156,7 +156,7 @@ void PlayerTrigger::Exit() {
 void PlayerTrigger::CustomizeSpecialState() {
     const PlayerRealtimeController* recorder = Engine::FindObjectOfType<PlayerRealtimeController>(true);
     if (recorder)
-        for (const RealtimeSpecialState& state : recorder->SpecialStates)
+        for (const RealtimeMoveState& state : recorder->SpecialStates)
             if (state.Type == StateType) {
                 StateData = state;
                 break;

@@ -8,7 +8,7 @@
 
 #include "engine/EnumNames.h"
 #include "engine/ui/Button.h"
-#include "gameplay/RealtimeSpecialState.h"
+#include "gameplay/RealtimeMoveState.h"
 #include "gameplay/maps/MapObject.h"
 
 namespace Engine {
@@ -42,7 +42,7 @@ public:
     std::vector<Engine::Ref<Enemy>> Enemies;
     /// The special state to enter; with Custom, the trigger's own StateData.
     SpecialStateType StateType = SpecialStateType::Slide;
-    RealtimeSpecialState StateData;
+    RealtimeMoveState StateData;
     /// Forward and upward strength of a jump pad's impulse.
     float JumpImpulse = 0;
     float JumpImpulseUp = 0;

@@ -268,7 +268,7 @@ TEST_F(PlayerTriggerTest, WhileRecordingAZoneHoldsItsStateThroughAQuickExitAndAJ
     floor->AddComponent<Engine::BoxCollider>()->SetSize({20, 0.1f, 40});
     player->ControllerType = Classes::Impl::Gameplay::PlayerControllerType::Realtime;
     auto* recorder = player->RealtimeController();
-    Classes::Impl::Gameplay::RealtimeSpecialState slide;
+    Classes::Impl::Gameplay::RealtimeMoveState slide;
     slide.SpeedMlp = 2;
     recorder->SpecialStates = {slide};
     recorder->StartRecording();

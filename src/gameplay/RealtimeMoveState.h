@@ -16,7 +16,7 @@ namespace Classes::Impl::Gameplay {
 
 enum class SpecialStateType { Slide = 0, WallRunLeft = 1, WallRunRight = 2, Custom = 3 };
 
-struct RealtimeSpecialState {
+struct RealtimeMoveState {
     /// Smoothing times in seconds; the rotation time applies to the roll.
     struct Smoothing {
         float PositionSmooth = 0;

@@ -11,7 +11,8 @@ namespace {
 
 /// The analytics files in the order they were written: the most rotated one first.
 std::vector<std::filesystem::path> AnalyticsFiles(const std::filesystem::path& folder) {
-    static const std::regex rotated(R"(analytics\.([0-9]+)\.jsonl)");
+    // The sink rotates to a handful of numbered files; longer numbers are not its files.
+    static const std::regex rotated(R"(analytics\.([0-9]{1,4})\.jsonl)");
     std::vector<std::pair<int, std::filesystem::path>> numbered;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {

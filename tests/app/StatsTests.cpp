@@ -42,6 +42,8 @@ protected:
             << Line(1, "level_shots", R"("weapon":"Crossbow","shots":0,"hits":0,"kills":0,"headshots":0)", "s2")
             << Line(1, "progression_start", "", "s2");
         std::ofstream(folder() / "notes.jsonl") << "not an analytics file\n";
+        // Not one the sink rotates to (it keeps four), and too long a number for an int.
+        std::ofstream(folder() / "analytics.99999999999.jsonl") << "not an analytics file\n";
     }
     std::filesystem::path folder() const { return data / "analytics"; }
     EngineTests::ScopedTempDirectory data;

@@ -727,6 +727,7 @@ UNLOCK_LEVELS = {"Shotgun": (0, 0), "AssaultRifle03": (1, 2), "Crossbow": (2, 4)
 def weapon_fields(kind, values, effects):
     fields = {
         "Type": kind,
+        "ShopItem": {"asset": f"Shop/Weapons/{kind}"},
         "UnlockLevelLow": UNLOCK_LEVELS[kind][0],
         "UnlockLevelHigh": UNLOCK_LEVELS[kind][1],
         "ShootMode": values.get("mode", "Default"),

@@ -5,6 +5,10 @@ The scenes hold the loader, every scene-wide service and the screens; run this a
 the layout below. Uses only the standard library."""
 import json
 import pathlib
+import sys
+
+sys.dont_write_bytecode = True  # the shop's generator module leaves no cache in tools/
+import shop_content  # noqa: E402
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
 RESOURCES = CONTENT.parent / "Resources"
@@ -388,6 +392,7 @@ def completed_screen():
     offer["active"] = False
     main = {"name": "Main", "id": "completedMain", "components": [stretch()], "children": [
         label("Caption", "COMPLETED", 110, rect(pos=(0, 200), size=(1100, 140))), offer,
+        shop_content.new_weapon_panel(),
         button("Next", "NEXT", "completed", "OnClick", (0, -90), gid="continueButton"),
         screen_group("TapToContinue", "tapToContinue", [
             label("Label", "ON TO THE NEXT LEVEL", 34, stretch(), color=(1, 1, 1, 0.75))],
@@ -395,6 +400,7 @@ def completed_screen():
     return screen_group("Completed", "completed", [panel("Shade", stretch(), (0, 0, 0, 0.5), []), main],
                         kind="UICompleted", fields={
                             "Main": {"ref": "completedMain"}, "TapToContinue": {"ref": "tapToContinue"},
+                            "UINewWeapon": {"ref": "newWeapon", "type": "UINewWeapon"}, "MinDelayAfterRV": 2,
                             "ContinueButton": {"ref": "continueButton"}, "CoinsMlpRoot": {"ref": "coinsMlp"},
                             "CoinsMlpText": {"ref": "coinsMlpText"}, "CoinsMlpFormat": "+{0}",
                             "CoinsMlpRVButton": {"ref": "coinsMlpButton"}, "CoinsMlp": 2})
@@ -585,7 +591,8 @@ def main_scene():
                                   ]}]},
                    {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
                ]}
-    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay, house_sdk()]}
+    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay,
+                                   house_sdk()] + shop_content.shop_objects(CANVAS)}
 
 
 def write(name, scene):
@@ -602,5 +609,6 @@ def write_shader_warmup():
 
 if __name__ == "__main__":
     write_shader_warmup()
+    shop_content.write_catalogue()
     write("Loader", loader_scene())
     write("Main", main_scene())

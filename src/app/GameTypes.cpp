@@ -16,6 +16,7 @@
 #include "services/Robo.h"
 #include "services/ServicesTypes.h"
 #include "ui/UIFireFinger.h"
+#include "ui/shop/UIShop.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UiTypes.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     Core::CVars::RegisterContainer<Impl::SDK::StoreReview>();
     Core::CVars::RegisterContainer<Impl::UI::UIFireFinger>();
     Core::CVars::RegisterContainer<Impl::Gameplay::EnemyReskins>();
+    Core::CVars::RegisterContainer<Impl::UI::Shop::UIShop>();
 }
 
 }  // namespace Classes::App

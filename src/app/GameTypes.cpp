@@ -12,6 +12,8 @@
 #include "services/Ads.h"
 #include "services/StoreReview.h"
 #include "presentation/Performance.h"
+#include "presentation/BloodFXReplacement.h"
+#include "presentation/QualitySetup.h"
 #include "presentation/PresentationTypes.h"
 #include "services/Robo.h"
 #include "services/ServicesTypes.h"
@@ -38,6 +40,8 @@ void RegisterAllTypes() {
     Core::CVars::RegisterContainer<Impl::UI::UIGameplay>();
     Core::CVars::RegisterContainer<Impl::UI::UIKickSwipe>();
     Core::CVars::RegisterContainer<Impl::Presentation::Performance>();
+    Core::CVars::RegisterContainer<Impl::Presentation::QualitySetup>();
+    Core::CVars::RegisterContainer<Impl::Presentation::BloodFXReplacement>();
     Core::CVars::RegisterContainer<Impl::SDK::Robo>();
     Core::CVars::RegisterContainer<Impl::Gameplay::Player>();
     Core::CVars::RegisterContainer<Impl::SDK::Ads>();

@@ -50,6 +50,7 @@
 #include "gameplay/maps/MapSessionObject.h"
 #include "presentation/BloodEffect.h"
 #include "presentation/DamageNumber.h"
+#include "presentation/HeadshotIndicatorColors.h"
 #include "presentation/Performance.h"
 #include "services/Robo.h"
 #include "ui/UIHealthBar.h"
@@ -371,8 +372,12 @@ void Enemy::SetupBlood(Presentation::BloodEffect& blood, bool decalOptimisation)
 void Enemy::PlayHeadshotEffects(Engine::Object* source) {
     Engine::Transform* head = HeadshotHeadBone.Get();
     if (!headshotKill || !head) return;
-    if (HeadshotDN && HeadshotDN->Root())
-        Presentation::DamageNumber::Spawn(*HeadshotDN->Root(), head->position(), {}, std::nullopt);
+    if (HeadshotDN && HeadshotDN->Root()) {
+        std::optional<Engine::Color> colour;
+        if (Presentation::HeadshotIndicatorColors::IsExist())
+            colour = Presentation::HeadshotIndicatorColors::Instance()->NextColor();
+        Presentation::DamageNumber::Spawn(*HeadshotDN->Root(), head->position(), {}, colour);
+    }
     // An arrow stays in the head instead.
     if (!ShootsArrows(source)) {
         head->SetLocalScale(Engine::Vec3::Zero);

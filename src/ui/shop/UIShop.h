@@ -2,6 +2,7 @@
 // The shop screen. While it is shown every other screen group is fully transparent.
 #include "core/CrossSessionValue.h"
 #include "core/SingletonBehaviour.h"
+#include "engine/PerRuntime.h"
 
 namespace Classes::Impl::UI::Shop {
 
@@ -9,8 +10,8 @@ class UIShop final : public Core::SingletonBehaviour<UIShop> {
     RAILSHOT_TYPE(UIShop, "Classes.Impl.UI.Shop.UIShop")
 
 public:
-    static bool IsShown() { return shown; }
-    static void SetShown(bool value) { shown = value; }
+    static bool IsShown() { return shown.ValueOr(false); }
+    static void SetShown(bool value) { shown.Set(value); }
 
     /// Persisted: the shop screen has been opened once.
     static Core::CrossSessionValue<bool>& ShopVisitedAtLeastOnce() {
@@ -26,7 +27,7 @@ public:
     static bool IsAllContentForcedUnlocked() { return AllContentForcedUnlocked().Value(); }
 
 private:
-    static inline bool shown = false;
+    static inline constinit const Engine::PerRuntime<bool> shown{};  // in the current runtime
 };
 
 }  // namespace Classes::Impl::UI::Shop

@@ -24,8 +24,6 @@ using Impl::Gameplay::GameState;
 /// Ten minutes of game at most.
 constexpr int FrameLimit = 60 * 600;
 
-using BenchSession::ResetProcessState;
-
 bool LevelEnded() {
     if (!Game::IsExist()) return false;
     const GameState state = Game::Instance()->State();
@@ -59,7 +57,6 @@ void BM_RoboLevel(benchmark::State& state) {
         }
         ++levels;
     }
-    ResetProcessState();
     std::filesystem::remove_all(root);
     state.counters["realtime_x"] = wallSeconds > 0 ? realSeconds / wallSeconds : 0;
     state.counters["game_s"] = levels ? realSeconds / levels : 0;

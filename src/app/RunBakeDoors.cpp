@@ -163,7 +163,6 @@ int RunBakeDoors(const std::vector<std::string>& files, const std::string& mapNa
     CommandLine commandLine;
     commandLine.headless = true;
     commandLine.dataDir = data.Path().string();
-    Impl::UI::UILoading::ResetHided();
     GameSession session(commandLine);
     if (!StartGame(session)) {
         out << "run-bake-doors: the game did not start\n";

@@ -340,8 +340,8 @@ void UIShop::Show() {
 
 void UIShop::ShowAtPeak() {
     opening = false;
-    shown = true;
-    reloadMapOnHide = false;
+    shown.Set(true);
+    reloadMapOnHide.Set(false);
     SetActive(MainRoot.Get(), true);
     SetActive(MainCanvas.Get(), true);
     SetActive(PreviewStage.Get(), true);
@@ -363,10 +363,10 @@ void UIShop::HideAtPeak() {
     SetActive(MainRoot.Get(), false);
     SetActive(MainCanvas.Get(), false);
     SetActive(PreviewStage.Get(), false);
-    shown = false;
+    shown.Set(false);
     SetCamerasEnabled(true);
     DestroyPreview();
-    if (reloadMapOnHide && Gameplay::Game::IsExist()) Gameplay::Game::Instance()->PlayMap();
+    if (ShouldReloadMapOnHide() && Gameplay::Game::IsExist()) Gameplay::Game::Instance()->PlayMap();
 }
 
 void UIShop::SetCamerasEnabled(bool enabled) {
@@ -522,7 +522,7 @@ void UIShop::MoveTabs(bool immediately) {
 }
 
 void UIShop::Update() {
-    if (!shown) return;
+    if (!IsShown()) return;
     const std::array<UIShopButtonBase*, 3> tabs{GunTabButton.Get(), EnemiesTabButton.Get(), HostageTabButton.Get()};
     for (ShopTab tab : AllTabs)
         if (UIShopButtonBase* button = tabs[TabSlot(tab)])

@@ -530,6 +530,7 @@ def main_scene():
         service("Performance"),
         service("CeilingRemover"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
+        service("EnemyReskins"),
         {"prefab": "Weapons/Common/BulletImpacts"},
         sfx(),
         environment(),

@@ -30,6 +30,7 @@
 #include "ui/shop/UIShopButtonBase.h"
 #include "ui/shop/UIWeaponsSelector.h"
 #include "ui/shop/WeaponShopItem.h"
+#include "ui/shop/WeaponShopPreview.h"
 
 namespace Classes::Impl::UI {
 
@@ -53,6 +54,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<Shop::HostageShopPreview>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShopButtonBase>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIWeaponsSelector>());
+    TypeRegistry::Register(TypeInfoOf<Shop::WeaponShopPreview>());
     TypeRegistry::Register(TypeInfoOf<UIKillText>());
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
     TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());

@@ -7,6 +7,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,7 @@
 #include "gameplay/World.h"
 #include "services/sdk/ILevelAnalytics.h"
 #include "ui/shop/ShopCrossSession.h"
+#include "ui/shop/WeaponShopPreview.h"
 
 namespace Classes::Impl::UI::Shop {
 namespace {
@@ -476,6 +478,12 @@ void UIShop::RefreshPreview() {
     instance->SetActive(true);
     currentPreview = instance;
     item->PreparePreview(*instance);
+    if (auto* weaponPreview = instance->GetComponent<WeaponShopPreview>()) {
+        Engine::Ref<WeaponShopPreview> skinned(weaponPreview);
+        Engine::Runtime::Current().AtEndOfFrame([skinned] {
+            if (skinned) skinned->ApplySkin();
+        }, 1, Engine::Ref<Engine::GameObject>(instance));
+    }
     if (auto* outline = anchor->gameObject().GetComponent<Engine::Outline>()) outline->SetEnabled(true);
     if (currentTab == ShopTab::Guns && GetItemState(*item) == ItemState::Locked) {
         // A locked weapon shows as a black silhouette.
@@ -494,6 +502,13 @@ void UIShop::PlacePreview() {
         anchor->SetPosition(target->position());
         anchor->SetLocalScale(target->localScale());
     }
+    if (Engine::GameObject* preview = currentPreview.Get(); preview && currentTab == ShopTab::Guns)
+        if (const auto* weaponPreview = preview->GetComponent<WeaponShopPreview>(); weaponPreview && weaponPreview->IsStatic) {
+            Engine::Transform& t = preview->transform();
+            t.SetLocalPositionAndRotation(weaponPreview->StaticLocalPosition,
+                                          Engine::Rotation::Euler(weaponPreview->StaticLocalRotation));
+            t.SetLocalScale(weaponPreview->StaticLocalScale);
+        }
     const bool rays = currentTab == ShopTab::Guns;
     if (Engine::RectTransform* rect = PreviewRays.Get()) {
         if (Engine::GameObject* parent = rect->gameObject().Parent()) SetActive(parent, rays);

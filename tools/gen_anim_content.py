@@ -727,6 +727,7 @@ UNLOCK_LEVELS = {"Shotgun": (0, 0), "AssaultRifle03": (1, 2), "Crossbow": (2, 4)
 def weapon_fields(kind, values, effects):
     fields = {
         "Type": kind,
+        "ShopItem": {"asset": f"Shop/Weapons/{kind}"},
         "UnlockLevelLow": UNLOCK_LEVELS[kind][0],
         "UnlockLevelHigh": UNLOCK_LEVELS[kind][1],
         "ShootMode": values.get("mode", "Default"),
@@ -792,10 +793,15 @@ def weapon_sounds(kind):
 # ---- effects: muzzle flashes, cases, bolts, impacts ------------------------------------------
 
 
-def effect_material(path, color, emission=None, lit=False, transparent=True):
+def effect_material(path, color, emission=None, lit=False, transparent=True, sprite=None, additive=False):
+    """`sprite`: a soft texture of tools/make_textures.py for its particles; `additive`: they add light."""
     fields = {"Color": color, "Lit": lit, "Transparent": transparent}
     if emission:
         fields["Emission"] = emission
+    if sprite:
+        fields |= {"Texture": f"Resources/Textures/{sprite}.png", "DoubleSided": True}
+    if additive:
+        fields["Additive"] = True
     write(path, asset("Engine.Material", fields))
     return path
 
@@ -857,10 +863,12 @@ def weapon_effects(mats):
     e = COMMON + "/Effects/"
     fx = {
         "flash": effect_material(m + "Flash", "#ffd27a", emission=[1.0, 0.75, 0.3, 1]),
+        "flash_sprite": effect_material(m + "FlashSprite", "#ffd890", sprite="MuzzleFlash", additive=True),
         "flame": effect_material(m + "Flame", "#ff7a1a", emission=[1.0, 0.4, 0.05, 1]),
-        "smoke": effect_material(m + "Smoke", "#9a968e"),
-        "dust": effect_material(m + "Dust", "#b8a992"),
-        "spark": effect_material(m + "Spark", "#ffe3a0", emission=[1.0, 0.85, 0.5, 1]),
+        "smoke": effect_material(m + "Smoke", "#9a968e", sprite="SmokePuff"),
+        "dust": effect_material(m + "Dust", "#b8a992", sprite="SmokePuff"),
+        "chip": effect_material(m + "Chip", "#a9a294", transparent=False),
+        "spark": effect_material(m + "Spark", "#ffe3a0", sprite="Spark", additive=True),
         "hole": effect_material(m + "BulletHole", "#1a1714", lit=True, transparent=False),
         "scorch": effect_material(m + "Scorch", "#231a14", lit=True, transparent=False),
         "brass": material(m + "Brass", "#c8a03c"),
@@ -871,30 +879,36 @@ def weapon_effects(mats):
     made = {
         "MuzzleFlash": effect(e + "MuzzleFlash", [
             flash_core((0.09, 0.09, 0.16)),
-            particles("Sparks", fx["spark"], 14, 6, 0.025, 0.12, [1, 0.85, 0.5, 1], cone=18),
-            particles("Smoke", fx["smoke"], 6, 0.8, 0.09, 0.45, [0.7, 0.7, 0.7, 0.5], cone=30)]),
+            particles("Flash", fx["flash_sprite"], 2, 0.2, 0.32, 0.07, [1, 0.9, 0.65, 1], cone=5),
+            particles("Sparks", fx["spark"], 14, 6, 0.055, 0.12, [1, 0.85, 0.5, 1], cone=18),
+            particles("Smoke", fx["smoke"], 6, 0.8, 0.18, 0.45, [0.7, 0.7, 0.7, 0.5], cone=30)]),
         "MuzzleFlashSmall": effect(e + "MuzzleFlashSmall", [
             flash_core((0.05, 0.05, 0.09)),
-            particles("Sparks", fx["spark"], 5, 5, 0.018, 0.08, [1, 0.85, 0.5, 1], cone=12)]),
+            particles("Sparks", fx["spark"], 5, 5, 0.04, 0.08, [1, 0.85, 0.5, 1], cone=12)]),
         "FlameBurst": effect(e + "FlameBurst", [
             flash_core((0.07, 0.07, 0.12)),
             particles("Flame", fx["flame"], 24, 4, 0.06, 0.3, [1, 0.5, 0.1, 1], cone=14),
-            particles("Embers", fx["spark"], 8, 2, 0.02, 0.5, [1, 0.7, 0.3, 1], cone=35, gravity=0.3)]),
+            particles("Embers", fx["spark"], 8, 2, 0.044, 0.5, [1, 0.7, 0.3, 1], cone=35, gravity=0.3)]),
         "MuzzleSmoke": effect(e + "MuzzleSmoke", [
             flash_core((0.1, 0.1, 0.12)),
-            particles("Smoke", fx["smoke"], 16, 1.5, 0.14, 0.7, [0.75, 0.75, 0.72, 0.6], cone=35)]),
+            particles("Smoke", fx["smoke"], 16, 1.5, 0.28, 0.7, [0.75, 0.75, 0.72, 0.6], cone=35)]),
         "ImpactDefault": effect(e + "ImpactDefault", [
             decal(fx["hole"], 0.05),
-            particles("Dust", fx["dust"], 10, 2.2, 0.06, 0.45, [0.8, 0.75, 0.65, 0.8], cone=35, gravity=0.6),
-            particles("Sparks", fx["spark"], 6, 5, 0.015, 0.15, [1, 0.85, 0.5, 1], cone=40, gravity=1.0)]),
+            particles("Dust", fx["dust"], 10, 2.2, 0.12, 0.45, [0.8, 0.75, 0.65, 0.8], cone=35, gravity=0.6),
+            particles("Sparks", fx["spark"], 6, 5, 0.033, 0.15, [1, 0.85, 0.5, 1], cone=40, gravity=1.0)]),
+        # Plaster and concrete: a thicker cloud of dust and a few chips.
+        "ImpactConcrete": effect(e + "ImpactConcrete", [
+            decal(fx["hole"], 0.06),
+            particles("Dust", fx["dust"], 18, 1.6, 0.2, 0.8, [0.85, 0.82, 0.75, 0.7], cone=45, gravity=0.2),
+            particles("Chips", fx["chip"], 6, 4, 0.03, 0.5, [0.7, 0.68, 0.62, 1], cone=40, gravity=1.5)]),
         "ImpactScorch": effect(e + "ImpactScorch", [
             decal(fx["scorch"], 0.09),
             particles("Flame", fx["flame"], 12, 1.5, 0.07, 0.4, [1, 0.5, 0.1, 1], cone=30),
-            particles("Smoke", fx["smoke"], 6, 0.7, 0.1, 0.8, [0.5, 0.5, 0.5, 0.5], cone=20)]),
+            particles("Smoke", fx["smoke"], 6, 0.7, 0.2, 0.8, [0.5, 0.5, 0.5, 0.5], cone=20)]),
         "ImpactBlast": effect(e + "ImpactBlast", [
             decal(fx["scorch"], 0.22),
             particles("Fire", fx["flame"], 30, 4, 0.16, 0.35, [1, 0.55, 0.15, 1], cone=70),
-            particles("Smoke", fx["smoke"], 18, 1.6, 0.25, 1.0, [0.45, 0.45, 0.45, 0.6], cone=60)]),
+            particles("Smoke", fx["smoke"], 18, 1.6, 0.5, 1.0, [0.45, 0.45, 0.45, 0.6], cone=60)]),
         "Shell": casing(e + "Shell", fx["shell"], (0.022, 0.035, 0.022)),
         "Case": casing(e + "Case", fx["brass"], (0.01, 0.02, 0.01)),
     }
@@ -1071,8 +1085,8 @@ def explosion_effect(fx):
         children=[
             mesh("Fireball", "Sphere", fx["flash"], (0, 0.2, 0), (1.2, 1.0, 1.2)),
             particles("Fire", fx["flame"], 60, 6, 0.5, 0.6, [1, 0.55, 0.15, 1], cone=80),
-            particles("Sparks", fx["spark"], 30, 11, 0.06, 0.5, [1, 0.85, 0.5, 1], cone=85, gravity=1.0),
-            particles("Smoke", fx["smoke"], 30, 2.2, 0.9, 2.2, [0.3, 0.3, 0.3, 0.7], cone=60, gravity=-0.1)])
+            particles("Sparks", fx["spark"], 30, 11, 0.132, 0.5, [1, 0.85, 0.5, 1], cone=85, gravity=1.0),
+            particles("Smoke", fx["smoke"], 30, 2.2, 1.8, 2.2, [0.3, 0.3, 0.3, 0.7], cone=60, gravity=-0.1)])
     root["layer"] = LAYER_IGNORE_RAYCAST
     write(EXPLOSION, {"object": root})
     return EXPLOSION

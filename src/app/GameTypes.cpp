@@ -12,10 +12,13 @@
 #include "services/Ads.h"
 #include "services/StoreReview.h"
 #include "presentation/Performance.h"
+#include "presentation/BloodFXReplacement.h"
+#include "presentation/QualitySetup.h"
 #include "presentation/PresentationTypes.h"
 #include "services/Robo.h"
 #include "services/ServicesTypes.h"
 #include "ui/UIFireFinger.h"
+#include "ui/shop/UIShop.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UiTypes.h"
@@ -37,6 +40,8 @@ void RegisterAllTypes() {
     Core::CVars::RegisterContainer<Impl::UI::UIGameplay>();
     Core::CVars::RegisterContainer<Impl::UI::UIKickSwipe>();
     Core::CVars::RegisterContainer<Impl::Presentation::Performance>();
+    Core::CVars::RegisterContainer<Impl::Presentation::QualitySetup>();
+    Core::CVars::RegisterContainer<Impl::Presentation::BloodFXReplacement>();
     Core::CVars::RegisterContainer<Impl::SDK::Robo>();
     Core::CVars::RegisterContainer<Impl::Gameplay::Player>();
     Core::CVars::RegisterContainer<Impl::SDK::Ads>();
@@ -44,6 +49,7 @@ void RegisterAllTypes() {
     Core::CVars::RegisterContainer<Impl::SDK::StoreReview>();
     Core::CVars::RegisterContainer<Impl::UI::UIFireFinger>();
     Core::CVars::RegisterContainer<Impl::Gameplay::EnemyReskins>();
+    Core::CVars::RegisterContainer<Impl::UI::Shop::UIShop>();
 }
 
 }  // namespace Classes::App

@@ -46,11 +46,6 @@
 
 namespace Classes::Impl::Gameplay {
 namespace {
-Core::CrossSessionValue<WeaponType>& StoredType() {
-    static Core::CrossSessionValue<WeaponType> value("StoredWeaponType", WeaponType::Shotgun);
-    return value;
-}
-
 bool SlowmoRunningOrLeaving() { return Slowmotion::HasInstance() && Slowmotion::Instance()->IsInOrLeavingSlowMo(); }
 bool SlowmoRunning() { return Slowmotion::HasInstance() && Slowmotion::Instance()->IsInSlowmo(); }
 
@@ -86,6 +81,8 @@ float Evaluate(const std::vector<Engine::Vector2>& keys, float x) {
 
 void Weapon::Visit(Engine::FieldVisitor& v) {
     v("Type", Type);
+    v("ShopItem", ShopItem);
+    v("Icon", Icon);
     v("UnlockLevelLow", UnlockLevelLow);
     v("UnlockLevelHigh", UnlockLevelHigh);
     v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
@@ -453,11 +450,17 @@ void Weapon::HideImmidiately() {
     }
 }
 
-WeaponType Weapon::StoredWeaponType() { return StoredType().Value(); }
+WeaponType Weapon::StoredWeaponType() { return UI::Shop::UIShop::StoredWeaponType(); }
 
-void Weapon::SetStoredWeaponType(WeaponType type) { StoredType().SetValue(type); }
+void Weapon::SetStoredWeaponType(WeaponType type) {
+    if (!World::IsExist()) return;
+    if (const Weapon* weapon = World::Instance()->GetWeaponTemplate(type)) {
+        const int index = UI::Shop::UIShop::WeaponItemIndexOf(*weapon);
+        if (index >= 0) UI::Shop::UIShop::SetStoredSelection(UI::Shop::ShopTab::Guns, index);
+    }
+}
 
-void Weapon::ForgetWrittenStoredWeaponType() { StoredType().ForgetWrittenValue(); }
+void Weapon::ForgetWrittenStoredWeaponType() { UI::Shop::UIShop::ForgetWrittenSelections(); }
 
 // ---- skins ---------------------------------------------------------------------------------------
 

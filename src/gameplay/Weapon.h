@@ -7,6 +7,7 @@
 // reaches no receiver leaves an impact effect. Skins extend it.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -26,6 +27,10 @@ class MeshRenderer;
 struct Ray;
 }  // namespace Engine
 
+namespace Classes::Impl::UI::Shop {
+class WeaponShopItem;
+}
+
 namespace Classes::Impl::Gameplay {
 
 class IWeaponHitReceiver;
@@ -44,6 +49,10 @@ public:
     bool SetAsStoredWeaponOnStart = false;
     /// Level numbers (0-based) at which the weapon unlocks, in the normal and the "high" scheme
     /// (WeaponUnlocks holds the rules).
+    /// The weapon's entry in the shop catalogue.
+    std::shared_ptr<UI::Shop::WeaponShopItem> ShopItem;
+    /// Sprite shown in screens (an image path; none draws the image's own colour).
+    std::string Icon;
     int UnlockLevelLow = 0;
     int UnlockLevelHigh = 0;
 

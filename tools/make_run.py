@@ -12,8 +12,8 @@ Every route is checked against its map (make_maps.py) before it is written: no e
 player's camera (past walls, props and closed doors) before its phase begins, every enemy of a
 phase comes into view during it, and every hostage has its captor within reach. The runs are
 written without door motions: bake them afterwards with
-`railshot run-bake-doors content/Resources/Runs/<map>.run.json --map <map>`. Uses only the
-standard library."""
+`railshot run-bake-doors content/Resources/Runs/<map>.run.json --map <map>`, then pack them
+(`railshot run-pack content/Resources/Runs/<map>.run.json`). Uses only the standard library."""
 import json
 import math
 import sys

@@ -83,6 +83,7 @@ void Weapon::Visit(Engine::FieldVisitor& v) {
     v("Type", Type);
     v("UnlockLevelLow", UnlockLevelLow);
     v("UnlockLevelHigh", UnlockLevelHigh);
+    v("Icon", Icon);
     v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
     v("DefaultShowSpeed", DefaultShowSpeed);
     v("SlowMoShowSpeed", SlowMoShowSpeed);

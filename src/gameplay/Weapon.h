@@ -7,6 +7,7 @@
 // reaches no receiver leaves an impact effect. Skins extend it.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -44,6 +45,8 @@ public:
     /// (WeaponUnlocks holds the rules).
     int UnlockLevelLow = 0;
     int UnlockLevelHigh = 0;
+    /// Texture of the weapon's picture in the screens (the chooser, the shop).
+    std::string Icon;
 
     static constexpr const char* HideState = "Hide";
     static constexpr const char* FireState = "Fire";

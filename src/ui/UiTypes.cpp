@@ -4,6 +4,7 @@
 #include "ui/UIBlinker.h"
 #include "ui/UICollectable.h"
 #include "ui/UICompleted.h"
+#include "ui/UIConfetti.h"
 #include "ui/UIFailed.h"
 #include "ui/UIFireFinger.h"
 #include "ui/UILevel.h"
@@ -21,6 +22,10 @@
 #include "ui/UIRecordQuestion.h"
 #include "ui/UIRestart.h"
 #include "ui/UIRevive.h"
+#include "ui/UIJoystickRenderer.h"
+#include "ui/UIJoystickState.h"
+#include "ui/UIWeaponButton.h"
+#include "ui/UIWeapons.h"
 #include "ui/shop/UIShop.h"
 
 namespace Classes::Impl::UI {
@@ -50,6 +55,11 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UISettingsToggle>());
     TypeRegistry::Register(TypeInfoOf<UICollectable>());
     TypeRegistry::Register(TypeInfoOf<UIFireFinger>());
+    TypeRegistry::Register(TypeInfoOf<UIWeaponButton>());
+    TypeRegistry::Register(TypeInfoOf<UIWeapons>());
+    TypeRegistry::Register(TypeInfoOf<UIJoystickState>());
+    TypeRegistry::Register(TypeInfoOf<UIJoystickRenderer>());
+    TypeRegistry::Register(TypeInfoOf<UIConfetti>());
 }
 
 }  // namespace Classes::Impl::UI

@@ -18,6 +18,8 @@ import json
 import math
 import os
 
+from make_enemies import png
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Resources")
 written = []
 
@@ -730,6 +732,7 @@ def weapon_fields(kind, values, effects):
         "ShopItem": {"asset": f"Shop/Weapons/{kind}"},
         "UnlockLevelLow": UNLOCK_LEVELS[kind][0],
         "UnlockLevelHigh": UNLOCK_LEVELS[kind][1],
+        "Icon": f"Resources/{WEAPONS}/{kind}/Icon.png",
         "ShootMode": values.get("mode", "Default"),
         "DefaultRotationSmooth": 360,
         "SlowMoRotationSmooth": 180,
@@ -762,6 +765,40 @@ def weapon_fields(kind, values, effects):
     fields.update(burning_fields(effects))
     fields.update(weapon_sounds(kind))
     return fields
+
+
+# Side views of the weapons for the screens, muzzle to the right: boxes (x0, y0, x1, y1) in
+# fractions of the icon, y down; the screens tint the white.
+ICON_SHAPES = {
+    "Shotgun": [(0.06, 0.36, 0.34, 0.56), (0.06, 0.56, 0.2, 0.74), (0.3, 0.38, 0.94, 0.48),
+                (0.42, 0.5, 0.78, 0.58), (0.34, 0.48, 0.42, 0.62)],
+    "AssaultRifle03": [(0.04, 0.38, 0.22, 0.6), (0.22, 0.34, 0.7, 0.52), (0.7, 0.4, 0.96, 0.47),
+                       (0.4, 0.52, 0.5, 0.78), (0.28, 0.52, 0.36, 0.68), (0.34, 0.26, 0.58, 0.34)],
+    "Crossbow": [(0.1, 0.44, 0.9, 0.54), (0.62, 0.14, 0.7, 0.84), (0.24, 0.54, 0.34, 0.74),
+                 (0.06, 0.4, 0.2, 0.6), (0.7, 0.47, 0.98, 0.5)],
+    "FirePistol": [(0.2, 0.3, 0.86, 0.46), (0.24, 0.46, 0.42, 0.84), (0.86, 0.26, 0.96, 0.5),
+                   (0.42, 0.46, 0.5, 0.56)],
+    "GrenadeGun": [(0.06, 0.4, 0.24, 0.62), (0.24, 0.3, 0.46, 0.6), (0.46, 0.34, 0.92, 0.54),
+                   (0.3, 0.6, 0.4, 0.8), (0.56, 0.54, 0.64, 0.7)],
+}
+ICON_SIZE = (128, 64)
+
+
+def weapon_icon(kind):
+    width, height = ICON_SIZE
+    boxes = ICON_SHAPES[kind]
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / width, (y + 0.5) / height
+        inside = any(x0 <= u <= x1 and y0 <= v <= y1 for x0, y0, x1, y1 in boxes)
+        return (255, 255, 255, 255) if inside else (255, 255, 255, 0)
+
+    path = f"{WEAPONS}/{kind}/Icon"
+    file = os.path.join(ROOT, path + ".png")
+    os.makedirs(os.path.dirname(file), exist_ok=True)
+    with open(file, "wb") as f:
+        f.write(png(width, height, pixel))
+    written.append(path)
 
 
 def burning_fields(effects):
@@ -1160,6 +1197,7 @@ def main():
     for kind in ("Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun"):
         weapon_prefab(kind, wmats, effects)
         weapon_controller(kind, common)
+        weapon_icon(kind)
     kick_leg()
     set_pieces(effects["fx"])
     print(f"wrote {len(written)} files under {os.path.normpath(ROOT)}")

@@ -4,6 +4,7 @@
 #include "ui/UIBlinker.h"
 #include "ui/UICollectable.h"
 #include "ui/UICompleted.h"
+#include "ui/UIConfetti.h"
 #include "ui/UIFailed.h"
 #include "ui/UIFireFinger.h"
 #include "ui/UILevel.h"
@@ -26,6 +27,10 @@
 #include "ui/shop/EnemyShopItem.h"
 #include "ui/shop/HostageShopItem.h"
 #include "ui/shop/HostageShopPreview.h"
+#include "ui/UIJoystickRenderer.h"
+#include "ui/UIJoystickState.h"
+#include "ui/UIWeaponButton.h"
+#include "ui/UIWeapons.h"
 #include "ui/shop/UIShop.h"
 #include "ui/shop/UIShopButtonBase.h"
 #include "ui/shop/UIWeaponsSelector.h"
@@ -68,6 +73,11 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIFireFinger>());
     TypeRegistry::Register(TypeInfoOf<WeaponRTPreview>());
     TypeRegistry::Register(TypeInfoOf<UINewWeapon>());
+    TypeRegistry::Register(TypeInfoOf<UIWeaponButton>());
+    TypeRegistry::Register(TypeInfoOf<UIWeapons>());
+    TypeRegistry::Register(TypeInfoOf<UIJoystickState>());
+    TypeRegistry::Register(TypeInfoOf<UIJoystickRenderer>());
+    TypeRegistry::Register(TypeInfoOf<UIConfetti>());
 }
 
 }  // namespace Classes::Impl::UI

@@ -166,7 +166,7 @@ int RunWindowed(CommandLine commandLine, const ModeHooks& hooks) {
     int frames = commandLine.frames.value_or(-1);
     if (!commandLine.screenshotFile.empty())
         window->RequestScreenshot(commandLine.screenshotFile, frames > 0 ? frames : 1);
-    window->Run(frames);
+    window->Run(frames, commandLine.fixedStep);
     if (hooks.finish) hooks.finish();
     bool traced = session.Finish();
     if (!commandLine.screenshotFile.empty() && !window->ScreenshotSaved()) return 1;

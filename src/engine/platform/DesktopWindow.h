@@ -41,7 +41,8 @@ public:
 
     /// Runs frames on the wall clock until the window closes, the game quits, or `maxFrames`
     /// frames have run (< 0: no limit). Returns the number of frames run.
-    int Run(int maxFrames = -1);
+    /// `fixedStep`: every frame lasts the runtime's virtual frame time instead of the wall clock's.
+    int Run(int maxFrames = -1, bool fixedStep = false);
     /// Saves what the window shows after frame `frame` (the frame count of the clock).
     void RequestScreenshot(std::filesystem::path file, int frame);
     /// Whether the last requested screenshot was written; the error line otherwise.

@@ -31,6 +31,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     CommandLine c;
     CLI::App app{"Railshot: a first-person rail shooter and the authoring tool of its runs"};
     app.add_flag("--headless", c.headless, "no window and no audio device, on the virtual clock");
+    app.add_flag("--fixed-step", c.fixedStep,
+                 "a window on the virtual clock, 1/60 s a frame: --frames and --screenshot meet the same moment");
     app.add_option("--frames", c.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--level", c.level, "store N as the level number before start-up")
         ->check(CLI::Range(0, Core::CrossSession::MaxLevelNumber));

@@ -10,6 +10,8 @@ namespace Classes::App {
 
 struct CommandLine {
     bool headless = false;
+    /// A window on the virtual clock: every frame is one fixed step of game time.
+    bool fixedStep = false;
     std::optional<int> frames;
     std::optional<int> level;
     std::string traceFile;

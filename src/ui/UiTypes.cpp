@@ -10,6 +10,8 @@
 #include "ui/UILevel.h"
 #include "ui/UISettingsToggle.h"
 #include "ui/UIBranch.h"
+#include "ui/QTE.h"
+#include "ui/RingChart.h"
 #include "ui/UIExecution.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIGameplayGroup.h"
@@ -64,6 +66,8 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
     TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());
     TypeRegistry::Register(TypeInfoOf<UIExecution>());
+    TypeRegistry::Register(TypeInfoOf<QTE>());
+    TypeRegistry::Register(TypeInfoOf<RingChart>());
     TypeRegistry::Register(TypeInfoOf<UIBeforeRun>());
     TypeRegistry::Register(TypeInfoOf<UICompleted>());
     TypeRegistry::Register(TypeInfoOf<UIFailed>());

@@ -18,7 +18,7 @@ import json
 import math
 import os
 
-from make_enemies import png
+from png_file import png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Resources")
 written = []

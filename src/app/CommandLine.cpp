@@ -40,8 +40,6 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--data-dir", c.dataDir, "where the settings store, user art and reports live");
     app.add_option("--input", c.inputFile, "scripted input (taps, drags, keys at frame numbers)");
     app.add_option("--screenshot", c.screenshotFile, "save what the window shows as PNG after the last frame");
-    app.add_flag("--fixed-step", c.fixedStep,
-                 "in a window: every frame lasts a 60th of a second however long it takes, as headless");
     app.add_option_function<std::string>(
            "--window-size",
            [&c](const std::string& size) {

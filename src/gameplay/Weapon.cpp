@@ -85,7 +85,6 @@ void Weapon::Visit(Engine::FieldVisitor& v) {
     v("Icon", Icon);
     v("UnlockLevelLow", UnlockLevelLow);
     v("UnlockLevelHigh", UnlockLevelHigh);
-    v("Icon", Icon);
     v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
     v("DefaultShowSpeed", DefaultShowSpeed);
     v("SlowMoShowSpeed", SlowMoShowSpeed);

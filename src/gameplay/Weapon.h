@@ -51,12 +51,11 @@ public:
     /// (WeaponUnlocks holds the rules).
     /// The weapon's entry in the shop catalogue.
     std::shared_ptr<UI::Shop::WeaponShopItem> ShopItem;
-    /// Sprite shown in screens (an image path; none draws the image's own colour).
+    /// Texture of the weapon's picture in the screens (the chooser, the shop); none draws the
+    /// image's own colour.
     std::string Icon;
     int UnlockLevelLow = 0;
     int UnlockLevelHigh = 0;
-    /// Texture of the weapon's picture in the screens (the chooser, the shop).
-    std::string Icon;
 
     static constexpr const char* HideState = "Hide";
     static constexpr const char* FireState = "Fire";

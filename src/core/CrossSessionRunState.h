@@ -8,11 +8,11 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "engine/Runtime.h"
+#include "engine/PerRuntime.h"
 
 namespace Classes::Core {
 
-class CrossSessionRunState final : public Engine::RuntimeService {
+class CrossSessionRunState {
 public:
     template <typename T>
     struct Entry {
@@ -21,32 +21,29 @@ public:
         bool boundsReported = false;
     };
 
-    explicit CrossSessionRunState(Engine::Runtime&) {}
+    /// The current runtime's state (made on first use); null with no runtime.
+    static CrossSessionRunState* Current() { return Engine::Runtime::HasCurrent() ? &runs.Get() : nullptr; }
+    /// The current runtime's state; there must be a runtime.
+    static CrossSessionRunState& OfCurrentRuntime() { return runs.Get(); }
 
-    /// The current runtime's state; null with no runtime.
-    static CrossSessionRunState* Current() {
-        return Engine::Runtime::HasCurrent() ? &Engine::Runtime::Current().Service<CrossSessionRunState>() : nullptr;
-    }
-
-    /// Values of different types under one store key are kept apart.
-    template <typename T>
-    Entry<T>& Of(const std::string& storeKey) {
-        std::any& slot = entries[EntryKey<T>(storeKey)];
-        if (!slot.has_value()) slot = Entry<T>{};
-        return std::any_cast<Entry<T>&>(slot);
-    }
-    template <typename T>
-    void Forget(const std::string& storeKey) {
-        entries.erase(EntryKey<T>(storeKey));
-    }
-    void ForgetAll() { entries.clear(); }
-
-private:
+    /// The key of a value's entry: values of different types under one store key are kept apart.
     template <typename T>
     static std::string EntryKey(const std::string& storeKey) {
         return storeKey + '\0' + typeid(T).name();
     }
+
+    template <typename T>
+    Entry<T>& Of(const std::string& entryKey) {
+        std::any& slot = entries[entryKey];
+        if (!slot.has_value()) slot = Entry<T>{};
+        return std::any_cast<Entry<T>&>(slot);
+    }
+    void Forget(const std::string& entryKey) { entries.erase(entryKey); }
+    void ForgetAll() { entries.clear(); }
+
+private:
     std::unordered_map<std::string, std::any> entries;
+    static inline constinit const Engine::PerRuntime<CrossSessionRunState> runs{};
 };
 
 }  // namespace Classes::Core

@@ -74,7 +74,9 @@ public:
     static constexpr bool IsValidType = CrossSessionValidType<T>;
 
     CrossSessionValue(std::string_view name, T defaultValue)
-        : storeKey(std::string(StoreKeyPrefix) + std::string(name)), defaultValue(std::move(defaultValue)) {}
+        : storeKey(std::string(StoreKeyPrefix) + std::string(name)),
+          entryKey(CrossSessionRunState::EntryKey<T>(storeKey)),
+          defaultValue(std::move(defaultValue)) {}
     /// A number kept within [minValue, maxValue]: stored text outside them reads as the nearer
     /// bound (reported once a run), and a write outside them keeps the nearer bound (reported).
     CrossSessionValue(std::string_view name, T defaultValue, T minValue, T maxValue)
@@ -96,7 +98,7 @@ public:
     /// reads as the default.
     T Value() const {
         if (auto* state = CrossSessionRunState::Current())
-            if (const auto& written = state->Of<T>(storeKey).written) return *written;
+            if (const auto& written = state->Of<T>(entryKey).written) return *written;
         if constexpr (IsValidType) {
             if (IsSavedToStore())
                 if (auto stored = ReadStored(*Engine::KeyValueStore::Current())) return *stored;
@@ -107,7 +109,7 @@ public:
 
     /// Forgets this run's written copy, as a restart would.
     void ForgetWrittenValue() {
-        if (auto* state = CrossSessionRunState::Current()) state->Forget<T>(storeKey);
+        if (auto* state = CrossSessionRunState::Current()) state->Forget(entryKey);
     }
 
     /// The value brought within the bounds (unchanged without bounds).
@@ -133,7 +135,7 @@ public:
         if constexpr (IsValidType) {
             if (auto* store = Engine::KeyValueStore::Current()) store->SetString(storeKey, ToText(value));
         }
-        Engine::Runtime::Current().Service<CrossSessionRunState>().Of<T>(storeKey).written = std::move(value);
+        CrossSessionRunState::OfCurrentRuntime().Of<T>(entryKey).written = std::move(value);
     }
 
 private:
@@ -167,7 +169,7 @@ private:
         std::string text = store.GetString(storeKey);
         auto value = FromText(text);
         CrossSessionRunState* state = CrossSessionRunState::Current();
-        auto* reported = state ? &state->Of<T>(storeKey) : nullptr;
+        auto* reported = state ? &state->Of<T>(entryKey) : nullptr;
         if (!value && (!reported || reported->reportedText != text)) {
             CrossSessionText::ReportUnreadable(storeKey, text, ExpectedForm());
             if (reported) reported->reportedText = text;
@@ -190,6 +192,7 @@ private:
     };
 
     std::string storeKey;
+    std::string entryKey;  // of this run's entry
     T defaultValue;
     std::optional<Bounds> bounds;
 };

@@ -12,11 +12,24 @@
 
 namespace Engine {
 
+class PerRuntimeValues;
+
+namespace PerRuntimeDetail {
+// The runtime asked for last and its values: lookups ask for the same one many times a frame.
+// Cleared when those values close, so a new runtime at the same address is never mistaken.
+inline const Runtime* lastRuntime = nullptr;
+inline PerRuntimeValues* lastValues = nullptr;
+}  // namespace PerRuntimeDetail
+
 /// The values of every PerRuntime object of one runtime.
 class PerRuntimeValues final : public RuntimeService {
 public:
     explicit PerRuntimeValues(Runtime&) {}
     ~PerRuntimeValues() override {
+        if (PerRuntimeDetail::lastValues == this) {
+            PerRuntimeDetail::lastValues = nullptr;
+            PerRuntimeDetail::lastRuntime = nullptr;
+        }
         // Newest first, like the services themselves.
         // A value's destructor may still reach other values, so each leaves the table first.
         while (!order.empty()) {
@@ -62,7 +75,7 @@ public:
     PerRuntime& operator=(const PerRuntime&) = delete;
 
     /// The current runtime's value (value-initialised on first use).
-    T& Get() const { return Runtime::Current().Service<PerRuntimeValues>().template Get<T>(this); }
+    T& Get() const { return ValuesOf(Runtime::Current()).template Get<T>(this); }
     /// The current runtime's value, or `fallback` when it has made none (or there is no runtime);
     /// makes nothing.
     T ValueOr(T fallback = T{}) const {
@@ -78,8 +91,24 @@ public:
     /// The current runtime's value if it has made one; null with no runtime.
     T* Find() const {
         if (!Runtime::HasCurrent()) return nullptr;
-        auto* values = Runtime::Current().FindService<PerRuntimeValues>();
+        PerRuntimeValues* values = FindValuesOf(Runtime::Current());
         return values ? values->template Find<T>(this) : nullptr;
+    }
+
+private:
+    static PerRuntimeValues& ValuesOf(Runtime& runtime) {
+        if (PerRuntimeValues* known = FindValuesOf(runtime)) return *known;
+        return Remember(runtime, &runtime.Service<PerRuntimeValues>());
+    }
+    static PerRuntimeValues* FindValuesOf(Runtime& runtime) {
+        if (&runtime == PerRuntimeDetail::lastRuntime) return PerRuntimeDetail::lastValues;
+        PerRuntimeValues* values = runtime.FindService<PerRuntimeValues>();
+        return values ? &Remember(runtime, values) : nullptr;
+    }
+    static PerRuntimeValues& Remember(const Runtime& runtime, PerRuntimeValues* values) {
+        PerRuntimeDetail::lastRuntime = &runtime;
+        PerRuntimeDetail::lastValues = values;
+        return *values;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/PerRuntime.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -19,15 +20,16 @@
 
 namespace Classes::Impl::UI {
 namespace {
+// The current runtime's previews.
 std::vector<WeaponRTPreview*>& AllInstances() {
-    static std::vector<WeaponRTPreview*> instances;
-    return instances;
+    static constinit const Engine::PerRuntime<std::vector<WeaponRTPreview*>> instances{};
+    return instances.Get();
 }
 
-/// The light of the first preview, lent to every later one.
+/// The light of the runtime's first preview, lent to every later one.
 Engine::Ref<Engine::GameObject>& SharedLight() {
-    static Engine::Ref<Engine::GameObject> light;
-    return light;
+    static constinit const Engine::PerRuntime<Engine::Ref<Engine::GameObject>> light{};
+    return light.Get();
 }
 }  // namespace
 
@@ -84,7 +86,7 @@ void WeaponRTPreview::Setup(const Gameplay::Weapon& weapon, const std::shared_pt
                             int size, bool isAnimated) {
     animated = isAnimated;
     targetSkin = skin;
-    const int created = createdCount++;
+    const int created = createdCount.Get()++;
     renderTexture = std::make_shared<Engine::RenderTexture>(size, static_cast<int>(static_cast<float>(size) * HeightPerWidth));
     renderTexture->SetName("WeaponRTPreview." + std::to_string(created));
 

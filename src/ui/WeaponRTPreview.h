@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PerRuntime.h"
 #include "gameplay/WeaponType.h"
 
 namespace Engine {
@@ -55,8 +56,8 @@ public:
                                                    const std::shared_ptr<Gameplay::WeaponSkinData>& skin, int size,
                                                    bool animated);
     static const std::vector<WeaponRTPreview*>& Instances();
-    /// Previews created so far (each stands 10 units further along x).
-    static int CreatedCount() { return createdCount; }
+    /// Previews created so far in the current runtime (each stands 10 units further along x).
+    static int CreatedCount() { return createdCount.ValueOr(0); }
 
     void Setup(const Gameplay::Weapon& weapon, const std::shared_ptr<Gameplay::WeaponSkinData>& skin, int size,
                bool animated);
@@ -81,7 +82,7 @@ private:
     Engine::Ref<Engine::GameObject> model;
     Engine::Ref<Engine::Transform> pivot;
     bool animated = false;
-    static inline int createdCount = 0;
+    static inline constinit const Engine::PerRuntime<int> createdCount{};
 };
 
 }  // namespace Classes::Impl::UI

@@ -37,10 +37,10 @@ Core::CrossSessionValue<int>& SelectionValue(ShopTab kind) {
     }
 }
 
-/// Kinds whose stored selection was found past the end of its list this session.
+/// Kinds whose stored selection was found past the end of its list in this runtime.
 std::array<bool, 3>& ReportedOutOfRange() {
-    static std::array<bool, 3> reported{};
-    return reported;
+    static constinit const Engine::PerRuntime<std::array<bool, 3>> reported{};
+    return reported.Get();
 }
 
 template <typename T>

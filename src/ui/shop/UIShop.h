@@ -12,6 +12,7 @@
 #include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
 #include "engine/Math.h"
+#include "engine/PerRuntime.h"
 #include "gameplay/WeaponType.h"
 #include "ui/UIBlinker.h"
 #include "ui/shop/EnemyShopItem.h"
@@ -30,7 +31,6 @@ class Transform;
 namespace Classes::Impl::Gameplay {
 class Weapon;
 }
-#include "engine/PerRuntime.h"
 
 namespace Classes::Impl::UI::Shop {
 
@@ -177,8 +177,9 @@ private:
     void SetForcedUnlockProperty(bool value) { AllContentForcedUnlocked().SetValue(value); }
     static int MigratedWeaponSelection();
 
-    static inline constinit const Engine::PerRuntime<bool> shown{};            // in the current runtime
-    static inline constinit const Engine::PerRuntime<bool> reloadMapOnHide{};  // in the current runtime
+    // Of the current runtime.
+    static inline constinit const Engine::PerRuntime<bool> shown{};
+    static inline constinit const Engine::PerRuntime<bool> reloadMapOnHide{};
 };
 
 }  // namespace Classes::Impl::UI::Shop

@@ -306,6 +306,25 @@ WEAPON_CAPTIONS = {"Shotgun": "SHOTGUN", "AssaultRifle03": "RIFLE", "Crossbow": 
                    "GrenadeGun": "GRENADES"}
 
 
+def skin_template():
+    """One skin entry: the live picture of an unlocked skin, or the weapon's icon on grey."""
+    gid = "skinTemplate"
+    return {"name": "SkinTemplate", "id": gid, "active": False, "components": [
+        rect((0, 0.5), (58, 0), (92, 138)), image(GREY, True), click(gid, "OnClick"), {"type": "UIReactiveButton"},
+        {"type": "UISkinView", "fields": {
+            "Background": {"ref": gid, "type": "Image"}, "LockedColor": [0.2, 0.2, 0.23, 1],
+            "UnlockedColor": list(GREY), "SelectedColor": list(ORANGE),
+            "UnlockedImage": {"ref": f"{gid}/Picture", "type": "RawImage"},
+            "LockedImage": {"ref": f"{gid}/Locked", "type": "Image"},
+            "Button": {"ref": gid, "type": "Button"}, "LockedOverlay": {"ref": f"{gid}/Lock"}}}],
+            "children": [
+                {"name": "Picture", "components": [rect((0, 0), (0, 0), (-8, -8), (1, 1)),
+                                                    {"type": "RawImage", "fields": {"RaycastTarget": False}}]},
+                {"name": "Locked", "components": [rect(pos=(0, 0), size=(70, 24)), image((0.12, 0.12, 0.14, 1))]},
+                {"name": "Lock", "components": [rect((0.5, 0), (0, 20), (80, 30)),
+                                                text("LOCKED", 18, (1, 1, 1, 0.7))]}]}
+
+
 def weapons_selector():
     buttons, fields = [], []
     for i, kind in enumerate(WEAPONS):
@@ -319,17 +338,18 @@ def weapons_selector():
         fields.append({"Button": {"ref": gid, "type": "UIShopButtonBase"}, "Icon": {"ref": f"{gid}Icon", "type": "Image"},
                        "LevelText": {"ref": f"{gid}Level", "type": "Text"}, "Type": kind})
     skins = {"name": "Skins", "id": "skinScroll", "components": [
-        rect((0.5, 0.5), (0, 120), (1100, 150)), image((0, 0, 0, 0.25), True),
+        rect((0.5, 0.5), (-190, 120), (720, 150)), image((0, 0, 0, 0.25), True),
         {"type": "ScrollRect", "fields": {"Content": {"ref": "skinContent", "type": "RectTransform"},
                                           "Vertical": False}}],
              "children": [{"name": "Content", "id": "skinContent",
-                           "components": [rect((0, 0.5), (0, 0), (1100, 150), pivot=(0, 0.5))]}]}
-    locked = label("Locked", "", 40, rect((0.5, 0.5), (0, 120), (1100, 150)), (1, 1, 1, 0.85), gid="weaponLockedText",
+                           "components": [rect((0, 0.5), (0, 0), (720, 150), pivot=(0, 0.5))],
+                           "children": [skin_template()]}]}
+    locked = label("Locked", "", 40, rect((0.5, 0.5), (-190, 120), (720, 150)), (1, 1, 1, 0.85), gid="weaponLockedText",
                    active=False)
     unlock = [button("UnlockCoins", "RANDOM SKIN  150", "weaponsSelector", "OnUnlockSkinCoinsClick",
-                     rect((0.5, 0.5), (-220, 230), (400, 70)), font=30, gid="unlockSkinCoins"),
+                     rect((0.5, 0.5), (385, 158), (390, 66)), font=30, gid="unlockSkinCoins"),
               button("UnlockRV", "RANDOM SKIN  VIDEO", "weaponsSelector", "OnUnlockSkinRVClick",
-                     rect((0.5, 0.5), (220, 230), (400, 70)), font=30, gid="unlockSkinRV")]
+                     rect((0.5, 0.5), (385, 82), (390, 66)), font=30, gid="unlockSkinRV")]
     for b in unlock:
         b["active"] = False
     selector = {"name": "WeaponsSelector", "id": "weaponsSelector", "active": False, "components": [
@@ -342,7 +362,8 @@ def weapons_selector():
             "UnlockSkinCoins": {"ref": "unlockSkinCoins"}, "UnlockSkinRV": {"ref": "unlockSkinRV"},
             "ScrollRect": {"ref": "skinScroll", "type": "ScrollRect"},
             "WaponLockedText": {"ref": "weaponLockedText", "type": "Text"},
-            "WeaponLockedFormat": "Reach Level {0} To Unlock", "SkinPrice": 15}}],
+            "WeaponLockedFormat": "Reach Level {0} To Unlock", "SkinPrice": 15,
+            "SkinTemplate": {"ref": "skinTemplate", "type": "UISkinView"}, "SkinSpacing": 12}}],
                 "children": [skins, locked] + unlock + buttons}
     anchors = [{"name": "SelectorShown", "id": "selectorShown", "components": [rect((0.5, 0), (0, 190), (10, 10))]},
                {"name": "SelectorHidden", "id": "selectorHidden", "components": [rect((0.5, 0), (0, -260), (10, 10))]}]
@@ -358,7 +379,7 @@ def shop_stage():
     return {"name": "ShopStage", "id": "shopStage", "active": False, "position": list(STAGE_POSITION), "children": [
         camera,
         {"name": "PreviewAnchor", "id": "previewAnchor", "position": [0, 1.0, 0]},
-        {"name": "PreviewSmallAnchor", "id": "previewSmall", "position": [0.1, 1.1, -1.5], "scale": [0.9, 0.9, 0.9]},
+        {"name": "PreviewSmallAnchor", "id": "previewSmall", "position": [0.1, 1.12, -3.5], "scale": [0.9, 0.9, 0.9]},
         {"name": "PreviewBigAnchor", "id": "previewBig", "position": [0, 0.75, 0]},
     ]}
 

@@ -35,6 +35,7 @@
 #include "ui/UIWeapons.h"
 #include "ui/shop/UIShop.h"
 #include "ui/shop/UIShopButtonBase.h"
+#include "ui/shop/UISkinView.h"
 #include "ui/shop/UIWeaponsSelector.h"
 #include "ui/shop/WeaponShopItem.h"
 #include "ui/shop/WeaponShopPreview.h"
@@ -61,6 +62,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<Shop::HostageShopPreview>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShopButtonBase>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIWeaponsSelector>());
+    TypeRegistry::Register(TypeInfoOf<Shop::UISkinView>());
     TypeRegistry::Register(TypeInfoOf<Shop::WeaponShopPreview>());
     TypeRegistry::Register(TypeInfoOf<UIKillText>());
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());

@@ -18,6 +18,8 @@ import json
 import math
 import os
 
+from make_enemies import png
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Resources")
 written = []
 
@@ -454,6 +456,8 @@ def executions(clips):
     write(EXECUTIONS + "/Stab", asset("Classes.Impl.Gameplay.ExecutionData", {
         "PlayerAnimation": clips["ExecutionStab_PlayerA"], "EnemyAnimation": clips["ExecutionStab_PlayerB"],
         "StartDistance": 1.0, "Speed": 0.7, "CameraBoneLerp": 0.35, "CameraBoneTarget": "Chest"}))
+    write(EXECUTIONS + "/Executions", asset("Classes.Impl.Gameplay.Executions", {
+        "Data": [EXECUTIONS + "/Execution2", EXECUTIONS + "/Stab"]}))
 
 
 def enemy_state(name, **fields):
@@ -730,6 +734,7 @@ def weapon_fields(kind, values, effects):
         "ShopItem": {"asset": f"Shop/Weapons/{kind}"},
         "UnlockLevelLow": UNLOCK_LEVELS[kind][0],
         "UnlockLevelHigh": UNLOCK_LEVELS[kind][1],
+        "Icon": f"Resources/{WEAPONS}/{kind}/Icon.png",
         "ShootMode": values.get("mode", "Default"),
         "DefaultRotationSmooth": 360,
         "SlowMoRotationSmooth": 180,
@@ -762,6 +767,40 @@ def weapon_fields(kind, values, effects):
     fields.update(burning_fields(effects))
     fields.update(weapon_sounds(kind))
     return fields
+
+
+# Side views of the weapons for the screens, muzzle to the right: boxes (x0, y0, x1, y1) in
+# fractions of the icon, y down; the screens tint the white.
+ICON_SHAPES = {
+    "Shotgun": [(0.06, 0.36, 0.34, 0.56), (0.06, 0.56, 0.2, 0.74), (0.3, 0.38, 0.94, 0.48),
+                (0.42, 0.5, 0.78, 0.58), (0.34, 0.48, 0.42, 0.62)],
+    "AssaultRifle03": [(0.04, 0.38, 0.22, 0.6), (0.22, 0.34, 0.7, 0.52), (0.7, 0.4, 0.96, 0.47),
+                       (0.4, 0.52, 0.5, 0.78), (0.28, 0.52, 0.36, 0.68), (0.34, 0.26, 0.58, 0.34)],
+    "Crossbow": [(0.1, 0.44, 0.9, 0.54), (0.62, 0.14, 0.7, 0.84), (0.24, 0.54, 0.34, 0.74),
+                 (0.06, 0.4, 0.2, 0.6), (0.7, 0.47, 0.98, 0.5)],
+    "FirePistol": [(0.2, 0.3, 0.86, 0.46), (0.24, 0.46, 0.42, 0.84), (0.86, 0.26, 0.96, 0.5),
+                   (0.42, 0.46, 0.5, 0.56)],
+    "GrenadeGun": [(0.06, 0.4, 0.24, 0.62), (0.24, 0.3, 0.46, 0.6), (0.46, 0.34, 0.92, 0.54),
+                   (0.3, 0.6, 0.4, 0.8), (0.56, 0.54, 0.64, 0.7)],
+}
+ICON_SIZE = (128, 64)
+
+
+def weapon_icon(kind):
+    width, height = ICON_SIZE
+    boxes = ICON_SHAPES[kind]
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / width, (y + 0.5) / height
+        inside = any(x0 <= u <= x1 and y0 <= v <= y1 for x0, y0, x1, y1 in boxes)
+        return (255, 255, 255, 255) if inside else (255, 255, 255, 0)
+
+    path = f"{WEAPONS}/{kind}/Icon"
+    file = os.path.join(ROOT, path + ".png")
+    os.makedirs(os.path.dirname(file), exist_ok=True)
+    with open(file, "wb") as f:
+        f.write(png(width, height, pixel))
+    written.append(path)
 
 
 def burning_fields(effects):
@@ -1139,11 +1178,76 @@ def glass_pane():
     write(PROPS + "/GlassPane", {"object": root})
 
 
+def rocket(fx):
+    """A white rocket on fins: used, it lifts off on a flame with a trail of smoke (both only while
+    it flies), faster while the game runs slowed so that the slow motion still shows it climb."""
+    white = material(PROPS + "/Materials/RocketWhite", "#e9e6df")
+    red = material(PROPS + "/Materials/RocketRed", "#c0281c")
+    glow = effect_material(PROPS + "/Materials/RocketExhaust", "#ffb347", emission=[1.0, 0.6, 0.15, 1])
+    flame = {"Looping": True, "Duration": 1, "RateOverTime": 60, "Bursts": []}
+    root = node("Rocket", id="rocket", components=[
+        {"type": "Classes.Impl.Gameplay.Rocket", "fields": {
+            "Speed": 5, "SpeedMlpByTimeScale": {"Keys": [[0.1, 4.0], [1.0, 1.0]]},
+            "RocketRenderer": {"ref": "rocket/Exhaust", "type": "MeshRenderer"},
+            "RocketFXRenderer": {"ref": "rocket/Flame"}}}],
+        children=[
+            mesh("Body", "Cylinder", white, (0, 2.0, 0), (0.6, 1.3, 0.6)),
+            mesh("Nose", "Sphere", red, (0, 3.35, 0), (0.6, 0.9, 0.6)),
+            mesh("FinLeft", "Cube", red, (-0.4, 0.9, 0), (0.25, 0.9, 0.06)),
+            mesh("FinRight", "Cube", red, (0.4, 0.9, 0), (0.25, 0.9, 0.06)),
+            mesh("FinBack", "Cube", red, (0, 0.9, -0.4), (0.06, 0.9, 0.25)),
+            mesh("Exhaust", "Cylinder", glow, (0, 0.55, 0), (0.42, 0.12, 0.42)),
+            node("Flame", (0, 0.45, 0), rotation=(90, 0, 0), active=False, children=[
+                particles("Fire", fx["flame"], 60, 6, 0.35, 0.4, [1, 0.6, 0.15, 1], cone=12),
+                particles("Smoke", fx["smoke"], 40, 3, 0.8, 1.6, [0.8, 0.8, 0.78, 0.6], cone=25)])])
+    for part in root["children"][-1]["children"]:
+        part["components"][0]["fields"] |= flame
+    write(PROPS + "/Rocket", {"object": root})
+
+
+def mine_cart():
+    """A cart on a track: used, it rolls along its spline (the map gives the points)."""
+    rust = material(PROPS + "/Materials/CartRust", "#7a4a2a")
+    iron = material(PROPS + "/Materials/CartIron", "#3b3d40")
+    root = node("Cart", components=[
+        {"type": "Classes.Impl.Gameplay.SplineFollower", "fields": {"Speed": 2.5}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 200, "isKinematic": True, "useGravity": False}},
+        {"type": "Engine.BoxCollider", "fields": {"center": [0, 0.55, 0], "size": [1.0, 0.8, 1.6]}},
+        {"type": "Classes.Impl.Gameplay.Vehicle"}],
+        children=[
+            mesh("Tub", "Cube", rust, (0, 0.6, 0), (1.0, 0.7, 1.6)),
+            mesh("Rim", "Cube", iron, (0, 0.97, 0), (1.06, 0.06, 1.66)),
+            mesh("WheelFrontLeft", "Cylinder", iron, (-0.5, 0.18, 0.5), (0.36, 0.05, 0.36), rotation=(0, 0, 90)),
+            mesh("WheelFrontRight", "Cylinder", iron, (0.5, 0.18, 0.5), (0.36, 0.05, 0.36), rotation=(0, 0, 90)),
+            mesh("WheelBackLeft", "Cylinder", iron, (-0.5, 0.18, -0.5), (0.36, 0.05, 0.36), rotation=(0, 0, 90)),
+            mesh("WheelBackRight", "Cylinder", iron, (0.5, 0.18, -0.5), (0.36, 0.05, 0.36), rotation=(0, 0, 90))])
+    write(PROPS + "/Cart", {"object": root})
+
+
+def flung_crate():
+    """A wooden crate resting on a shelf: used, it is thrown off along its anchor with a thud."""
+    wood = material(PROPS + "/Materials/CrateWood", "#9a6b3c")
+    root = node("Crate", id="crate", components=[
+        {"type": "Classes.Impl.Gameplay.PhysicalizeUsable", "fields": {
+            "ForceAnchor": {"ref": "crate/Anchor", "type": "Transform"}, "Force": 5, "ForceMode": "VelocityChange"}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 3, "isKinematic": True}},
+        {"type": "Engine.BoxCollider", "fields": {"center": [0, 0.3, 0], "size": [0.6, 0.6, 0.6]}},
+        {"type": "Engine.AudioSource", "fields": {"Clip": {"asset": "Sounds/Door_Kick"}, "PlayOnAwake": False,
+                                                 "Volume": 0.6}},
+        {"type": "Engine.FeedbackPlayer", "fields": {"Audio": {"ref": "crate", "type": "AudioSource"}}}],
+        children=[mesh("Box", "Cube", wood, (0, 0.3, 0), (0.6, 0.6, 0.6)),
+                  node("Anchor", (0, 0.45, 0))])
+    write(PROPS + "/Crate", {"object": root})
+
+
 def set_pieces(effects_fx):
     explosion_effect(effects_fx)
     explosive_barrel()
     loose_object()
     glass_pane()
+    rocket(effects_fx)
+    mine_cart()
+    flung_crate()
 
 
 def main():
@@ -1160,6 +1264,7 @@ def main():
     for kind in ("Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun"):
         weapon_prefab(kind, wmats, effects)
         weapon_controller(kind, common)
+        weapon_icon(kind)
     kick_leg()
     set_pieces(effects["fx"])
     print(f"wrote {len(written)} files under {os.path.normpath(ROOT)}")

@@ -4,6 +4,7 @@
 The scenes hold the loader, every scene-wide service and the screens; run this after changing
 the layout below. Uses only the standard library."""
 import json
+import math
 import pathlib
 import sys
 
@@ -227,6 +228,48 @@ def execution_target():
     return root, ui
 
 
+QTE_DIAL_MATERIAL = "UI/QTEDial"
+
+
+def quick_time_event():
+    """The quick-time event of cutscenes: a half-ring dial with its green target and a sweeping
+    arrow, held before the camera (the world part), and on the screen a prompt and the verdict;
+    the whole screen takes the tap."""
+    arrow = {"name": "Arrow", "id": "qteArrow", "children": [
+        {"name": "Needle", "position": [0, 0.02, 0.42], "scale": [0.035, 0.01, 0.84], "components": [
+            {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": QTE_DIAL_MATERIAL,
+                                                "Color": [1.0, 0.25, 0.15, 1]}}]},
+        {"name": "Hub", "position": [0, 0.02, 0], "scale": [0.09, 0.01, 0.09], "components": [
+            {"type": "MeshRenderer", "fields": {"Primitive": "Cylinder", "Material": QTE_DIAL_MATERIAL,
+                                                "Color": [1.0, 0.25, 0.15, 1]}}]},
+        # the tip sits over the middle of the ring, a little above the dial
+        {"name": "Tip", "id": "qteTip", "position": [0, 0.05, 0.36]}]}
+    world = {"name": "QTEWorld", "id": "qteWorld", "active": False, "scale": [0.5, 0.5, 0.5], "children": [
+        {"name": "Dial", "id": "qteDial", "components": [{"type": "RingChart", "fields": {
+            "InnerRadius": 0.28, "OuterRadius": 0.46, "StartAngle": 90, "ArcDegrees": 180,
+            "SliceMaterial": QTE_DIAL_MATERIAL}}]},
+        arrow]}
+    screen = {"name": "QTE", "id": "qteScreen", "active": False,
+              "components": [stretch(), {"type": "CanvasGroup", "fields": {"Alpha": 0}}, image((0, 0, 0, 0), True),
+                             {"type": "Button", "fields": {"OnClickCalls": [{"Target": {"ref": "qte"},
+                                                                             "Method": "OnClick"}]}}],
+              "children": [
+                  {"name": "Prompt", "id": "qtePrompt", "components": [
+                      rect(pos=(0, -230), size=(900, 90)), {"type": "CanvasGroup"}],
+                   "children": [{"name": "Label", "components": [stretch(), text("TAP ON GREEN!", 64)]}]},
+                  {"name": "Verdict", "id": "qteVerdict", "components": [
+                      rect(pos=(0, 180), size=(900, 160)), text("", 120, color=(1, 0.85, 0.2, 1))]}]}
+    ui = {"name": "QTE", "id": "qte", "components": [{"type": "QTE", "fields": {
+        "WorldRoot": {"ref": "qteWorld"}, "Chart": {"ref": "qteDial", "type": "RingChart"},
+        "Arrow": {"ref": "qteArrow", "type": "Transform"}, "ArrowRaycastOrigin": {"ref": "qteTip", "type": "Transform"},
+        "ArrowAngleMargin": 10, "WhiteColor": [0.95, 0.95, 0.95, 1], "TargetColor": [0.2, 0.85, 0.3, 1],
+        "TargetHighlight": {"Color": [1, 1, 1, 1], "Width": 3}, "ChartHighlight": {"Color": [0.1, 0.1, 0.12, 1], "Width": 2},
+        "WorldDistance": 1.2, "Canvas": {"ref": "qteScreen", "type": "CanvasGroup"},
+        "Output": {"ref": "qtePrompt", "type": "CanvasGroup"}, "Text": {"ref": "qteVerdict", "type": "Text"},
+        "TextSuccess": "PERFECT!", "TextFail": "FAIL!", "TextDuration": 1.5}}], "children": [world]}
+    return screen, ui
+
+
 def branch_screen():
     """The fork offer: a new route after a rewarded video, or the current one."""
     group = screen_group("Branch", "branchScreen", [
@@ -362,6 +405,36 @@ def before_run_screen():
                             "ShopButton": {"ref": "shopButton"}})
 
 
+WEAPON_BUTTON_STYLES = [
+    {"Type": "MainButton", "BackgroundColor": [0, 0, 0, 0.45], "ForegroundColor": [1, 1, 1, 1]},
+    {"Type": "WeaponVariant", "BackgroundColor": list(GREY), "ForegroundColor": [1, 1, 1, 0.85]},
+    {"Type": "SelectedWeapon", "BackgroundColor": list(ORANGE), "ForegroundColor": [1, 1, 1, 1]},
+]
+
+
+def weapon_chooser():
+    """Before a run, at the left above the middle (clear of the hints): the weapon in hand; a click
+    opens a row of every unlocked weapon (copies of the main button), the one in hand picked out,
+    and the main button turns into the row's close button."""
+    gid = "weaponMain"
+    main = {"name": "MainButton", "id": gid, "components": [
+        rect((0, 0.5), (0, 0.5), (125, 60), (190, 100)), image(WEAPON_BUTTON_STYLES[0]["BackgroundColor"], raycast=True),
+        {"type": "Button"},
+        {"type": "UIWeaponButton", "fields": {
+            "Styles": WEAPON_BUTTON_STYLES, "NoWeaponIcon": {"ref": f"{gid}/Content/None"},
+            "WeaponIcon": {"ref": f"{gid}/Content/Icon", "type": "Image"},
+            "Background": {"ref": gid, "type": "Image"}}}],
+        "children": [{"name": "Content", "components": [stretch()], "children": [
+            {"name": "Icon", "components": [rect(size=(160, 80)), image((1, 1, 1, 1))]},
+            label("None", "X", 56, stretch())]}]}
+    backdrop = panel("Backdrop", stretch(), (0.05, 0.06, 0.09, 0.7), [])
+    row = screen_group("Panel", "weaponPanel", [backdrop], alpha=0.0,
+                         place=rect((0, 0.5), (0, 0.5), (226, 60), (980, 124), pivot=(0, 0.5)))
+    row["active"] = False
+    return screen_group("Weapons", "weapons", [row, main], kind="UIWeapons", fields={
+        "MainButton": {"ref": gid}, "Panel": {"ref": "weaponPanel"}, "ButtonSpacing": 192, "RowPadding": 12})
+
+
 def coin_counter():
     """The balance in displayed coins under the top-left corner, beside a coin."""
     return {"name": "Coins", "components": [rect((0, 1), (0, 1), (150, -160), (260, 70))], "children": [
@@ -386,6 +459,48 @@ def fire_finger():
                         raycast=False)], raycast=False)]}
     return {"name": "FireFinger", "components": [stretch(), {"type": "UIFireFinger", "fields": {
         "Enabled": True, "Duration": 0.35, "Finger": {"ref": "fingerMarker"}}}], "children": [marker]}
+
+
+JOYSTICK_RADIUS = 55
+# How far (canvas units) the drawn drop reaches at a drag of one screen height.
+JOYSTICK_REACH = 420
+
+
+def joystick_outline(stretched):
+    """A circle of eight curved segments around the pivot; stretched, its upper half is drawn
+    out into a drop whose tip points up (the renderer turns it toward the drag)."""
+    r = JOYSTICK_RADIUS
+
+    def point(angle, radius):
+        x, y = radius * math.cos(angle), radius * math.sin(angle)
+        if stretched and y > 0:
+            lift = y / r
+            x *= 1 - 0.75 * lift
+            y = y + lift * (JOYSTICK_REACH - r)
+        return [round(x, 3), round(y, 3)]
+
+    step = math.pi / 4
+    control = r / math.cos(step / 2)
+    return [{"Start": point(k * step, r), "Control": point((k + 0.5) * step, control), "End": point((k + 1) * step, r)}
+            for k in range(8)]
+
+
+def joystick():
+    """The drag marker: a soft disc under a dragging finger, drawn out toward the drag."""
+    def shape(name, gid, stretched, colour):
+        return {"name": name, "id": gid, "components": [
+            rect(size=(2 * JOYSTICK_RADIUS, 2 * JOYSTICK_RADIUS)),
+            {"type": "VectorShape", "fields": {"Color": list(colour), "RaycastTarget": False,
+                                               "Outline": joystick_outline(stretched)}}]}
+    return {"name": "Joystick", "components": [
+        rect((0, 0), (0, 0), (0, 0), (2 * JOYSTICK_RADIUS, 2 * JOYSTICK_RADIUS)),
+        {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False, "BlocksRaycasts": False}},
+        {"type": "UIJoystickState"},
+        {"type": "UIJoystickRenderer", "fields": {"ShowSmooth": 0.1, "HideSmooth": 0.1,
+                                                  "MaxShape": {"ref": "joystickMax", "type": "VectorShape"},
+                                                  "MainShape": {"ref": "joystickMain", "type": "VectorShape"}}}],
+        "children": [shape("Max", "joystickMax", True, (1, 1, 1, 0.3)),
+                     shape("Main", "joystickMain", False, (1, 1, 1, 0.3))]}
 
 
 def failed_screen(play_blink):
@@ -430,6 +545,21 @@ def completed_screen():
                             "ContinueButton": {"ref": "continueButton"}, "CoinsMlpRoot": {"ref": "coinsMlp"},
                             "CoinsMlpText": {"ref": "coinsMlpText"}, "CoinsMlpFormat": "+{0}",
                             "CoinsMlpRVButton": {"ref": "coinsMlpButton"}, "CoinsMlp": 2})
+
+
+CONFETTI_COLOURS = [(0.93, 0.42, 0.16, 1), (1, 0.78, 0.2, 1), (0.25, 0.7, 1, 1), (0.5, 0.9, 0.35, 1),
+                    (1, 0.4, 0.7, 1), (1, 1, 1, 1)]
+
+
+def confetti():
+    """The burst over a finished level: small paper strips in the game's colours."""
+    pieces = [{"name": f"Piece{i}", "components": [
+        rect((0, 0), (0, 0), (0, -40), (22 if i % 3 else 14, 11 if i % 2 else 16)),
+        image(CONFETTI_COLOURS[i % len(CONFETTI_COLOURS)])]} for i in range(72)]
+    root = {"name": "Pieces", "id": "confettiRoot", "active": False, "components": [stretch()], "children": pieces}
+    return {"name": "Confetti", "components": [stretch(), {"type": "UIConfetti", "fields": {
+        "Root": {"ref": "confettiRoot"}, "Duration": 2.6, "Gravity": 1400, "MinSpeed": 900, "MaxSpeed": 1500}}],
+        "children": [root]}
 
 
 def revive_screen():
@@ -576,6 +706,7 @@ def main_scene():
     branch_group, branch_ui = branch_screen()
     kick_root, kick_ui = kick_prompt()
     execution_root, execution_ui = execution_target()
+    qte_screen, qte_ui = quick_time_event()
     question_group, question_ui = question_screen()
     revive_group, revive = revive_screen()
     play_blink = {"Color": [1, 1, 1, 1], "InTime": 0.15, "OutTime": 0.25, "FadedTime": 0.05,
@@ -594,11 +725,13 @@ def main_scene():
                        coin_counter(),
                        kill_text(),
                        fire_finger(),
+                       joystick(),
                    ]),
+                   weapon_chooser(),
                    before_run_screen(),
-                   screen_group("Weapons", "weapons", []),
                    failed_screen(play_blink),
                    completed_screen(),
+                   confetti(),
                    revive_group,
                    {"name": "SquareAnchor", "id": "squareAnchor",
                     "components": [rect((0, 0.5), (0, 0.5), (170, -120), (220, 220))]},
@@ -606,6 +739,7 @@ def main_scene():
                    question_group,
                    kick_root,
                    execution_root,
+                   qte_screen,
                ]}
     gameplay = {"name": "UIGameplay", "id": "gameplay", "components": [{"type": "UIGameplay", "fields": {
         "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},
@@ -628,13 +762,19 @@ def main_scene():
                                   ]}]},
                    {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
                ]}
-    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay,
+    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, qte_ui, overlay,
                                    house_sdk()] + shop_content.shop_objects(CANVAS)}
 
 
 def write(name, scene):
     CONTENT.mkdir(parents=True, exist_ok=True)
     (CONTENT / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
+
+
+def write_dial_material():
+    path = RESOURCES / (QTE_DIAL_MATERIAL + ".json")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps({"asset": "Engine.Material", "fields": {"Color": "#ffffff", "Lit": False}}, indent=1) + "\n")
 
 
 def write_shader_warmup():
@@ -647,5 +787,6 @@ def write_shader_warmup():
 if __name__ == "__main__":
     write_shader_warmup()
     shop_content.write_catalogue()
+    write_dial_material()
     write("Loader", loader_scene())
     write("Main", main_scene())

@@ -85,6 +85,7 @@ void Weapon::Visit(Engine::FieldVisitor& v) {
     v("Icon", Icon);
     v("UnlockLevelLow", UnlockLevelLow);
     v("UnlockLevelHigh", UnlockLevelHigh);
+    v("Icon", Icon);
     v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
     v("DefaultShowSpeed", DefaultShowSpeed);
     v("SlowMoShowSpeed", SlowMoShowSpeed);

@@ -55,6 +55,8 @@ public:
     std::string Icon;
     int UnlockLevelLow = 0;
     int UnlockLevelHigh = 0;
+    /// Texture of the weapon's picture in the screens (the chooser, the shop).
+    std::string Icon;
 
     static constexpr const char* HideState = "Hide";
     static constexpr const char* FireState = "Fire";

@@ -17,6 +17,7 @@
 #include "gameplay/World.h"
 #include "presentation/Performance.h"
 #include "services/sdk/LaunchRequest.h"
+#include "ui/QTE.h"
 
 namespace Classes::Impl::SDK {
 
@@ -122,7 +123,17 @@ void Robo::ApplyScenario() {
 
 void Robo::Update() {
     if (!Enabled || isSimulatingTouch) return;
+    if (TapQuickTimeEvent()) return;
     if (Engine::Time::realtimeSinceStartup() - prevThinkTime >= ThinkInterval) Think();
+}
+
+bool Robo::TapQuickTimeEvent() {
+    if (!UI::QTE::IsExist()) return false;
+    const UI::QTE& qte = *UI::QTE::Instance();
+    if (!qte.IsShown() || qte.IsGoingToHide()) return false;
+    // Watched every frame, so the tap lands early in the target.
+    if (qte.AcceptsTaps() && qte.IsArrowCurrenlyAboveTarget()) SimulateTouch(TouchTarget::Click(), TapDuration);
+    return true;
 }
 
 void Robo::Think() {

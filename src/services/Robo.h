@@ -87,6 +87,8 @@ private:
     void SetupTestLab();
     void ApplyScenario();
     void Think();
+    /// While a quick-time event waits: taps it once the arrow is over the target; false without one.
+    bool TapQuickTimeEvent();
     void ShootInSlowmo(float now, float phaseStart);
     /// The living, acting non-hostage with the most health (the first of equals), or null.
     static Gameplay::Enemy* ChooseTarget();

@@ -13,6 +13,8 @@
 #include "engine/render/RenderTexture.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponSkinData.h"
+#include "gameplay/WeaponSkinner.h"
 #include "ui/shop/WeaponShopItem.h"
 
 namespace Classes::Impl::UI {
@@ -55,7 +57,9 @@ void WeaponRTPreview::OnDestroy() {
     renderTexture.reset();
 }
 
-WeaponRTPreview* WeaponRTPreview::CreatePreviewForWeapon(const Gameplay::Weapon& weapon, int size, bool animated) {
+WeaponRTPreview* WeaponRTPreview::CreatePreviewForWeapon(const Gameplay::Weapon& weapon,
+                                                         const std::shared_ptr<Gameplay::WeaponSkinData>& skin, int size,
+                                                         bool animated) {
     auto prefab = Engine::Runtime::Current().GetResources().LoadPrefab(TemplateName);
     if (!prefab || !prefab->Root()) return nullptr;
     Engine::GameObject* instance = Engine::Instantiate(*prefab->Root());
@@ -65,7 +69,7 @@ WeaponRTPreview* WeaponRTPreview::CreatePreviewForWeapon(const Gameplay::Weapon&
         Engine::Destroy(instance);
         return nullptr;
     }
-    preview->Setup(weapon, size, animated);
+    preview->Setup(weapon, skin, size, animated);
     return preview;
 }
 
@@ -76,8 +80,10 @@ const WeaponRTPreview::WeaponOffset* WeaponRTPreview::OffsetFor(Gameplay::Weapon
     return it == Offsets.end() ? nullptr : &*it;
 }
 
-void WeaponRTPreview::Setup(const Gameplay::Weapon& weapon, int size, bool isAnimated) {
+void WeaponRTPreview::Setup(const Gameplay::Weapon& weapon, const std::shared_ptr<Gameplay::WeaponSkinData>& skin,
+                            int size, bool isAnimated) {
     animated = isAnimated;
+    targetSkin = skin;
     const int created = createdCount++;
     renderTexture = std::make_shared<Engine::RenderTexture>(size, static_cast<int>(static_cast<float>(size) * HeightPerWidth));
     renderTexture->SetName("WeaponRTPreview." + std::to_string(created));
@@ -109,6 +115,9 @@ void WeaponRTPreview::Setup(const Gameplay::Weapon& weapon, int size, bool isAni
         camera->CullingMask = 1 << Gameplay::GameLayers::WeaponRTPreview;
     }
     TurnModel(PreviewRotationAxis, PreviewRotation);
+    // The shop model's skinner shows the asked skin, not the carried weapon's.
+    if (Engine::GameObject* copy = model.Get())
+        if (auto* skinner = copy->GetComponent<Gameplay::WeaponSkinner>()) skinner->ApplySkin(skin);
 
     if (Engine::GameObject* light = RTLight.Get()) {
         if (!SharedLight()) {

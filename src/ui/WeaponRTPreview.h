@@ -19,7 +19,8 @@ class Transform;
 
 namespace Classes::Impl::Gameplay {
 class Weapon;
-}
+class WeaponSkinData;
+}  // namespace Classes::Impl::Gameplay
 
 namespace Classes::Impl::UI {
 
@@ -50,12 +51,16 @@ public:
 
     /// A new preview of `weapon`'s shop model, `size` pixels wide; null when the weapon has no
     /// shop model or the template is missing.
-    static WeaponRTPreview* CreatePreviewForWeapon(const Gameplay::Weapon& weapon, int size, bool animated);
+    static WeaponRTPreview* CreatePreviewForWeapon(const Gameplay::Weapon& weapon,
+                                                   const std::shared_ptr<Gameplay::WeaponSkinData>& skin, int size,
+                                                   bool animated);
     static const std::vector<WeaponRTPreview*>& Instances();
     /// Previews created so far (each stands 10 units further along x).
     static int CreatedCount() { return createdCount; }
 
-    void Setup(const Gameplay::Weapon& weapon, int size, bool animated);
+    void Setup(const Gameplay::Weapon& weapon, const std::shared_ptr<Gameplay::WeaponSkinData>& skin, int size,
+               bool animated);
+    const std::shared_ptr<Gameplay::WeaponSkinData>& TargetSkin() const { return targetSkin; }
     const std::shared_ptr<Engine::RenderTexture>& RenderTexture() const { return renderTexture; }
     /// The name a raw image shows the texture by.
     std::string TextureName() const;
@@ -72,6 +77,7 @@ private:
     void TurnModel(Engine::Vector3 axis, float degrees);
 
     std::shared_ptr<Engine::RenderTexture> renderTexture;
+    std::shared_ptr<Gameplay::WeaponSkinData> targetSkin;
     Engine::Ref<Engine::GameObject> model;
     Engine::Ref<Engine::Transform> pivot;
     bool animated = false;

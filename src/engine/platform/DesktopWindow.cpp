@@ -207,7 +207,7 @@ void DesktopWindow::RequestScreenshot(std::filesystem::path file, int frame) {
     screenshotSaved = false;
 }
 
-int DesktopWindow::Run(int maxFrames) {
+int DesktopWindow::Run(int maxFrames, bool fixedStep) {
     using SteadyClock = std::chrono::steady_clock;
     auto last = SteadyClock::now();
     int frames = 0;
@@ -215,7 +215,7 @@ int DesktopWindow::Run(int maxFrames) {
         auto now = SteadyClock::now();
         float delta = std::chrono::duration<float>(now - last).count();
         last = now;
-        runtime.Frame(std::min(delta, Clock::MaxFrameDelta));
+        runtime.Frame(fixedStep ? -1.0f : std::min(delta, Clock::MaxFrameDelta));
         ++frames;
     }
     return frames;

@@ -40,8 +40,9 @@ public:
     ~DesktopWindow() override;
 
     /// Runs frames on the wall clock until the window closes, the game quits, or `maxFrames`
-    /// frames have run (< 0: no limit). Returns the number of frames run.
-    int Run(int maxFrames = -1);
+    /// frames have run (< 0: no limit). Returns the number of frames run. With `fixedStep`, every
+    /// frame lasts the runtime's own frame time instead (as headless), however long it takes.
+    int Run(int maxFrames = -1, bool fixedStep = false);
     /// Saves what the window shows after frame `frame` (the frame count of the clock).
     void RequestScreenshot(std::filesystem::path file, int frame);
     /// Whether the last requested screenshot was written; the error line otherwise.

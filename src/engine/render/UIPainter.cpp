@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VectorShape.h"
 
 namespace Engine {
 namespace {
@@ -134,6 +135,14 @@ void UIPainter::PaintObject(GameObject& object, bool screenSpace, std::optional<
             for (Vector2 f : polygon)
                 uvs.push_back({raw->UvRect.x + f.x * raw->UvRect.z, raw->UvRect.y + f.y * raw->UvRect.w});
             emit(polygon, uvs, c, texture ? texture : textures.white);
+        } else if (auto* shape = dynamic_cast<VectorShape*>(graphic)) {
+            const Rect local = rect->LocalRect();
+            if (local.width <= 0 || local.height <= 0) continue;
+            auto fraction = [&](Vector2 p) { return Vector2((p.x - local.x) / local.width, (p.y - local.y) / local.height); };
+            std::vector<Vector2> fan{fraction({0, 0})};
+            for (Vector2 p : shape->OutlinePoints()) fan.push_back(fraction(p));
+            if (fan.size() > 1) fan.push_back(fan[1]);
+            emit(fan, std::vector<Vector2>(fan.size(), Vector2(0.5f)), color, textures.white);
         } else if (auto* text = dynamic_cast<Text*>(graphic)) {
             Vector2 size = rect->Size();
             if (size.x <= 0 || size.y <= 0) continue;

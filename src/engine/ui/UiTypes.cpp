@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VectorShape.h"
 
 namespace Engine {
 
@@ -24,6 +25,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<Slider>());
     TypeRegistry::Register(TypeInfoOf<ScrollRect>());
     TypeRegistry::Register(TypeInfoOf<Blinking>());
+    TypeRegistry::Register(TypeInfoOf<VectorShape>());
 }
 
 }  // namespace Engine

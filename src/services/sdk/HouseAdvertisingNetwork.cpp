@@ -50,7 +50,12 @@ void HouseAdvertisingNetwork::Show(bool rewarded, std::string_view context, std:
     Engine::Log::Info("house ads: showing a {} promotion for {}", rewarded ? "rewarded" : "full-screen", context);
     // An interstitial counts as shown however it was closed; a reward needs the whole countdown.
     HousePromotionScreen::Current()->Show(
-        rewarded, [rewarded, done = std::move(onCompleted)](bool finished) { done(!rewarded || finished); });
+        rewarded, [rewarded, name = std::string(context), done = std::move(onCompleted)](bool finished) {
+            if (rewarded)
+                Engine::Log::Info("house ads: the rewarded promotion for {} was {}", name,
+                                  finished ? "watched to the end" : "closed early");
+            done(!rewarded || finished);
+        });
 }
 
 }  // namespace Classes::Impl::SDK

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VectorShape.h"
 
 namespace Railshot::Testing {
 namespace {
@@ -64,6 +65,25 @@ TEST_F(UIDrawingTest, ImagesDrawOverTheSceneWithFillAndGroupAlpha) {
     EXPECT_TRUE(Near(Pixel(image, 90, 90), {0, 0, 255}));
     EXPECT_TRUE(Near(Pixel(image, 70, 90), {0, 0, 0}));
     EXPECT_TRUE(Near(Pixel(image, 90, 70), {0, 0, 0}));
+}
+
+TEST_F(UIDrawingTest, AVectorShapeFillsItsCurvedOutlineAroundThePivot) {
+    camera->BackgroundColor = Color(0, 0, 0, 1);
+    auto* shape = Widget<Engine::VectorShape>(canvas->gameObject(), 20, 20, 80, 80);
+    shape->GetRectTransform()->Pivot = {0.5f, 0.5f};
+    shape->GetRectTransform()->AnchoredPosition = {60, 60};  // the pivot
+    shape->Color = Color(0, 1, 0, 1);
+    // A diamond around the pivot whose lower-right side bulges out past 50 px.
+    const Engine::Vector2 top{0, 30}, right{30, 0}, bottom{0, -30}, left{-30, 0};
+    shape->Outline = {{top, {15, 15}, right}, {right, {90, 0}, bottom}, {bottom, {-15, -15}, left},
+                      {left, {-15, 15}, top}};
+    shape->SegmentSteps = 16;
+    Engine::PixelImage image = Draw();
+    EXPECT_TRUE(Near(Pixel(image, 60, 60), {0, 255, 0})) << "the centre";
+    EXPECT_TRUE(Near(Pixel(image, 100, 52), {0, 255, 0})) << "inside the bulge";
+    EXPECT_TRUE(Near(Pixel(image, 35, 60), {0, 255, 0})) << "toward the left corner";
+    EXPECT_TRUE(Near(Pixel(image, 35, 85), {0, 0, 0})) << "outside the straight upper-left side";
+    EXPECT_TRUE(Near(Pixel(image, 130, 52), {0, 0, 0})) << "beyond the bulge";
 }
 
 TEST_F(UIDrawingTest, TextDrawsGlyphsOfItsSizeAndTypesOut) {

@@ -532,6 +532,8 @@ def weapon_materials():
         "olive": material(m + "Olive", "#58633a"),
         "orange": material(m + "Orange", "#e06a1b", emission=[0.9, 0.3, 0.05, 1]),
         "string": material(m + "String", "#d8d2c0"),
+        "sight": material(m + "SightDot", "#ff2a1a", emission=[1.0, 0.15, 0.1, 1]),
+        "glass": material(m + "SightGlass", "#9fd3e8"),
     }
 
 
@@ -549,28 +551,42 @@ def arm(name, hand, elbow, mats):
     ])
 
 
+# Shotgun pump: the fore-end bone racks and the grip mesh (among the gun's own meshes in
+# "Group001", which a replacement model hides) follows it with the same keys.
+SHOTGUN_PUMP = (0, -0.015, 0.2)
+SHOTGUN_BASE = "Hp_Shogun_Base_mesh"
+SHOTGUN_FORE_END = "Bn_Shogun_Fore-End_mesh"
+
+
 def gun_parts(kind, m):
+    """The gun's model under "Model": one body part named as the skins expect (they mount on it
+    and hide its meshes by these names), and the muzzle position."""
     if kind == "Shotgun":
-        return [
-            mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.24), (0.035, 0.3, 0.035), rotation=(90, 0, 0)),
-            mesh("Tube", "Cylinder", m["metal"], (0, -0.015, 0.19), (0.03, 0.23, 0.03), rotation=(90, 0, 0)),
-            node("Pump", (0, -0.015, 0.2), children=[
-                mesh("Grip", "Cylinder", m["wood"], (0, 0, 0), (0.05, 0.08, 0.05), rotation=(90, 0, 0))]),
-            mesh("Receiver", "Cube", m["metal"], (0, 0.005, -0.04), (0.05, 0.07, 0.18)),
-            mesh("Trigger", "Cube", m["metal"], (0, -0.04, -0.05), (0.01, 0.03, 0.02)),
-            mesh("Stock", "Cube", m["wood"], (0, -0.03, -0.15), (0.045, 0.075, 0.1), rotation=(8, 0, 0)),
-        ], (0, 0.02, 0.55)
+        return [node(SHOTGUN_BASE, children=[
+            node("Group001", children=[
+                mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.24), (0.035, 0.3, 0.035), rotation=(90, 0, 0)),
+                mesh("Tube", "Cylinder", m["metal"], (0, -0.015, 0.19), (0.03, 0.23, 0.03), rotation=(90, 0, 0)),
+                mesh("Grip", "Cylinder", m["wood"], SHOTGUN_PUMP, (0.05, 0.08, 0.05), rotation=(90, 0, 0)),
+                mesh("Receiver", "Cube", m["metal"], (0, 0.005, -0.04), (0.05, 0.07, 0.18)),
+                mesh("Trigger", "Cube", m["metal"], (0, -0.04, -0.05), (0.01, 0.03, 0.02)),
+                mesh("Stock", "Cube", m["wood"], (0, -0.03, -0.15), (0.045, 0.075, 0.1), rotation=(8, 0, 0)),
+            ]),
+            node(SHOTGUN_FORE_END, SHOTGUN_PUMP),
+        ])], (0, 0.02, 0.55)
     if kind == "AssaultRifle03":
-        return [
-            mesh("Receiver", "Cube", m["metal"], (0, 0, -0.02), (0.05, 0.08, 0.3)),
-            mesh("Handguard", "Cube", m["olive"], (0, 0.0, 0.2), (0.055, 0.06, 0.18)),
-            mesh("Barrel", "Cylinder", m["metal"], (0, 0.01, 0.34), (0.02, 0.1, 0.02), rotation=(90, 0, 0)),
-            mesh("Magazine", "Cube", m["metal"], (0, -0.1, 0.03), (0.035, 0.14, 0.06), rotation=(12, 0, 0)),
-            mesh("Sight", "Cube", m["metal"], (0, 0.055, -0.02), (0.02, 0.03, 0.08)),
-            mesh("Stock", "Cube", m["olive"], (0, -0.015, -0.19), (0.04, 0.085, 0.06)),
-        ], (0, 0.01, 0.45)
+        return [node("P_Rifle_04_Body", children=[
+            mesh("Rifle_Body_Mesh", "Cube", m["metal"], (0, 0, -0.02), (0.05, 0.08, 0.3)),
+            node("Rifle_Detail_01_Mesh", children=[
+                mesh("Handguard", "Cube", m["olive"], (0, 0.0, 0.2), (0.055, 0.06, 0.18)),
+                mesh("Barrel", "Cylinder", m["metal"], (0, 0.01, 0.34), (0.02, 0.1, 0.02), rotation=(90, 0, 0))]),
+            mesh("Rifle_Detail_02_Mesh", "Cube", m["olive"], (0, -0.015, -0.19), (0.04, 0.085, 0.06)),
+            mesh("Rifle_Magazine_Mesh", "Cube", m["metal"], (0, -0.1, 0.03), (0.035, 0.14, 0.06), rotation=(12, 0, 0)),
+            mesh("Sight_05_Mesh", "Cube", m["metal"], (0, 0.055, -0.02), (0.02, 0.03, 0.08)),
+            mesh("Sight_Emessesive_05_Mesh", "Cube", m["sight"], (0, 0.066, 0.021), (0.008, 0.008, 0.004)),
+            mesh("Sight_Glasses_05_Mesh", "Cube", m["glass"], (0, 0.058, -0.061), (0.016, 0.02, 0.003)),
+        ])], (0, 0.01, 0.45)
     if kind == "Crossbow":
-        return [
+        return [node("P_Body", children=[
             mesh("Stock", "Cube", m["wood"], (0, -0.01, 0.0), (0.05, 0.06, 0.36)),
             mesh("LimbLeft", "Cube", m["steel"], (-0.13, 0.0, 0.2), (0.26, 0.02, 0.03), rotation=(0, 18, 0)),
             mesh("LimbRight", "Cube", m["steel"], (0.13, 0.0, 0.2), (0.26, 0.02, 0.03), rotation=(0, -18, 0)),
@@ -578,21 +594,47 @@ def gun_parts(kind, m):
             node("Bolt", (0, 0.035, 0.15), children=[
                 mesh("Shaft", "Cylinder", m["wood"], (0, 0, 0), (0.012, 0.2, 0.012), rotation=(90, 0, 0)),
                 mesh("Tip", "Cube", m["steel"], (0, 0, 0.21), (0.02, 0.02, 0.04), rotation=(0, 0, 45))]),
-        ], (0, 0.035, 0.42)
+        ])], (0, 0.035, 0.42)
     if kind == "FirePistol":
-        return [
-            mesh("Slide", "Cube", m["metal"], (0, 0.03, 0.06), (0.045, 0.05, 0.2)),
-            mesh("Tank", "Cylinder", m["orange"], (0, 0.075, 0.04), (0.035, 0.07, 0.035), rotation=(90, 0, 0)),
-            mesh("TankCap", "Sphere", m["metal"], (0, 0.075, -0.03), (0.036, 0.036, 0.036)),
-            mesh("Nozzle", "Cylinder", m["orange"], (0, 0.03, 0.18), (0.03, 0.03, 0.03), rotation=(90, 0, 0)),
-            mesh("Grip", "Cube", m["metal"], (0, -0.06, -0.02), (0.04, 0.11, 0.05), rotation=(-15, 0, 0)),
-        ], (0, 0.03, 0.22)
-    return [  # GrenadeGun
+        return [node("Hp_Gun_03_Body", children=[
+            mesh("Gun_03_Slide", "Cube", m["metal"], (0, 0.03, 0.06), (0.045, 0.05, 0.2)),
+            mesh("Gun_03_Tank", "Cylinder", m["orange"], (0, 0.075, 0.04), (0.035, 0.07, 0.035), rotation=(90, 0, 0)),
+            mesh("Gun_03_TankCap", "Sphere", m["metal"], (0, 0.075, -0.03), (0.036, 0.036, 0.036)),
+            mesh("Gun_03_Nozzle", "Cylinder", m["orange"], (0, 0.03, 0.18), (0.03, 0.03, 0.03), rotation=(90, 0, 0)),
+            mesh("Gun_03_Grip", "Cube", m["metal"], (0, -0.06, -0.02), (0.04, 0.11, 0.05), rotation=(-15, 0, 0)),
+        ])], (0, 0.03, 0.22)
+    return [node(GRENADE_GUN_BODY, children=[
         mesh("Drum", "Cylinder", m["olive"], (0, -0.01, 0.05), (0.12, 0.06, 0.12), rotation=(90, 0, 0)),
         mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.22), (0.06, 0.13, 0.06), rotation=(90, 0, 0)),
         mesh("Frame", "Cube", m["metal"], (0, 0.03, -0.08), (0.05, 0.06, 0.22)),
         mesh("Stock", "Cube", m["olive"], (0, -0.02, -0.16), (0.04, 0.1, 0.08)),
-    ], (0, 0.02, 0.36)
+    ])], (0, 0.02, 0.36)
+
+
+GRENADE_GUN_BODY = "GrenadeGun_Body"
+
+# The skins of each weapon (written by tools/make_weapon_skins.py), the default look first. The
+# last part of a skin's path is its name, under which its unlock flag is stored.
+WEAPON_SKIN_NAMES = {
+    "Shotgun": ["ShotgunStandard", "ShotgunGold", "ShotgunVoxel", "ShotgunTriple"],
+    "AssaultRifle03": ["RifleStandard", "RifleGold", "RifleCandy", "RifleVoxel"],
+    "Crossbow": ["CrossbowStandard", "CrossbowGold", "CrossbowVoxel"],
+    "FirePistol": ["PistolStandard", "PistolGold", "PistolNes", "PistolBlaster", "PistolJinx", "PistolNail",
+                   "PistolVoxel"],
+    "GrenadeGun": ["GrenadeGunStandard", "GrenadeGunGold", "GrenadeGunToy"],
+}
+WEAPON_SKINS = {kind: [f"Skins/Weapons/{kind}/{name}" for name in names] for kind, names in WEAPON_SKIN_NAMES.items()}
+
+
+def mesh_paths(entries, prefix):
+    """Paths below the root id of every object with a mesh renderer among `entries`."""
+    out = []
+    for e in entries:
+        path = prefix + "/" + e["name"]
+        if any(c["type"] == "Engine.MeshRenderer" for c in e.get("components", [])):
+            out.append(path)
+        out += mesh_paths(e.get("children", []), path)
+    return out
 
 
 # The gun sits here in the camera's space; the rig pivots about it, so nothing visible comes
@@ -626,9 +668,12 @@ def weapon_prefab(kind, mats, effects):
     ])
     values = WEAPON_VALUES[kind]
     fields = weapon_fields(kind, values, effects)
+    fields["Skins"] = [{"asset": skin} for skin in WEAPON_SKINS[kind]]
+    targets = [{"ref": path, "type": "MeshRenderer"} for path in mesh_paths(parts, "weapon/Rig/Model")]
     root = node(kind, id="weapon", components=[
         {"type": "Engine.Animator", "fields": {"Controller": f"{WEAPONS}/{kind}/Controller"}},
         {"type": "Weapon", "fields": fields},
+        {"type": "WeaponSkinner", "fields": {"SkinTargets": targets}},
         {"type": "Engine.FeedbackPlayer", "fields": values["feedback"]},
     ], children=[rig])
     write(f"{WEAPONS}/{kind}/{kind}", {"object": root})
@@ -940,13 +985,16 @@ def weapon_fire_clip(kind):
         "Position": rig_positions((0, 0, 0, 0), (0.03, 0, 0.01, -back), (min(0.25, length * 0.8), 0, 0, 0),
                                   (length, 0, 0, 0)),
         "Rotation": keys((0, 0, 0, 0), (0.03, pitch, 0, 0), (min(0.25, length * 0.8), 0, 0, 0), (length, 0, 0, 0))}}
-    if kind == "Shotgun":  # rack the pump
-        curves["Rig/Model/Pump"] = {"Position": keys((0, 0, -0.015, 0.2), (0.3, 0, -0.015, 0.2),
-                                                     (0.45, 0, -0.015, 0.1), (0.62, 0, -0.015, 0.2))}
+    if kind == "Shotgun":  # rack the pump: the fore-end bone and the grip on it
+        pump = {"Position": keys((0, 0, -0.015, 0.2), (0.3, 0, -0.015, 0.2), (0.45, 0, -0.015, 0.1),
+                                 (0.62, 0, -0.015, 0.2))}
+        base = f"Rig/Model/{SHOTGUN_BASE}"
+        curves[f"{base}/{SHOTGUN_FORE_END}"] = pump
+        curves[f"{base}/Group001/Grip"] = pump
         curves["Rig/Hands/LeftHand"] = {"Position": keys((0, 0, -0.045, 0.22), (0.3, 0, -0.045, 0.22),
                                                          (0.45, 0, -0.045, 0.12), (0.62, 0, -0.045, 0.22))}
     if kind == "Crossbow":  # the bolt is gone after the shot, then loaded again
-        curves["Rig/Model/Bolt"] = {"Scale": keys((0, 1, 1, 1), (0.02, 0, 0, 0), (0.25, 0, 0, 0), (0.35, 1, 1, 1))}
+        curves["Rig/Model/P_Body/Bolt"] = {"Scale": keys((0, 1, 1, 1), (0.02, 0, 0, 0), (0.25, 0, 0, 0), (0.35, 1, 1, 1))}
     return clip(f"{WEAPONS}/{kind}/Fire", "Fire", length, False, curves)
 
 

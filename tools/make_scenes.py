@@ -561,6 +561,7 @@ def main_scene():
                                             "MaxColors": 5}),
         service("CeilingRemover"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
+        service("EnemyReskins"),
         {"prefab": "Weapons/Common/BulletImpacts"},
         sfx(),
         environment(),

@@ -3,6 +3,7 @@
 #include "core/CVars.h"
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
+#include "gameplay/EnemyReskins.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/GameplayTypes.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     Core::CVars::RegisterContainer<Impl::Presentation::Sfx>();
     Core::CVars::RegisterContainer<Impl::SDK::StoreReview>();
     Core::CVars::RegisterContainer<Impl::UI::UIFireFinger>();
+    Core::CVars::RegisterContainer<Impl::Gameplay::EnemyReskins>();
 }
 
 }  // namespace Classes::App

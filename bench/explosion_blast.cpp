@@ -104,7 +104,6 @@ void BM_ExplosionBlast(benchmark::State& state) {
         session.Frame();
         ++blasts;
     }
-    BenchSession::ResetProcessState();
     std::filesystem::remove_all(root);
     std::sort(after.begin(), after.end());
     state.counters["after_ms"] = after.empty() ? 0 : 1000 * after[after.size() / 2];

@@ -56,7 +56,6 @@ void BM_MapLoad(benchmark::State& state) {
         state.SetIterationTime(timer.seconds);
         mapId = timer.mapId;
     }
-    BenchSession::ResetProcessState();
     std::filesystem::remove_all(root);
     state.SetLabel(mapId);
 }

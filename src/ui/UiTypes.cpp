@@ -22,8 +22,16 @@
 #include "ui/UIRecordAnswer.h"
 #include "ui/UIRecordQuestion.h"
 #include "ui/UIRestart.h"
+#include "ui/UINewWeapon.h"
 #include "ui/UIRevive.h"
+#include "ui/WeaponRTPreview.h"
+#include "ui/shop/EnemyShopItem.h"
+#include "ui/shop/HostageShopItem.h"
+#include "ui/shop/HostageShopPreview.h"
 #include "ui/shop/UIShop.h"
+#include "ui/shop/UIShopButtonBase.h"
+#include "ui/shop/UIWeaponsSelector.h"
+#include "ui/shop/WeaponShopItem.h"
 
 namespace Classes::Impl::UI {
 
@@ -41,6 +49,12 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIRecordQuestion>());
     TypeRegistry::Register(TypeInfoOf<UIRecordAnswer>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
+    TypeRegistry::Register(TypeInfoOf<Shop::WeaponShopItem>());
+    TypeRegistry::Register(TypeInfoOf<Shop::EnemyShopItem>());
+    TypeRegistry::Register(TypeInfoOf<Shop::HostageShopItem>());
+    TypeRegistry::Register(TypeInfoOf<Shop::HostageShopPreview>());
+    TypeRegistry::Register(TypeInfoOf<Shop::UIShopButtonBase>());
+    TypeRegistry::Register(TypeInfoOf<Shop::UIWeaponsSelector>());
     TypeRegistry::Register(TypeInfoOf<UIKillText>());
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
     TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());
@@ -54,6 +68,8 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UISettingsToggle>());
     TypeRegistry::Register(TypeInfoOf<UICollectable>());
     TypeRegistry::Register(TypeInfoOf<UIFireFinger>());
+    TypeRegistry::Register(TypeInfoOf<WeaponRTPreview>());
+    TypeRegistry::Register(TypeInfoOf<UINewWeapon>());
 }
 
 }  // namespace Classes::Impl::UI

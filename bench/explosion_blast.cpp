@@ -1,11 +1,15 @@
 // One explosion among 12 gunmen and 10 loose bins of the shipped content, in the first level
 // headless: the time of the frame of the blast (the benchmark's figure, real time), and of the
 // frames after it while the ragdolls and bins fly (after_ms median and max over 30 frames).
+// Argument 1 switches blood and burning off, as the test lab's performance scenario does.
+// blast_cpu_ms is the median processor time of the blast frame, steadier than wall time on a
+// busy machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/Explosion.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/Performance.h"
 
 namespace {
 
@@ -34,6 +39,18 @@ constexpr int FramesAfter = 30;
 const Engine::Vector3 BlastCentre{0, 0, 5};
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 /// Copies of a prefab's root under the loaded map, set up as the map's load does.
 Engine::GameObject* Place(const Engine::Prefab& prefab, Engine::Vector3 at, float yaw) {
@@ -80,17 +97,24 @@ void BM_ExplosionBlast(benchmark::State& state) {
         state.SkipWithError("no level loaded");
         return;
     }
+    if (state.range(0) == 1) {
+        auto* performance = Impl::Presentation::Performance::Instance();
+        performance->NoBlood = true;
+        performance->NoBurnFX = true;
+    }
     Engine::Resources& resources = session.Runtime().GetResources();
     const auto explosion = resources.LoadPrefab("Effects/Explosion");
-    std::vector<double> after;
+    std::vector<double> after, blastCpu;
     int killed = 0, blasts = 0;
     for (auto _ : state) {
         std::vector<Engine::GameObject*> crowd = Crowd(resources);
         for (int i = 0; i < 10; ++i) session.Frame();
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = ThreadCpuSeconds();
         Impl::Gameplay::Explosion::Spawn(*explosion->Root(), BlastCentre + Engine::Vector3(0, 0.5f, 0),
                                          Engine::QuatIdentity());
         session.Frame();
+        blastCpu.push_back(ThreadCpuSeconds() - startCpu);
         state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
         for (int i = 0; i < FramesAfter; ++i) {
             const auto frame = std::chrono::steady_clock::now();
@@ -105,12 +129,14 @@ void BM_ExplosionBlast(benchmark::State& state) {
         ++blasts;
     }
     std::filesystem::remove_all(root);
-    std::sort(after.begin(), after.end());
-    state.counters["after_ms"] = after.empty() ? 0 : 1000 * after[after.size() / 2];
-    state.counters["after_max_ms"] = after.empty() ? 0 : 1000 * after.back();
+    state.counters["blast_cpu_ms"] = 1000 * Median(blastCpu);
+    state.counters["after_ms"] = 1000 * Median(after);
+    state.counters["after_max_ms"] = after.empty() ? 0 : 1000 * *std::max_element(after.begin(), after.end());
     state.counters["killed"] = blasts ? double(killed) / blasts : 0;
 }
 BENCHMARK(BM_ExplosionBlast)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20)

@@ -1187,7 +1187,7 @@ def rocket(fx):
     flame = {"Looping": True, "Duration": 1, "RateOverTime": 60, "Bursts": []}
     root = node("Rocket", id="rocket", components=[
         {"type": "Classes.Impl.Gameplay.Rocket", "fields": {
-            "Speed": 5, "SpeedMlpByTimeScale": {"Keys": [[0.1, 4.0], [1.0, 1.0]]},
+            "Speed": 3, "SpeedMlpByTimeScale": {"Keys": [[0.1, 4.0], [1.0, 1.0]]},
             "RocketRenderer": {"ref": "rocket/Exhaust", "type": "MeshRenderer"},
             "RocketFXRenderer": {"ref": "rocket/Flame"}}}],
         children=[

@@ -212,7 +212,7 @@ def route_map04():
     open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
     r.kick_door(1, 3.6)
     enter_room(r, 1, ["Room2Hostage1", "Room2Enemy1", "Room2Enemy2"], ["Room2Enemy2", "Room2Enemy1"], (0.0, 13.2))
-    r.kick_door(2, 4.3).use_after_kick(-0.15, "RoofRocket").hold(2.5, (1.6, 4.0, door_z(1) + 7.0))
+    r.kick_door(2, 4.3).use_after_kick(-0.15, "RoofRocket").hold(2.5, (1.6, 5.0, door_z(1) + 7.0))
     return r
 
 

@@ -1,11 +1,16 @@
 // The soak: the test-lab driver plays 300 levels headless in one process, as a long session on
 // a phone would. Reported: frames per second of the first and the last level, and over ten
 // levels of the repeatable maps early on (levels 4 to 13) and at the end (291 to 300), which
-// play the same maps; the resident memory after the first level and after the last. A level
-// leaving anything behind shows as falling frames and growing memory. Frames per second count
-// the game thread's CPU time, so that other work on a shared machine does not blur them.
+// play the same maps; the resident memory and the heap in use after the first level, after
+// level 13 and after the last. A level leaving anything behind shows as falling frames and
+// growing memory. The first visit of each map loads its content for the rest of the run (its
+// template, meshes, sounds and music), so memory settles only once every map of the rotation
+// has been played: level 13 is the reference for the late memory, level 1 is reported beside
+// it. Frames per second count the game thread's CPU time, so that other work on a shared
+// machine does not blur them.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -38,10 +43,17 @@ double ResidentMegabytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+/// What the allocator has handed out and not had back, in megabytes.
+double HeapInUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 struct LevelFigures {
     int frames = 0;
     double seconds = 0;  // CPU time of its frames
     double residentMb = 0;
+    double heapMb = 0;
 };
 
 double ThreadCpuSeconds() {
@@ -83,6 +95,7 @@ void BM_SoakLevels(benchmark::State& state) {
             if (loads == before) continue;
             if (before > 0) {  // the frames before the first load are the start-up's
                 current.residentMb = ResidentMegabytes();
+                current.heapMb = HeapInUseMegabytes();
                 levels.push_back(current);
             }
             current = {};
@@ -108,6 +121,13 @@ void BM_SoakLevels(benchmark::State& state) {
     state.counters["rss_mb_level1"] = first.residentMb;
     state.counters["rss_mb_level300"] = last.residentMb;
     state.counters["rss_last_over_first"] = last.residentMb / first.residentMb;
+    const LevelFigures& settled = levels[12];
+    state.counters["rss_mb_level13"] = settled.residentMb;
+    state.counters["rss_last_over_level13"] = last.residentMb / settled.residentMb;
+    state.counters["heap_mb_level1"] = first.heapMb;
+    state.counters["heap_mb_level13"] = settled.heapMb;
+    state.counters["heap_mb_level300"] = last.heapMb;
+    state.counters["heap_last_over_level13"] = last.heapMb / settled.heapMb;
 }
 BENCHMARK(BM_SoakLevels)->Unit(benchmark::kSecond)->Iterations(1);
 

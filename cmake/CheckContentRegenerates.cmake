@@ -19,7 +19,7 @@ function(run)
   endif()
 endfunction()
 
-foreach(tool gen_anim_content make_enemies make_maps make_scenes make_run make_sounds make_music)
+foreach(tool make_textures gen_anim_content make_weapon_skins make_enemies make_maps make_scenes make_run make_sounds make_music)
   run(python3 tools/${tool}.py)
 endforeach()
 file(GLOB runs RELATIVE ${WORK}/content/Resources/Runs ${WORK}/content/Resources/Runs/*.run.json)

@@ -28,7 +28,8 @@ BUILD=build/fuzz
 if [[ ! -f $BUILD/build.ninja ]]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILSHOT_FUZZ=ON >/dev/null
 fi
-cmake --build "$BUILD" -j "${FUZZ_JOBS:-6}" --target "fuzz_$TARGET"
+# Runs of other targets may share the build folder: one build at a time.
+flock "$BUILD/.build-lock" cmake --build "$BUILD" -j "${FUZZ_JOBS:-6}" --target "fuzz_$TARGET"
 
 # The seeds: the stored corpus and the shipped files this loader reads.
 CORPUS=$BUILD/corpus/$TARGET

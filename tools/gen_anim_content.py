@@ -18,8 +18,6 @@ import json
 import math
 import os
 
-from make_enemies import png
-
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Resources")
 written = []
 
@@ -534,6 +532,8 @@ def weapon_materials():
         "olive": material(m + "Olive", "#58633a"),
         "orange": material(m + "Orange", "#e06a1b", emission=[0.9, 0.3, 0.05, 1]),
         "string": material(m + "String", "#d8d2c0"),
+        "sight": material(m + "SightDot", "#ff2a1a", emission=[1.0, 0.15, 0.1, 1]),
+        "glass": material(m + "SightGlass", "#9fd3e8"),
     }
 
 
@@ -551,28 +551,42 @@ def arm(name, hand, elbow, mats):
     ])
 
 
+# Shotgun pump: the fore-end bone racks and the grip mesh (among the gun's own meshes in
+# "Group001", which a replacement model hides) follows it with the same keys.
+SHOTGUN_PUMP = (0, -0.015, 0.2)
+SHOTGUN_BASE = "Hp_Shogun_Base_mesh"
+SHOTGUN_FORE_END = "Bn_Shogun_Fore-End_mesh"
+
+
 def gun_parts(kind, m):
+    """The gun's model under "Model": one body part named as the skins expect (they mount on it
+    and hide its meshes by these names), and the muzzle position."""
     if kind == "Shotgun":
-        return [
-            mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.24), (0.035, 0.3, 0.035), rotation=(90, 0, 0)),
-            mesh("Tube", "Cylinder", m["metal"], (0, -0.015, 0.19), (0.03, 0.23, 0.03), rotation=(90, 0, 0)),
-            node("Pump", (0, -0.015, 0.2), children=[
-                mesh("Grip", "Cylinder", m["wood"], (0, 0, 0), (0.05, 0.08, 0.05), rotation=(90, 0, 0))]),
-            mesh("Receiver", "Cube", m["metal"], (0, 0.005, -0.04), (0.05, 0.07, 0.18)),
-            mesh("Trigger", "Cube", m["metal"], (0, -0.04, -0.05), (0.01, 0.03, 0.02)),
-            mesh("Stock", "Cube", m["wood"], (0, -0.03, -0.15), (0.045, 0.075, 0.1), rotation=(8, 0, 0)),
-        ], (0, 0.02, 0.55)
+        return [node(SHOTGUN_BASE, children=[
+            node("Group001", children=[
+                mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.24), (0.035, 0.3, 0.035), rotation=(90, 0, 0)),
+                mesh("Tube", "Cylinder", m["metal"], (0, -0.015, 0.19), (0.03, 0.23, 0.03), rotation=(90, 0, 0)),
+                mesh("Grip", "Cylinder", m["wood"], SHOTGUN_PUMP, (0.05, 0.08, 0.05), rotation=(90, 0, 0)),
+                mesh("Receiver", "Cube", m["metal"], (0, 0.005, -0.04), (0.05, 0.07, 0.18)),
+                mesh("Trigger", "Cube", m["metal"], (0, -0.04, -0.05), (0.01, 0.03, 0.02)),
+                mesh("Stock", "Cube", m["wood"], (0, -0.03, -0.15), (0.045, 0.075, 0.1), rotation=(8, 0, 0)),
+            ]),
+            node(SHOTGUN_FORE_END, SHOTGUN_PUMP),
+        ])], (0, 0.02, 0.55)
     if kind == "AssaultRifle03":
-        return [
-            mesh("Receiver", "Cube", m["metal"], (0, 0, -0.02), (0.05, 0.08, 0.3)),
-            mesh("Handguard", "Cube", m["olive"], (0, 0.0, 0.2), (0.055, 0.06, 0.18)),
-            mesh("Barrel", "Cylinder", m["metal"], (0, 0.01, 0.34), (0.02, 0.1, 0.02), rotation=(90, 0, 0)),
-            mesh("Magazine", "Cube", m["metal"], (0, -0.1, 0.03), (0.035, 0.14, 0.06), rotation=(12, 0, 0)),
-            mesh("Sight", "Cube", m["metal"], (0, 0.055, -0.02), (0.02, 0.03, 0.08)),
-            mesh("Stock", "Cube", m["olive"], (0, -0.015, -0.19), (0.04, 0.085, 0.06)),
-        ], (0, 0.01, 0.45)
+        return [node("P_Rifle_04_Body", children=[
+            mesh("Rifle_Body_Mesh", "Cube", m["metal"], (0, 0, -0.02), (0.05, 0.08, 0.3)),
+            node("Rifle_Detail_01_Mesh", children=[
+                mesh("Handguard", "Cube", m["olive"], (0, 0.0, 0.2), (0.055, 0.06, 0.18)),
+                mesh("Barrel", "Cylinder", m["metal"], (0, 0.01, 0.34), (0.02, 0.1, 0.02), rotation=(90, 0, 0))]),
+            mesh("Rifle_Detail_02_Mesh", "Cube", m["olive"], (0, -0.015, -0.19), (0.04, 0.085, 0.06)),
+            mesh("Rifle_Magazine_Mesh", "Cube", m["metal"], (0, -0.1, 0.03), (0.035, 0.14, 0.06), rotation=(12, 0, 0)),
+            mesh("Sight_05_Mesh", "Cube", m["metal"], (0, 0.055, -0.02), (0.02, 0.03, 0.08)),
+            mesh("Sight_Emessesive_05_Mesh", "Cube", m["sight"], (0, 0.066, 0.021), (0.008, 0.008, 0.004)),
+            mesh("Sight_Glasses_05_Mesh", "Cube", m["glass"], (0, 0.058, -0.061), (0.016, 0.02, 0.003)),
+        ])], (0, 0.01, 0.45)
     if kind == "Crossbow":
-        return [
+        return [node("P_Body", children=[
             mesh("Stock", "Cube", m["wood"], (0, -0.01, 0.0), (0.05, 0.06, 0.36)),
             mesh("LimbLeft", "Cube", m["steel"], (-0.13, 0.0, 0.2), (0.26, 0.02, 0.03), rotation=(0, 18, 0)),
             mesh("LimbRight", "Cube", m["steel"], (0.13, 0.0, 0.2), (0.26, 0.02, 0.03), rotation=(0, -18, 0)),
@@ -580,21 +594,47 @@ def gun_parts(kind, m):
             node("Bolt", (0, 0.035, 0.15), children=[
                 mesh("Shaft", "Cylinder", m["wood"], (0, 0, 0), (0.012, 0.2, 0.012), rotation=(90, 0, 0)),
                 mesh("Tip", "Cube", m["steel"], (0, 0, 0.21), (0.02, 0.02, 0.04), rotation=(0, 0, 45))]),
-        ], (0, 0.035, 0.42)
+        ])], (0, 0.035, 0.42)
     if kind == "FirePistol":
-        return [
-            mesh("Slide", "Cube", m["metal"], (0, 0.03, 0.06), (0.045, 0.05, 0.2)),
-            mesh("Tank", "Cylinder", m["orange"], (0, 0.075, 0.04), (0.035, 0.07, 0.035), rotation=(90, 0, 0)),
-            mesh("TankCap", "Sphere", m["metal"], (0, 0.075, -0.03), (0.036, 0.036, 0.036)),
-            mesh("Nozzle", "Cylinder", m["orange"], (0, 0.03, 0.18), (0.03, 0.03, 0.03), rotation=(90, 0, 0)),
-            mesh("Grip", "Cube", m["metal"], (0, -0.06, -0.02), (0.04, 0.11, 0.05), rotation=(-15, 0, 0)),
-        ], (0, 0.03, 0.22)
-    return [  # GrenadeGun
+        return [node("Hp_Gun_03_Body", children=[
+            mesh("Gun_03_Slide", "Cube", m["metal"], (0, 0.03, 0.06), (0.045, 0.05, 0.2)),
+            mesh("Gun_03_Tank", "Cylinder", m["orange"], (0, 0.075, 0.04), (0.035, 0.07, 0.035), rotation=(90, 0, 0)),
+            mesh("Gun_03_TankCap", "Sphere", m["metal"], (0, 0.075, -0.03), (0.036, 0.036, 0.036)),
+            mesh("Gun_03_Nozzle", "Cylinder", m["orange"], (0, 0.03, 0.18), (0.03, 0.03, 0.03), rotation=(90, 0, 0)),
+            mesh("Gun_03_Grip", "Cube", m["metal"], (0, -0.06, -0.02), (0.04, 0.11, 0.05), rotation=(-15, 0, 0)),
+        ])], (0, 0.03, 0.22)
+    return [node(GRENADE_GUN_BODY, children=[
         mesh("Drum", "Cylinder", m["olive"], (0, -0.01, 0.05), (0.12, 0.06, 0.12), rotation=(90, 0, 0)),
         mesh("Barrel", "Cylinder", m["metal"], (0, 0.02, 0.22), (0.06, 0.13, 0.06), rotation=(90, 0, 0)),
         mesh("Frame", "Cube", m["metal"], (0, 0.03, -0.08), (0.05, 0.06, 0.22)),
         mesh("Stock", "Cube", m["olive"], (0, -0.02, -0.16), (0.04, 0.1, 0.08)),
-    ], (0, 0.02, 0.36)
+    ])], (0, 0.02, 0.36)
+
+
+GRENADE_GUN_BODY = "GrenadeGun_Body"
+
+# The skins of each weapon (written by tools/make_weapon_skins.py), the default look first. The
+# last part of a skin's path is its name, under which its unlock flag is stored.
+WEAPON_SKIN_NAMES = {
+    "Shotgun": ["ShotgunStandard", "ShotgunGold", "ShotgunVoxel", "ShotgunTriple"],
+    "AssaultRifle03": ["RifleStandard", "RifleGold", "RifleCandy", "RifleVoxel"],
+    "Crossbow": ["CrossbowStandard", "CrossbowGold", "CrossbowVoxel"],
+    "FirePistol": ["PistolStandard", "PistolGold", "PistolNes", "PistolBlaster", "PistolJinx", "PistolNail",
+                   "PistolVoxel"],
+    "GrenadeGun": ["GrenadeGunStandard", "GrenadeGunGold", "GrenadeGunToy"],
+}
+WEAPON_SKINS = {kind: [f"Skins/Weapons/{kind}/{name}" for name in names] for kind, names in WEAPON_SKIN_NAMES.items()}
+
+
+def mesh_paths(entries, prefix):
+    """Paths below the root id of every object with a mesh renderer among `entries`."""
+    out = []
+    for e in entries:
+        path = prefix + "/" + e["name"]
+        if any(c["type"] == "Engine.MeshRenderer" for c in e.get("components", [])):
+            out.append(path)
+        out += mesh_paths(e.get("children", []), path)
+    return out
 
 
 # The gun sits here in the camera's space; the rig pivots about it, so nothing visible comes
@@ -628,9 +668,12 @@ def weapon_prefab(kind, mats, effects):
     ])
     values = WEAPON_VALUES[kind]
     fields = weapon_fields(kind, values, effects)
+    fields["Skins"] = [{"asset": skin} for skin in WEAPON_SKINS[kind]]
+    targets = [{"ref": path, "type": "MeshRenderer"} for path in mesh_paths(parts, "weapon/Rig/Model")]
     root = node(kind, id="weapon", components=[
         {"type": "Engine.Animator", "fields": {"Controller": f"{WEAPONS}/{kind}/Controller"}},
         {"type": "Weapon", "fields": fields},
+        {"type": "WeaponSkinner", "fields": {"SkinTargets": targets}},
         {"type": "Engine.FeedbackPlayer", "fields": values["feedback"]},
     ], children=[rig])
     write(f"{WEAPONS}/{kind}/{kind}", {"object": root})
@@ -684,6 +727,7 @@ UNLOCK_LEVELS = {"Shotgun": (0, 0), "AssaultRifle03": (1, 2), "Crossbow": (2, 4)
 def weapon_fields(kind, values, effects):
     fields = {
         "Type": kind,
+        "ShopItem": {"asset": f"Shop/Weapons/{kind}"},
         "UnlockLevelLow": UNLOCK_LEVELS[kind][0],
         "UnlockLevelHigh": UNLOCK_LEVELS[kind][1],
         "Icon": f"Resources/{WEAPONS}/{kind}/Icon.png",
@@ -739,6 +783,7 @@ ICON_SIZE = (128, 64)
 
 
 def weapon_icon(kind):
+    from make_enemies import png  # here: the enemy generator reads this module's shop content
     width, height = ICON_SIZE
     boxes = ICON_SHAPES[kind]
 
@@ -784,10 +829,15 @@ def weapon_sounds(kind):
 # ---- effects: muzzle flashes, cases, bolts, impacts ------------------------------------------
 
 
-def effect_material(path, color, emission=None, lit=False, transparent=True):
+def effect_material(path, color, emission=None, lit=False, transparent=True, sprite=None, additive=False):
+    """`sprite`: a soft texture of tools/make_textures.py for its particles; `additive`: they add light."""
     fields = {"Color": color, "Lit": lit, "Transparent": transparent}
     if emission:
         fields["Emission"] = emission
+    if sprite:
+        fields |= {"Texture": f"Resources/Textures/{sprite}.png", "DoubleSided": True}
+    if additive:
+        fields["Additive"] = True
     write(path, asset("Engine.Material", fields))
     return path
 
@@ -849,10 +899,12 @@ def weapon_effects(mats):
     e = COMMON + "/Effects/"
     fx = {
         "flash": effect_material(m + "Flash", "#ffd27a", emission=[1.0, 0.75, 0.3, 1]),
+        "flash_sprite": effect_material(m + "FlashSprite", "#ffd890", sprite="MuzzleFlash", additive=True),
         "flame": effect_material(m + "Flame", "#ff7a1a", emission=[1.0, 0.4, 0.05, 1]),
-        "smoke": effect_material(m + "Smoke", "#9a968e"),
-        "dust": effect_material(m + "Dust", "#b8a992"),
-        "spark": effect_material(m + "Spark", "#ffe3a0", emission=[1.0, 0.85, 0.5, 1]),
+        "smoke": effect_material(m + "Smoke", "#9a968e", sprite="SmokePuff"),
+        "dust": effect_material(m + "Dust", "#b8a992", sprite="SmokePuff"),
+        "chip": effect_material(m + "Chip", "#a9a294", transparent=False),
+        "spark": effect_material(m + "Spark", "#ffe3a0", sprite="Spark", additive=True),
         "hole": effect_material(m + "BulletHole", "#1a1714", lit=True, transparent=False),
         "scorch": effect_material(m + "Scorch", "#231a14", lit=True, transparent=False),
         "brass": material(m + "Brass", "#c8a03c"),
@@ -863,30 +915,36 @@ def weapon_effects(mats):
     made = {
         "MuzzleFlash": effect(e + "MuzzleFlash", [
             flash_core((0.09, 0.09, 0.16)),
-            particles("Sparks", fx["spark"], 14, 6, 0.025, 0.12, [1, 0.85, 0.5, 1], cone=18),
-            particles("Smoke", fx["smoke"], 6, 0.8, 0.09, 0.45, [0.7, 0.7, 0.7, 0.5], cone=30)]),
+            particles("Flash", fx["flash_sprite"], 2, 0.2, 0.32, 0.07, [1, 0.9, 0.65, 1], cone=5),
+            particles("Sparks", fx["spark"], 14, 6, 0.055, 0.12, [1, 0.85, 0.5, 1], cone=18),
+            particles("Smoke", fx["smoke"], 6, 0.8, 0.18, 0.45, [0.7, 0.7, 0.7, 0.5], cone=30)]),
         "MuzzleFlashSmall": effect(e + "MuzzleFlashSmall", [
             flash_core((0.05, 0.05, 0.09)),
-            particles("Sparks", fx["spark"], 5, 5, 0.018, 0.08, [1, 0.85, 0.5, 1], cone=12)]),
+            particles("Sparks", fx["spark"], 5, 5, 0.04, 0.08, [1, 0.85, 0.5, 1], cone=12)]),
         "FlameBurst": effect(e + "FlameBurst", [
             flash_core((0.07, 0.07, 0.12)),
             particles("Flame", fx["flame"], 24, 4, 0.06, 0.3, [1, 0.5, 0.1, 1], cone=14),
-            particles("Embers", fx["spark"], 8, 2, 0.02, 0.5, [1, 0.7, 0.3, 1], cone=35, gravity=0.3)]),
+            particles("Embers", fx["spark"], 8, 2, 0.044, 0.5, [1, 0.7, 0.3, 1], cone=35, gravity=0.3)]),
         "MuzzleSmoke": effect(e + "MuzzleSmoke", [
             flash_core((0.1, 0.1, 0.12)),
-            particles("Smoke", fx["smoke"], 16, 1.5, 0.14, 0.7, [0.75, 0.75, 0.72, 0.6], cone=35)]),
+            particles("Smoke", fx["smoke"], 16, 1.5, 0.28, 0.7, [0.75, 0.75, 0.72, 0.6], cone=35)]),
         "ImpactDefault": effect(e + "ImpactDefault", [
             decal(fx["hole"], 0.05),
-            particles("Dust", fx["dust"], 10, 2.2, 0.06, 0.45, [0.8, 0.75, 0.65, 0.8], cone=35, gravity=0.6),
-            particles("Sparks", fx["spark"], 6, 5, 0.015, 0.15, [1, 0.85, 0.5, 1], cone=40, gravity=1.0)]),
+            particles("Dust", fx["dust"], 10, 2.2, 0.12, 0.45, [0.8, 0.75, 0.65, 0.8], cone=35, gravity=0.6),
+            particles("Sparks", fx["spark"], 6, 5, 0.033, 0.15, [1, 0.85, 0.5, 1], cone=40, gravity=1.0)]),
+        # Plaster and concrete: a thicker cloud of dust and a few chips.
+        "ImpactConcrete": effect(e + "ImpactConcrete", [
+            decal(fx["hole"], 0.06),
+            particles("Dust", fx["dust"], 18, 1.6, 0.2, 0.8, [0.85, 0.82, 0.75, 0.7], cone=45, gravity=0.2),
+            particles("Chips", fx["chip"], 6, 4, 0.03, 0.5, [0.7, 0.68, 0.62, 1], cone=40, gravity=1.5)]),
         "ImpactScorch": effect(e + "ImpactScorch", [
             decal(fx["scorch"], 0.09),
             particles("Flame", fx["flame"], 12, 1.5, 0.07, 0.4, [1, 0.5, 0.1, 1], cone=30),
-            particles("Smoke", fx["smoke"], 6, 0.7, 0.1, 0.8, [0.5, 0.5, 0.5, 0.5], cone=20)]),
+            particles("Smoke", fx["smoke"], 6, 0.7, 0.2, 0.8, [0.5, 0.5, 0.5, 0.5], cone=20)]),
         "ImpactBlast": effect(e + "ImpactBlast", [
             decal(fx["scorch"], 0.22),
             particles("Fire", fx["flame"], 30, 4, 0.16, 0.35, [1, 0.55, 0.15, 1], cone=70),
-            particles("Smoke", fx["smoke"], 18, 1.6, 0.25, 1.0, [0.45, 0.45, 0.45, 0.6], cone=60)]),
+            particles("Smoke", fx["smoke"], 18, 1.6, 0.5, 1.0, [0.45, 0.45, 0.45, 0.6], cone=60)]),
         "Shell": casing(e + "Shell", fx["shell"], (0.022, 0.035, 0.022)),
         "Case": casing(e + "Case", fx["brass"], (0.01, 0.02, 0.01)),
     }
@@ -964,13 +1022,16 @@ def weapon_fire_clip(kind):
         "Position": rig_positions((0, 0, 0, 0), (0.03, 0, 0.01, -back), (min(0.25, length * 0.8), 0, 0, 0),
                                   (length, 0, 0, 0)),
         "Rotation": keys((0, 0, 0, 0), (0.03, pitch, 0, 0), (min(0.25, length * 0.8), 0, 0, 0), (length, 0, 0, 0))}}
-    if kind == "Shotgun":  # rack the pump
-        curves["Rig/Model/Pump"] = {"Position": keys((0, 0, -0.015, 0.2), (0.3, 0, -0.015, 0.2),
-                                                     (0.45, 0, -0.015, 0.1), (0.62, 0, -0.015, 0.2))}
+    if kind == "Shotgun":  # rack the pump: the fore-end bone and the grip on it
+        pump = {"Position": keys((0, 0, -0.015, 0.2), (0.3, 0, -0.015, 0.2), (0.45, 0, -0.015, 0.1),
+                                 (0.62, 0, -0.015, 0.2))}
+        base = f"Rig/Model/{SHOTGUN_BASE}"
+        curves[f"{base}/{SHOTGUN_FORE_END}"] = pump
+        curves[f"{base}/Group001/Grip"] = pump
         curves["Rig/Hands/LeftHand"] = {"Position": keys((0, 0, -0.045, 0.22), (0.3, 0, -0.045, 0.22),
                                                          (0.45, 0, -0.045, 0.12), (0.62, 0, -0.045, 0.22))}
     if kind == "Crossbow":  # the bolt is gone after the shot, then loaded again
-        curves["Rig/Model/Bolt"] = {"Scale": keys((0, 1, 1, 1), (0.02, 0, 0, 0), (0.25, 0, 0, 0), (0.35, 1, 1, 1))}
+        curves["Rig/Model/P_Body/Bolt"] = {"Scale": keys((0, 1, 1, 1), (0.02, 0, 0, 0), (0.25, 0, 0, 0), (0.35, 1, 1, 1))}
     return clip(f"{WEAPONS}/{kind}/Fire", "Fire", length, False, curves)
 
 
@@ -1060,8 +1121,8 @@ def explosion_effect(fx):
         children=[
             mesh("Fireball", "Sphere", fx["flash"], (0, 0.2, 0), (1.2, 1.0, 1.2)),
             particles("Fire", fx["flame"], 60, 6, 0.5, 0.6, [1, 0.55, 0.15, 1], cone=80),
-            particles("Sparks", fx["spark"], 30, 11, 0.06, 0.5, [1, 0.85, 0.5, 1], cone=85, gravity=1.0),
-            particles("Smoke", fx["smoke"], 30, 2.2, 0.9, 2.2, [0.3, 0.3, 0.3, 0.7], cone=60, gravity=-0.1)])
+            particles("Sparks", fx["spark"], 30, 11, 0.132, 0.5, [1, 0.85, 0.5, 1], cone=85, gravity=1.0),
+            particles("Smoke", fx["smoke"], 30, 2.2, 1.8, 2.2, [0.3, 0.3, 0.3, 0.7], cone=60, gravity=-0.1)])
     root["layer"] = LAYER_IGNORE_RAYCAST
     write(EXPLOSION, {"object": root})
     return EXPLOSION

@@ -24,6 +24,9 @@ import subprocess
 import sys
 import zlib
 
+sys.dont_write_bytecode = True  # the shop's generator module leaves no cache in tools/
+import shop_content  # noqa: E402
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 RESOURCES = ROOT / "content" / "Resources"
 SOURCES = ROOT / "src" / "gameplay"
@@ -49,7 +52,8 @@ PALETTES = {
     "Hostage": {"Plastic": "#e8e4da", "PlasticDark": "#35507a", "PlasticLight": "#e3b48f", "Gunmetal": "#2c2f33"},
 }
 EXTRA_MATERIALS = {"Armour": "#8e99a6", "Dynamite": "#c3261b", "Wire": "#f2d33c", "Hair": "#4a3020",
-                   "Cap": "#2f7d4a", "Glasses": "#1b1b1d", "Bullet": "#f5c451", "Flash": "#fff2a8"}
+                   "Cap": "#2f7d4a", "Glasses": "#1b1b1d", "Bullet": "#f5c451", "Flash": "#fff2a8",
+                   "Mohawk": "#ff4fa3", "ChefHat": "#f4f4f4"} | shop_content.HOSTAGE_LOOK_MATERIALS
 
 
 def material_path(name):
@@ -470,9 +474,8 @@ def hostage(flt):
     find(body, "Face")["name"] = "HEAD"
     head = find(body, "mixamorig:Head")
     head["children"].append({"name": "Renderers", "layer": LAYER_ENEMY, "children": [
-        mesh("Hair", "Sphere", "Hair", (0, 0.16, -0.01), (0.25, 0.17, 0.26), layer=LAYER_ENEMY),
-        mesh("Cap", "Cylinder", "Cap", (0, 0.21, 0), (0.25, 0.05, 0.25), layer=LAYER_ENEMY, active=False),
-        mesh("Glasses", "Cube", "Glasses", (0, 0.12, 0.115), (0.2, 0.04, 0.02), layer=LAYER_ENEMY, active=False)]})
+        mesh(name, primitive, mat, pos, scale, layer=LAYER_ENEMY, active=None if shown else False)
+        for name, primitive, mat, pos, scale, shown in shop_content.HOSTAGE_HEAD_PARTS]})
     fields = {
         "IsHostage": True,
         "IdleState": "Standing",

@@ -179,7 +179,7 @@ LEVELS = {
 # entry (repeatable maps are mirrored and lose their ceiling every second time).
 PRESENTATION = {
     "map01": {"music": "Drive", "preset": "Indoor"},
-    "map02": {"music": "Pressure", "preset": None},
+    "map02": {"music": "Pressure", "preset": None, "impact": "ImpactConcrete"},
     "map03": {"music": "Nightfall", "preset": "Night"},
     "map04": {"music": "Drive", "preset": None, "start_outside": True, "repeat_looks": True},
     "map05": {"music": "Nightfall", "preset": "Night", "repeat_looks": True},
@@ -225,13 +225,24 @@ def world(index, x, z):
     return (x, room_z(index) + z)
 
 
-def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube", mesh=None):
-    """A box; with `mesh`, drawn with that unit-cube mesh file of Meshes/ (named so that the
-    ceiling remover knows it)."""
+# The surface textures of tools/make_textures.py, tinted by each box's colour.
+SURFACE_OF_COLOUR = {WOOD: "Wood", STEEL: "Metal", DARK: "Metal"}
+
+
+def surface(name):
+    return {"asset": f"Materials/{name}"}
+
+
+def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube", mesh=None, material=None, shadow=True):
+    """A box, textured with `material` (a surface name, by default the colour's); with `mesh`,
+    drawn with that unit-cube mesh file of Meshes/ (named so that the ceiling remover knows it).
+    Without `shadow` the sun shines through it (ceilings: the light falls into the rooms)."""
     shape = {"Mesh": f"Resources/Meshes/{mesh}.obj"} if mesh else {"Primitive": primitive}
+    fields = shape | {"Color": list(colour) + [1], "Material": surface(material or SURFACE_OF_COLOUR.get(colour, "Concrete"))}
+    if not shadow:
+        fields["CastShadows"] = False
     return {"name": name, "position": list(pos), "scale": list(scale), "layer": layer,
-            "components": [{"type": "MeshRenderer", "fields": shape | {"Color": list(colour) + [1]}},
-                           {"type": "BoxCollider"}]}
+            "components": [{"type": "MeshRenderer", "fields": fields}, {"type": "BoxCollider"}]}
 
 
 # Unit cubes under names that say what they are: the ceiling and what hangs from it.
@@ -269,19 +280,22 @@ def shell(index, wall, floor):
     half = ROOM_WIDTH / 2
     side = (ROOM_WIDTH - DOOR_WIDTH) / 2
     parts = [
-        box("Floor", (0, -0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), floor),
-        box("Ceiling", (0, WALL_HEIGHT + 0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), wall, mesh="SM_Bld_Ceiling_01"),
-        box("WallLeft", (-half - 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
-        box("WallRight", (half + 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall),
-        box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
-        box("WallFarRight", ((DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall),
+        box("Floor", (0, -0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), floor, material="Concrete", shadow=False),
+        box("Ceiling", (0, WALL_HEIGHT + 0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), wall, mesh="SM_Bld_Ceiling_01",
+            material="Plaster", shadow=False),
+        box("WallLeft", (-half - 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall, material="Plaster"),
+        box("WallRight", (half + 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall, material="Plaster"),
+        box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall,
+            material="Plaster"),
+        box("WallFarRight", ((DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall,
+            material="Plaster"),
         # the lintel over the door, clear of the leaf's swing
         box("WallFarTop", (0, (DOOR_HEIGHT + LINTEL_GAP + WALL_HEIGHT) / 2, z0 + ROOM_LENGTH),
-            (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - LINTEL_GAP, 0.2), wall),
+            (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - LINTEL_GAP, 0.2), wall, material="Plaster"),
     ]
     parts += ceiling_lights(index)
     if index == 0:
-        parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (ROOM_WIDTH, WALL_HEIGHT, 0.2), wall))
+        parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (ROOM_WIDTH, WALL_HEIGHT, 0.2), wall, material="Plaster"))
     return parts
 
 
@@ -295,7 +309,7 @@ def speakers(index):
     z = room_z(index) + 3.0
     out = []
     for side, x in (("Left", -ROOM_WIDTH / 2 + 0.25), ("Right", ROOM_WIDTH / 2 - 0.25)):
-        speaker = box(f"Speaker{side}", (x, WALL_HEIGHT - 0.6, z), (0.4, 0.6, 0.4), (0.12, 0.12, 0.14))
+        speaker = box(f"Speaker{side}", (x, WALL_HEIGHT - 0.6, z), (0.4, 0.6, 0.4), (0.12, 0.12, 0.14), material="Fabric")
         speaker["components"].append({"type": "ScaleToBeat", "fields": {"SmoothTime": 0.06, "ValueMlp": 0.6}})
         out.append(speaker)
     return out
@@ -375,7 +389,7 @@ def door(map_name, index):
                            door_sound(name)[1]],
             "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "layer": LAYER_DOOR, "children": [
                 box("Leaf", (DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0), (DOOR_WIDTH, DOOR_HEIGHT, 0.12), (0.4, 0.26, 0.14),
-                    LAYER_DOOR)]}]}
+                    LAYER_DOOR, material="Wood")]}]}
 
 
 def door_sound(door_id):
@@ -578,8 +592,9 @@ def map_template(name, placeholder, enemy_fields):
             d["components"][0]["fields"]["IsFinalDoor"] = True
         target = coin_target(r["people"])
         coins = [coin(name, i, target)] if target else []
+        # The room's far door belongs to it: the final door makes its room the final room.
         children += [{"name": f"Room{i + 1}", "components": [{"type": "Room"}],
-                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people + pieces + coins}, d]
+                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people + pieces + coins + [d]}]
         listed += [{"ref": p["id"]} for p in people + pieces + coins] + [{"ref": d["id"]}]
     fields = {"Label": label, "TimeScale": 1.0, "Fog": fog, "Music": {"asset": "Music/" + looks["music"]},
               "StartOutside": looks.get("start_outside", False),
@@ -591,6 +606,8 @@ def map_template(name, placeholder, enemy_fields):
         listed.append({"ref": name_})
     if looks["preset"]:
         fields["CustomEnvPreset"] = {"asset": "Environment/" + looks["preset"]}
+    if "impact" in looks:
+        fields["CustomDefaultBulletImpactFX"] = {"asset": "Weapons/Common/Effects/" + looks["impact"]}
     return {"object": {"components": [{"type": "Map", "fields": fields}], "children": children}}
 
 
@@ -614,7 +631,8 @@ if __name__ == "__main__":
         (RESOURCES / "Meshes" / f"{mesh}.obj").write_text(unit_cube_obj())
     write(RESOURCES / "Environment" / "LampPanel.json", {"asset": "Engine.Material", "fields": {
         "Color": [1.0, 0.97, 0.88, 1], "Emission": [0.9, 0.86, 0.75, 1], "Lit": False}})
-    write(RESOURCES / "Environment" / "Grass.json", {"asset": "Engine.Material", "fields": {"Color": [0.36, 0.62, 0.26, 1]}})
+    write(RESOURCES / "Environment" / "Grass.json", {"asset": "Engine.Material", "fields": {
+        "Color": [0.36, 0.62, 0.26, 1], "Texture": "Resources/Textures/Grass.png", "WorldMapped": True, "TextureSize": 1.5}})
     write(RESOURCES / (TRIGGER_MATERIAL + ".json"), {"asset": "Engine.Material", "fields": {
         "Color": "#ffffff", "Lit": False, "Transparent": True}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {

@@ -6,6 +6,10 @@ the layout below. Uses only the standard library."""
 import json
 import math
 import pathlib
+import sys
+
+sys.dont_write_bytecode = True  # the shop's generator module leaves no cache in tools/
+import shop_content  # noqa: E402
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
 RESOURCES = CONTENT.parent / "Resources"
@@ -71,17 +75,43 @@ def sfx():
             {"type": "AudioSource", "fields": {"PlayOnAwake": False, "Loop": True, "Volume": 0.6}}]}]}
 
 
+def yard():
+    """What lies beyond a level's final door, in the door's frame (+z away from the building): a
+    gravel path, a fence on both sides, a shed, trees, and a row of buildings before the horizon
+    (the fog fades the field into it)."""
+    def block(name, position, scale, colour, material, primitive="Cube"):
+        return {"name": name, "position": list(position), "scale": list(scale), "components": [
+            {"type": "MeshRenderer", "fields": {"Primitive": primitive, "Color": list(colour) + [1],
+                                                "Material": {"asset": f"Materials/{material}"}}}]}
+    parts = [block("Path", (0, -0.01, 12), (2.4, 0.04, 24), (0.62, 0.6, 0.56), "Concrete")]
+    for side in (-1, 1):
+        parts.append(block(f"Rail{side}", (side * 7, 0.7, 14), (0.06, 0.1, 26), (0.5, 0.36, 0.22), "Wood"))
+        parts.append(block(f"RailLow{side}", (side * 7, 0.35, 14), (0.06, 0.1, 26), (0.5, 0.36, 0.22), "Wood"))
+        parts += [block(f"Post{side}_{k}", (side * 7, 0.5, 1.5 + k * 3.2), (0.12, 1.0, 0.12), (0.45, 0.32, 0.2), "Wood")
+                  for k in range(9)]
+    parts.append(block("Shed", (-11, 1.4, 16), (4, 2.8, 3), (0.55, 0.36, 0.24), "Wood"))
+    parts.append(block("ShedRoof", (-11, 2.95, 16), (4.4, 0.3, 3.4), (0.3, 0.3, 0.32), "Metal"))
+    for k, (x, z, height) in enumerate([(10, 9, 4.5), (14, 22, 5.5), (-16, 30, 5), (6, 36, 6), (-5, 44, 4.8)]):
+        parts.append(block(f"Trunk{k}", (x, height * 0.3, z), (0.35, height * 0.3, 0.35), (0.36, 0.26, 0.18), "Wood",
+                           "Cylinder"))
+        parts.append(block(f"Crown{k}", (x, height * 0.72, z), (2.6, 2.8, 2.6), (0.22, 0.45, 0.2), "Fabric", "Sphere"))
+    for k, (x, width, height) in enumerate([(-30, 14, 9), (-12, 10, 14), (4, 16, 7), (22, 12, 11), (38, 10, 8)]):
+        parts.append(block(f"Building{k}", (x, height / 2, 70 + (k % 2) * 8), (width, height, 8), (0.58, 0.58, 0.6),
+                           "Concrete"))
+    return parts
+
+
 def environment():
     """The scene's sky, fog and ambient light, driven per map by Env (presets: tools/make_maps.py),
     and the grass field laid in front of a level's final outside door."""
     grass_material = {"asset": "Environment/Grass"}
     grass = {"name": "Grass", "id": "grass", "active": False, "children": [
         {"name": "Mobile", "id": "grassMobile", "children": [
-            {"name": "Field", "position": [0, -0.04, 10], "scale": [40, 0.05, 20], "components": [
-                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": grass_material}}]}]},
+            {"name": "Field", "position": [0, -0.04, 60], "scale": [160, 0.05, 120], "components": [
+                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": grass_material}}]}] + yard()},
         {"name": "PC", "id": "grassPC", "active": False, "children": [
-            {"name": "Field", "position": [0, -0.04, 10], "scale": [60, 0.05, 30], "components": [
-                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": grass_material}}]}]}]}
+            {"name": "Field", "position": [0, -0.04, 80], "scale": [240, 0.05, 160], "components": [
+                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": grass_material}}]}] + yard()}]}
     return {"name": "Env", "components": [
         {"type": "RenderSettings", "fields": {"AmbientColor": [0.35, 0.35, 0.4, 1], "FogDensity": 0.035,
                                               "FogColor": [0.55, 0.58, 0.62, 1]}},
@@ -323,7 +353,9 @@ def before_run_screen():
         h["active"] = False
     level = {"name": "LevelLabel", "components": [rect((0.5, 1), (0.5, 1), (0, -80), (600, 80)), text("LEVEL {0}", 52),
                                                   {"type": "UILevel"}]}
-    return screen_group("BeforeRun", "beforeRun", [level, instructions, settings_button] + hints + [settings],
+    # A band behind the label keeps it readable over a bright ceiling.
+    level_band = panel("LevelBand", rect((0.5, 1), (0.5, 1), (0, -80), (340, 76)), (0, 0, 0, 0.35), [], raycast=False)
+    return screen_group("BeforeRun", "beforeRun", [level_band, level, instructions, settings_button] + hints + [settings],
                         kind="UIBeforeRun", fields={
                             "SettingsButton": {"ref": "settingsButton"}, "Instructions": {"ref": "instructions"},
                             "Settings": {"ref": "settings"}, "SettingsGDPRPanel": {"ref": "settingsPrivacy"},
@@ -461,6 +493,7 @@ def completed_screen():
     offer["active"] = False
     main = {"name": "Main", "id": "completedMain", "components": [stretch()], "children": [
         label("Caption", "COMPLETED", 110, rect(pos=(0, 200), size=(1100, 140))), offer,
+        shop_content.new_weapon_panel(),
         button("Next", "NEXT", "completed", "OnClick", (0, -90), gid="continueButton"),
         screen_group("TapToContinue", "tapToContinue", [
             label("Label", "ON TO THE NEXT LEVEL", 34, stretch(), color=(1, 1, 1, 0.75))],
@@ -468,6 +501,7 @@ def completed_screen():
     return screen_group("Completed", "completed", [panel("Shade", stretch(), (0, 0, 0, 0.5), []), main],
                         kind="UICompleted", fields={
                             "Main": {"ref": "completedMain"}, "TapToContinue": {"ref": "tapToContinue"},
+                            "UINewWeapon": {"ref": "newWeapon", "type": "UINewWeapon"}, "MinDelayAfterRV": 2,
                             "ContinueButton": {"ref": "continueButton"}, "CoinsMlpRoot": {"ref": "coinsMlp"},
                             "CoinsMlpText": {"ref": "coinsMlpText"}, "CoinsMlpFormat": "+{0}",
                             "CoinsMlpRVButton": {"ref": "coinsMlpButton"}, "CoinsMlp": 2})
@@ -610,8 +644,20 @@ def main_scene():
         service("FPSCounter"),
         service("ContentPreloader", {"ShadersToWarmup": "Shaders/SurfaceWarmup"}),
         service("Performance"),
+        service("QualitySetup"),
+        # Blood recolouring (the mode is a tuning variable): green swaps, or a colour pair per effect.
+        service("BloodFXReplacement", {"Mode": "None", "MaterialReplacements": [
+            {"OriginalMaterial": {"asset": "Materials/BloodDrop"}, "NewMaterial": {"asset": "Materials/BloodDropGreen"}},
+            {"OriginalMaterial": {"asset": "Materials/BloodDecal"}, "NewMaterial": {"asset": "Materials/BloodDecalGreen"}}],
+            "RandomColors": [{"BloodColor": [0.2, 0.45, 1.0, 1], "DecalColor": [0.12, 0.25, 0.7, 1]},
+                             {"BloodColor": [1.0, 0.8, 0.1, 1], "DecalColor": [0.7, 0.5, 0.05, 1]},
+                             {"BloodColor": [0.8, 0.2, 0.9, 1], "DecalColor": [0.5, 0.1, 0.6, 1]}]}),
+        # Headshot numbers warm from yellow to red along a run of headshots in one slow motion.
+        service("HeadshotIndicatorColors", {"Colors": [[1.0, 0.95, 0.3, 1], [1.0, 0.6, 0.1, 1], [1.0, 0.15, 0.1, 1]],
+                                            "MaxColors": 5}),
         service("CeilingRemover"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
+        service("EnemyReskins"),
         {"prefab": "Weapons/Common/BulletImpacts"},
         sfx(),
         environment(),
@@ -674,7 +720,8 @@ def main_scene():
                                   ]}]},
                    {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
                ]}
-    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay, house_sdk()]}
+    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay,
+                                   house_sdk()] + shop_content.shop_objects(CANVAS)}
 
 
 def write(name, scene):
@@ -691,5 +738,6 @@ def write_shader_warmup():
 
 if __name__ == "__main__":
     write_shader_warmup()
+    shop_content.write_catalogue()
     write("Loader", loader_scene())
     write("Main", main_scene())

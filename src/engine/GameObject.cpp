@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -79,6 +81,15 @@ size_t GameObject::SiblingIndex() const {
     for (size_t i = 0; i < list->size(); ++i)
         if ((*list)[i].get() == this) return i;
     return 0;
+}
+
+void GameObject::SetAsLastSibling() {
+    auto* list = OwnerList();
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [this](const auto& o) { return o.get() == this; });
+    if (it == list->end() || std::next(it) == list->end()) return;
+    std::rotate(it, std::next(it), list->end());
+    if (parent) parent->NotifyChildrenChanged();
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

@@ -46,6 +46,8 @@ public:
     GameObject* Child(size_t index) const { return children[index].get(); }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
     size_t SiblingIndex() const;
+    /// Moves the object to the end of its siblings (drawn last, over the others).
+    void SetAsLastSibling();
     /// A descendant by a path of names separated by '/', or null.
     GameObject* FindChild(std::string_view path) const;
 

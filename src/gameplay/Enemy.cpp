@@ -50,9 +50,12 @@
 #include "gameplay/maps/MapSessionObject.h"
 #include "presentation/BloodEffect.h"
 #include "presentation/DamageNumber.h"
+#include "presentation/HeadshotIndicatorColors.h"
 #include "presentation/Performance.h"
 #include "services/Robo.h"
 #include "ui/UIHealthBar.h"
+#include "ui/shop/HostageShopItem.h"
+#include "ui/shop/UIShop.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -369,8 +372,12 @@ void Enemy::SetupBlood(Presentation::BloodEffect& blood, bool decalOptimisation)
 void Enemy::PlayHeadshotEffects(Engine::Object* source) {
     Engine::Transform* head = HeadshotHeadBone.Get();
     if (!headshotKill || !head) return;
-    if (HeadshotDN && HeadshotDN->Root())
-        Presentation::DamageNumber::Spawn(*HeadshotDN->Root(), head->position(), {}, std::nullopt);
+    if (HeadshotDN && HeadshotDN->Root()) {
+        std::optional<Engine::Color> colour;
+        if (Presentation::HeadshotIndicatorColors::IsExist())
+            colour = Presentation::HeadshotIndicatorColors::Instance()->NextColor();
+        Presentation::DamageNumber::Spawn(*HeadshotDN->Root(), head->position(), {}, colour);
+    }
     // An arrow stays in the head instead.
     if (!ShootsArrows(source)) {
         head->SetLocalScale(Engine::Vec3::Zero);
@@ -627,6 +634,7 @@ void Enemy::VisitHostage(Engine::FieldVisitor& v) {
     v("HostageCameraXZSmooth", HostageCameraXZSmooth);
     v("HostageConnectedEnemyCheckRadius", HostageConnectedEnemyCheckRadius);
     v("HostageCameraFollowRenderer", HostageCameraFollowRenderer);
+    v("HstModels", HstModels);
 }
 
 void Enemy::DeactivateHostageBelowMinLevel() {
@@ -641,6 +649,46 @@ void Enemy::PrepareHostage() {
         hostageSubscribed = true;
     }
     FindHostageCaptor();
+    ApplySelectedHostageLook();
+    // Once more a second later, over whatever the level's own set-up did to the parts meanwhile.
+    Engine::Ref<Enemy> self(this);
+    Core::GameScheduler::Schedule(
+        HostageLookReapplyDelay,
+        [self] {
+            if (Enemy* hostage = self.Get()) hostage->ApplySelectedHostageLook();
+        },
+        true);
+}
+
+void Enemy::ApplySelectedHostageLook() {
+    if (!UI::Shop::UIShop::IsExist()) return;
+    if (const UI::Shop::HostageShopItem* item = UI::Shop::UIShop::Instance()->CurrentHostageItem())
+        ApplyHostageSkin(*item, gameObject(), HstModels);
+}
+
+void Enemy::FillHostageObjects(Engine::GameObject& instance, HostageModels& models) {
+    auto& objects = models.Female.Objects;
+    objects.clear();
+    if (Engine::GameObject* head = FindDescendant(instance, HostageFollowObjectName)) objects.emplace_back(head);
+    if (Engine::GameObject* renderers = FindDescendant(instance, HostageRenderersName))
+        for (const auto& child : renderers->Children())
+            if (child->Name() != HostageRenderersName) objects.emplace_back(child.get());
+}
+
+void Enemy::ApplyHostageSkin(const UI::Shop::HostageShopItem& item, Engine::GameObject& instance,
+                             HostageModels& models) {
+    FillHostageObjects(instance, models);
+    // The female list holds every part, whichever look is chosen.
+    for (const auto& ref : models.GetModel(HostageGender::Female).Objects) {
+        Engine::GameObject* part = ref.Get();
+        if (!part) continue;
+        part->SetActive(item.IsActiveObject(part->Name()));
+        const UI::Shop::ObjectMaterial* materials = item.MaterialsOf(part->Name());
+        if (!materials || materials->Materials.empty()) continue;
+        if (auto* mesh = part->GetComponent<Engine::MeshRenderer>()) mesh->SharedMaterial = materials->Materials.front();
+        if (auto* skinned = part->GetComponent<Engine::SkinnedMeshRenderer>())
+            skinned->SharedMaterial = materials->Materials.front();
+    }
 }
 
 void Enemy::FindHostageCaptor() {

@@ -25,6 +25,7 @@
 #include "gameplay/EnemyOutlineHighlight.h"
 #include "gameplay/EnemyTapHelper.h"
 #include "gameplay/GameLayers.h"
+#include "gameplay/HostageModel.h"
 #include "gameplay/IDoorHitReceiver.h"
 #include "gameplay/IExplosionHitReceiver.h"
 #include "gameplay/IInteractiveObjectHitReceiver.h"
@@ -33,6 +34,10 @@
 #include "gameplay/IWeaponHitReceiver.h"
 #include "gameplay/maps/MapObject.h"
 #include "ui/UIBlinker.h"
+
+namespace Classes::Impl::UI::Shop {
+class HostageShopItem;
+}
 
 namespace Engine {
 class Animator;
@@ -330,10 +335,23 @@ public:
     float HostageConnectedEnemyCheckRadius = 2;
     /// What the camera follows; the object "HEAD" below the hostage when unset.
     Engine::Ref<Engine::GameObject> HostageCameraFollowRenderer;
+    /// The objects of the hostage's looks.
+    Gameplay::HostageModels HstModels;
 
     // ---- hostage: interface ---------------------------------------------------------------------------
     static constexpr const char* HostageFollowObjectName = "HEAD";
     static constexpr const char* SaveTrigger = "Save";
+    static constexpr const char* HostageRenderersName = "Renderers";
+    static constexpr float HostageLookReapplyDelay = 1;
+    using HostageModel = Gameplay::HostageModel;
+
+    /// Gives `instance` the look of a shop hostage item: the parts it names are shown, all
+    /// others hidden, and named parts take the item's materials.
+    static void ApplyHostageSkin(const UI::Shop::HostageShopItem& item, Engine::GameObject& instance,
+                                 Gameplay::HostageModels& models);
+    /// The look's parts of `instance`: the "HEAD" object, then every direct child of
+    /// "Renderers", into the female model's objects (the list every look uses).
+    static void FillHostageObjects(Engine::GameObject& instance, Gameplay::HostageModels& models);
 
     /// The captor found on the first frame, or null.
     Enemy* HostageConnectedEnemy() const { return hostageConnectedEnemy.Get(); }
@@ -449,6 +467,8 @@ private:
     void DeactivateHostageBelowMinLevel();
     void PrepareHostage();
     void FindHostageCaptor();
+    /// The shop's selected hostage look, when the shop has one.
+    void ApplySelectedHostageLook();
     void OnSlowMotionWillOut();
     void StartHostageCamera();
     void PlaceHostageCamera();

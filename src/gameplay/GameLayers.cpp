@@ -12,6 +12,8 @@ void GameLayers::Setup() {
     Engine::PhysicsLayers::SetName(EnemyDead, "EnemyDead");
     Engine::PhysicsLayers::SetName(WeaponPickup, "WeaponPickup");
     Engine::PhysicsLayers::SetName(Collectable, "Collectable");
+    Engine::PhysicsLayers::SetName(Shop, "Shop");
+    Engine::PhysicsLayers::SetName(WeaponRTPreview, "WeaponRTPreview");
     for (int layer = 0; layer < Engine::PhysicsLayers::Count; ++layer)
         Engine::PhysicsLayers::SetCollide(Collectable, layer, layer == Buildings);
 }

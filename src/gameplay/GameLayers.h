@@ -16,6 +16,10 @@ public:
     static constexpr int WeaponPickup = 13;
     /// Coins and their flying halves: hit by shots, resting only on buildings.
     static constexpr int Collectable = 14;
+    /// The shop's item previews, filmed by the shop's own camera only.
+    static constexpr int Shop = 15;
+    /// Weapons filmed into the textures of live previews.
+    static constexpr int WeaponRTPreview = 16;
 
     /// Names the game's layers (again after a reset of the layer table).
     static void Setup();

@@ -13,6 +13,7 @@
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/EnemyAnimatorState.h"
 #include "gameplay/EnemyInstanceSetup.h"
+#include "gameplay/EnemyReskins.h"
 #include "gameplay/EnemyExecutionMarker.h"
 #include "gameplay/ExecutionData.h"
 #include "gameplay/ExecutionEntry.h"
@@ -40,6 +41,8 @@
 #include "gameplay/Collectable.h"
 #include "gameplay/WeaponArrow.h"
 #include "gameplay/WeaponInspectAnimatorState.h"
+#include "gameplay/WeaponSkinData.h"
+#include "gameplay/WeaponSkinner.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
 #include "gameplay/maps/MapSessionObject.h"
@@ -51,6 +54,9 @@ void RegisterGameplayTypes() {
     using Engine::TypeRegistry;
     TypeRegistry::Register(TypeInfoOf<Game>());
     TypeRegistry::Register(TypeInfoOf<World>());
+    TypeRegistry::Register(TypeInfoOf<WeaponSkinData>());
+    TypeRegistry::Register(TypeInfoOf<WeaponSkinner>());
+    TypeRegistry::Register(TypeInfoOf<EnemyReskins>());
     TypeRegistry::Register(TypeInfoOf<MapProvider>());
     TypeRegistry::Register(TypeInfoOf<ABTestLevelOrder>());
     TypeRegistry::Register(TypeInfoOf<ABTestFever>());

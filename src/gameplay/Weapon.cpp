@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Instantiate.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -31,21 +32,20 @@
 #include "gameplay/Player.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/WeaponArrow.h"
+#include "gameplay/WeaponSkinData.h"
+#include "gameplay/WeaponSkinner.h"
+#include "gameplay/World.h"
 #include "presentation/BulletImpacts.h"
 #include "presentation/MeshFireEffect.h"
 #include "presentation/Performance.h"
 #include "services/Robo.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UIKillText.h"
+#include "ui/shop/UIShop.h"
 #include "gameplay/maps/MapSessionObject.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
-Core::CrossSessionValue<WeaponType>& StoredType() {
-    static Core::CrossSessionValue<WeaponType> value("StoredWeaponType", WeaponType::Shotgun);
-    return value;
-}
-
 bool SlowmoRunningOrLeaving() { return Slowmotion::HasInstance() && Slowmotion::Instance()->IsInOrLeavingSlowMo(); }
 bool SlowmoRunning() { return Slowmotion::HasInstance() && Slowmotion::Instance()->IsInSlowmo(); }
 
@@ -81,9 +81,10 @@ float Evaluate(const std::vector<Engine::Vector2>& keys, float x) {
 
 void Weapon::Visit(Engine::FieldVisitor& v) {
     v("Type", Type);
+    v("ShopItem", ShopItem);
+    v("Icon", Icon);
     v("UnlockLevelLow", UnlockLevelLow);
     v("UnlockLevelHigh", UnlockLevelHigh);
-    v("Icon", Icon);
     v("SetAsStoredWeaponOnStart", SetAsStoredWeaponOnStart);
     v("DefaultShowSpeed", DefaultShowSpeed);
     v("SlowMoShowSpeed", SlowMoShowSpeed);
@@ -123,6 +124,7 @@ void Weapon::Visit(Engine::FieldVisitor& v) {
     v("CasingDelay", CasingDelay);
     v("BurnFXMinHeadshots", BurnFXMinHeadshots);
     v("BurnableDetails", BurnableDetails);
+    v("Skins", Skins);
 }
 
 void Weapon::Awake() {
@@ -148,6 +150,7 @@ void Weapon::Start() {
     if (!cameraTransform && Player::IsExist())
         if (Engine::VirtualCamera* camera = Player::Instance()->VirtualCamera.Get())
             cameraTransform = &camera->transform();
+    ApplySkin();
 }
 
 void Weapon::Update() {
@@ -249,6 +252,7 @@ void Weapon::Fire(const std::vector<Engine::RaycastHit>& hits, int raycastNumber
     }
     PlayFireAnimation();
     PlayFireEffects();
+    if (WeaponSkinner* skinner = Skinner()) skinner->OnWeaponFire(*this);
     UpdateBurning();
     std::vector<Engine::RaycastHit> visible;
     std::copy_if(hits.begin(), hits.end(), std::back_inserter(visible), [](const Engine::RaycastHit& hit) {
@@ -446,11 +450,62 @@ void Weapon::HideImmidiately() {
     }
 }
 
-WeaponType Weapon::StoredWeaponType() { return StoredType().Value(); }
+WeaponType Weapon::StoredWeaponType() { return UI::Shop::UIShop::StoredWeaponType(); }
 
-void Weapon::SetStoredWeaponType(WeaponType type) { StoredType().SetValue(type); }
+void Weapon::SetStoredWeaponType(WeaponType type) {
+    if (!World::IsExist()) return;
+    if (const Weapon* weapon = World::Instance()->GetWeaponTemplate(type)) {
+        const int index = UI::Shop::UIShop::WeaponItemIndexOf(*weapon);
+        if (index >= 0) UI::Shop::UIShop::SetStoredSelection(UI::Shop::ShopTab::Guns, index);
+    }
+}
 
-void Weapon::ForgetWrittenStoredWeaponType() { StoredType().ForgetWrittenValue(); }
+void Weapon::ForgetWrittenStoredWeaponType() { UI::Shop::UIShop::ForgetWrittenSelections(); }
+
+// ---- skins ---------------------------------------------------------------------------------------
+
+namespace {
+Engine::KeyValueStore& Store() { return Engine::Runtime::Current().Store(); }
+
+std::string CurrentSkinKey(WeaponType type) {
+    return std::string(Weapon::CurrentSkinKeyPrefix) + std::string(Engine::EnumName(type));
+}
+
+std::string SkinUnlockedKey(const WeaponSkinData& skin) { return Weapon::SkinUnlockedKeyPrefix + skin.Name(); }
+}  // namespace
+
+std::shared_ptr<WeaponSkinData> Weapon::CurrentSkin() const {
+    const int index = Store().GetInt(CurrentSkinKey(Type), 0);
+    return index >= 0 && index < static_cast<int>(Skins.size()) ? Skins[static_cast<size_t>(index)] : nullptr;
+}
+
+bool Weapon::IsSkinUnlocked(const WeaponSkinData& skin) {
+    return skin.IsDefault || Store().GetInt(SkinUnlockedKey(skin), 0) == 1 || UI::Shop::UIShop::IsAllContentForcedUnlocked();
+}
+
+void Weapon::UnlockSkin(const WeaponSkinData& skin) { Store().SetInt(SkinUnlockedKey(skin), 1); }
+
+bool Weapon::HasLockedSkins() const {
+    return std::any_of(Skins.begin(), Skins.end(), [](const auto& skin) { return skin && !IsSkinUnlocked(*skin); });
+}
+
+WeaponSkinner* Weapon::Skinner() const { return gameObject().GetComponent<WeaponSkinner>(); }
+
+void Weapon::Reskin(const std::shared_ptr<WeaponSkinData>& skin) {
+    if (World::IsExist()) World::Instance()->SetupLightForWeaponSkin(skin.get());
+    if (WeaponSkinner* skinner = Skinner()) skinner->ApplySkin(skin);
+    Events::OnWeaponReskinned(this);
+}
+
+void Weapon::ApplySkin(const std::shared_ptr<WeaponSkinData>& skin, bool reskin) {
+    if (reskin) Reskin(skin);
+    const auto found = std::find(Skins.begin(), Skins.end(), skin);
+    if (skin && found != Skins.end()) Store().SetInt(CurrentSkinKey(Type), static_cast<int>(found - Skins.begin()));
+}
+
+void Weapon::ApplySkin() {
+    if (std::shared_ptr<WeaponSkinData> skin = CurrentSkin()) ApplySkin(skin, true);
+}
 
 // ---- burning hands --------------------------------------------------------------------------
 
@@ -458,9 +513,11 @@ namespace {
 /// A barrel's explosion lights the hands until the next map.
 bool BarrelExplodedInThisRun() { return ExplosiveBarrel::WasExplodedInThisRun(); }
 
-/// Weapons wear no skins yet, so there is no current skin to be a default one; then only the
-/// gloves and arms may burn.
-bool WearsDefaultSkin(const Weapon&) { return false; }
+/// Only the gloves and arms burn on a weapon that wears no default skin.
+bool WearsDefaultSkin(const Weapon& weapon) {
+    const std::shared_ptr<WeaponSkinData> skin = weapon.CurrentSkin();
+    return skin && skin->IsDefault;
+}
 
 /// The mesh on a burnable detail's object: skinned, else plain; null when it has none.
 Engine::Component* BurnableMesh(Engine::GameObject& target) {

@@ -27,10 +27,16 @@ class MeshRenderer;
 struct Ray;
 }  // namespace Engine
 
+namespace Classes::Impl::UI::Shop {
+class WeaponShopItem;
+}
+
 namespace Classes::Impl::Gameplay {
 
 class IWeaponHitReceiver;
 class WeaponArrow;
+class WeaponSkinData;
+class WeaponSkinner;
 
 class Weapon : public Engine::Component {
     RAILSHOT_TYPE(Weapon, "Classes.Impl.Gameplay.Weapon")
@@ -41,12 +47,14 @@ public:
     WeaponType Type = WeaponType::Shotgun;
     /// The player's stored choice of weapon becomes this weapon's type when it starts.
     bool SetAsStoredWeaponOnStart = false;
+    /// The weapon's entry in the shop catalogue.
+    std::shared_ptr<UI::Shop::WeaponShopItem> ShopItem;
+    /// Sprite shown in screens (an image path; none draws the image's own colour).
+    std::string Icon;
     /// Level numbers (0-based) at which the weapon unlocks, in the normal and the "high" scheme
     /// (WeaponUnlocks holds the rules).
     int UnlockLevelLow = 0;
     int UnlockLevelHigh = 0;
-    /// Texture of the weapon's picture in the screens (the chooser, the shop).
-    std::string Icon;
 
     static constexpr const char* HideState = "Hide";
     static constexpr const char* FireState = "Fire";
@@ -114,6 +122,11 @@ public:
     int BurnFXMinHeadshots = 5;
     using BurnableDetail = WeaponBurnableDetail;
     std::vector<BurnableDetail> BurnableDetails;
+    /// The skins of this weapon; the first is normally its default look.
+    std::vector<std::shared_ptr<WeaponSkinData>> Skins;
+
+    static constexpr const char* CurrentSkinKeyPrefix = "WeaponCurrentSkin.";
+    static constexpr const char* SkinUnlockedKeyPrefix = "WeaponSkinUnlocked.";
 
     static constexpr float FireMaxDistance = 999;
     /// Real seconds after the game starts playing before a tap can fire.
@@ -178,6 +191,25 @@ public:
     static void SetStoredWeaponType(WeaponType type);
     /// Reads the stored choice from the store again, as a new session does.
     static void ForgetWrittenStoredWeaponType();
+
+    /// The skin this weapon wears: the one at the stored index in Skins, or none when the
+    /// index lies outside the list.
+    std::shared_ptr<WeaponSkinData> CurrentSkin() const;
+    /// Some skin of this weapon is not unlocked.
+    bool HasLockedSkins() const;
+    /// Lights the weapon for the skin, puts the skin on the model and announces it.
+    void Reskin(const std::shared_ptr<WeaponSkinData>& skin);
+    /// Reskins when asked, then stores the skin's place in Skins as the current skin (a skin
+    /// that is not in the list changes nothing stored).
+    void ApplySkin(const std::shared_ptr<WeaponSkinData>& skin, bool reskin);
+    /// Puts on the current skin, if there is one (done when the weapon starts).
+    void ApplySkin();
+    /// A default skin, one whose stored unlock flag is 1, or any once all content was forced
+    /// unlocked in the shop.
+    static bool IsSkinUnlocked(const WeaponSkinData& skin);
+    static void UnlockSkin(const WeaponSkinData& skin);
+    /// The skin component on the weapon's model, or null.
+    WeaponSkinner* Skinner() const;
 
     void Visit(Engine::FieldVisitor& v) override;
     /// Gives every hands renderer `material`, or the hands' own material when it is null.

@@ -102,10 +102,7 @@ void WeaponUnlocks::UnlockInAdvance(const Weapon& weapon) {
     UnlockWeapon(weapon);
 }
 
-void WeaponUnlocks::UnlockWeapon(const Weapon& weapon) {
-    // Until the shop keeps weapon items, the stored weapon choice is the selected item.
-    Weapon::SetStoredWeaponType(weapon.Type);
-}
+void WeaponUnlocks::UnlockWeapon(const Weapon& weapon) { UI::Shop::UIShop::UnlockAndSelectWeapon(weapon); }
 
 bool WeaponUnlocks::IsWeaponUnlocked(WeaponType type) {
     if (UI::Shop::UIShop::IsAllContentForcedUnlocked()) return true;

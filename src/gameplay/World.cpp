@@ -3,8 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Runtime.h"
+#include "engine/render/Light.h"
 #include "gameplay/Events.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponSkinData.h"
 #include "gameplay/maps/Map.h"
 #include "gameplay/maps/MapSessionObject.h"
 
@@ -12,7 +14,23 @@ namespace Classes::Impl::Gameplay {
 
 using Maps::Map;
 
-void World::Visit(Engine::FieldVisitor& v) { v("WeaponTemplates", WeaponTemplates); }
+void World::Visit(Engine::FieldVisitor& v) {
+    v("WeaponTemplates", WeaponTemplates);
+    v("DefaultWeaponLightTemplate", DefaultWeaponLightTemplate);
+    v("WeaponLight", WeaponLight);
+}
+
+void World::SetupLightForWeaponSkin(const WeaponSkinData* skin) {
+    Engine::Light* target = WeaponLight.Get();
+    if (!target) return;
+    const Engine::Light* source = DefaultWeaponLightTemplate.Get();
+    if (skin && skin->CustomLightTemplate && skin->CustomLightTemplate->Root())
+        if (const auto* own = skin->CustomLightTemplate->Root()->GetComponent<Engine::Light>()) source = own;
+    if (!source) return;
+    target->LightColor = source->LightColor;
+    target->Intensity = source->Intensity;
+    target->transform().SetRotation(source->transform().rotation());
+}
 
 Map* World::LoadedMap() const { return loadedMap.Get(); }
 

@@ -8,21 +8,33 @@
 #include "gameplay/WeaponType.h"
 #include "gameplay/maps/MapSource.h"
 
+namespace Engine {
+class Light;
+}
+
 namespace Classes::Impl::Gameplay {
 
 namespace Maps {
 class Map;
 }
 class Weapon;
+class WeaponSkinData;
 
 class World final : public Core::SingletonBehaviour<World> {
     RAILSHOT_TYPE(World, "Classes.Impl.Gameplay.World")
 
 public:
     std::vector<Engine::Ref<Weapon>> WeaponTemplates;
+    /// The light settings for weapon skins without a light of their own.
+    Engine::Ref<Engine::Light> DefaultWeaponLightTemplate;
+    /// The scene light that lights the held weapon.
+    Engine::Ref<Engine::Light> WeaponLight;
 
     void LoadMapFromTemplate(Maps::Map* templateMap, Maps::MapSource source, int mapLevelNumber);
     Weapon* GetWeaponTemplate(WeaponType type) const;
+    /// Gives WeaponLight the colour, rotation and intensity of the skin's own light, or of the
+    /// default weapon light when the skin (or none) has none.
+    void SetupLightForWeaponSkin(const WeaponSkinData* skin);
 
     Maps::Map* LoadedMap() const;
     Maps::Map* LoadedMapTemplate() const;

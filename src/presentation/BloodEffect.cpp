@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include <cmath>
+
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "presentation/BloodFXReplacement.h"
 
 namespace Classes::Impl::Presentation {
 
@@ -15,6 +18,8 @@ void BloodEffect::Visit(Engine::FieldVisitor& v) {
     v("DecalSize", DecalSize);
     v("DecalColor", DecalColor);
     v("DecalLift", DecalLift);
+    v("DecalMaterial", DecalMaterial);
+    v("CanBeReplaced", CanBeReplaced);
 }
 
 void BloodEffect::Setup(float height, bool alongForward) {
@@ -46,6 +51,10 @@ Engine::Vector3 BloodEffect::DecalPosition() const {
     return onFloor + spray * height;
 }
 
+void BloodEffect::Awake() {
+    if (BloodFXReplacement::IsExist()) BloodFXReplacement::Instance()->ApplyTo(*this);
+}
+
 void BloodEffect::Start() {
     if (hasGround) PlaceDecal();
 }
@@ -54,13 +63,20 @@ void BloodEffect::PlaceDecal() {
     Engine::Scene* scene = gameObject().GetScene();
     if (!scene) return;
     Engine::GameObject* pool = scene->CreateGameObject("BloodDecal");
-    const float yaw = Engine::Rotation::ToEuler(transform().rotation()).y;
+    // The splat turned by an angle of its place (not a random draw, which would shift every
+    // later pick of the run), so that pools do not line up.
+    const Engine::Vector3 at = transform().position();
+    const float turn = std::fmod(std::abs(at.x * 3719.0f + at.z * 9173.0f), 360.0f);
+    const float yaw = Engine::Rotation::ToEuler(transform().rotation()).y + turn;
     pool->transform().SetPositionAndRotation(DecalPosition(), Engine::Rotation::Euler(0, yaw, 0));
     // The plane primitive is 10 units wide.
     pool->transform().SetLocalScale({DecalSize / 10.0f, 1, DecalSize / 10.0f});
     auto* renderer = pool->AddComponent<Engine::MeshRenderer>();
     renderer->Primitive = Engine::PrimitiveType::Plane;
     renderer->Tint = DecalColor;
+    renderer->SharedMaterial = DecalMaterial;
+    if (CanBeReplaced && BloodFXReplacement::IsExist())
+        BloodFXReplacement::Instance()->ReplaceDecal(renderer->SharedMaterial, renderer->Tint, gameObject().InstanceId());
     decal = pool;
 }
 

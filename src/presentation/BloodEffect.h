@@ -2,10 +2,14 @@
 // A blood effect: its particles spray from the object's position (authored on the template),
 // and a pool (decal) lies on the ground below, either on the floor plane right under the effect
 // or where the spray meets the floor (the average of the effect's spray ray and the floor).
-// The pool is an object of its own (the effect may be mirrored) that goes with the effect.
+// The pool is an object of its own (the effect may be mirrored) that goes with the effect, a
+// splat drawn with DecalMaterial (tinted DecalColor) turned by a random angle.
 // Destroys itself after its lifetime on the game clock.
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Material.h"
 
 namespace Engine {
 class GameObject;
@@ -22,6 +26,10 @@ public:
     Engine::Color DecalColor{0.45f, 0.02f, 0.02f, 1};
     /// Height of the pool above the ground (against flicker).
     float DecalLift = 0.01f;
+    /// The splat's look; none: a plain square.
+    std::shared_ptr<Engine::Material> DecalMaterial;
+    /// Whether the game's blood recolouring (BloodFXReplacement) applies to it.
+    bool CanBeReplaced = true;
 
     /// Ground height and decal mode; call before the effect's first frame.
     void Setup(float groundHeight, bool decalAlongForward);
@@ -38,6 +46,7 @@ public:
     Engine::Vector3 DecalPosition() const;
 
     void Visit(Engine::FieldVisitor& v) override;
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

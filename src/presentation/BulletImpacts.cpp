@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/EffectLifetime.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/maps/Map.h"
 
 namespace Classes::Impl::Presentation {
 namespace {
@@ -59,7 +60,8 @@ void BulletImpacts::Visit(Engine::FieldVisitor& v) {
 }
 
 Engine::GameObject* BulletImpacts::ChooseFX(const Engine::Collider& collider, const Gameplay::Weapon& weapon) const {
-    Engine::GameObject* chosen = DefaultFX.Get();
+    const Gameplay::Maps::Map* map = Gameplay::Maps::Map::Loaded();
+    Engine::GameObject* chosen = map && map->CustomDefaultBulletImpactFX ? map->CustomDefaultBulletImpactFX.Get() : DefaultFX.Get();
     for (const ImpactFXFilter& filter : FXFilters)
         if (filter.FXTemplate && filter.IsSuitable(collider, weapon)) chosen = filter.FXTemplate.Get();
     return chosen;

@@ -1,6 +1,6 @@
 #pragma once
 // Places an impact effect where a shot hit nothing that takes hits. The effect starts as the
-// default one; every filter that suits the surface (layer, mesh name, material name) and the
+// loaded map's default one when it has one, else the game's; every filter that suits the surface (layer, mesh name, material name) and the
 // weapon replaces it, so the last suitable filter wins.
 #include <string>
 #include <vector>

@@ -61,14 +61,14 @@ void Env::ShareGrassMaterial() {
     if (!grass) return;
     std::vector<Engine::MeshRenderer*> renderers;
     grass->GetComponentsInChildren(renderers, true);
-    for (Engine::MeshRenderer* r : renderers) {
-        if (!r->SharedMaterial) continue;
-        grassSharedMaterial = r->SharedMaterial->Copy();
-        break;
-    }
-    if (!grassSharedMaterial) return;
+    // The field's material (the first one found); what stands on it keeps its own.
+    std::shared_ptr<Engine::Material> field;
     for (Engine::MeshRenderer* r : renderers)
-        if (r->SharedMaterial) r->SharedMaterial = grassSharedMaterial;
+        if ((field = r->SharedMaterial)) break;
+    if (!field) return;
+    grassSharedMaterial = field->Copy();
+    for (Engine::MeshRenderer* r : renderers)
+        if (r->SharedMaterial == field) r->SharedMaterial = grassSharedMaterial;
     grassDefaultColor = grassSharedMaterial->BaseColor;
 }
 

@@ -1,6 +1,8 @@
 #include "presentation/PresentationTypes.h"
 
 #include "presentation/BloodEffect.h"
+#include "presentation/BloodFXReplacement.h"
+#include "presentation/HeadshotIndicatorColors.h"
 #include "presentation/CeilingRemover.h"
 #include "presentation/DamageNumber.h"
 #include "presentation/GlassShatter.h"
@@ -11,6 +13,7 @@
 #include "presentation/Mirrorable.h"
 #include "presentation/MusicInfo.h"
 #include "presentation/Performance.h"
+#include "presentation/QualitySetup.h"
 #include "presentation/Room.h"
 #include "presentation/ScaleToBeat.h"
 #include "presentation/Sfx.h"
@@ -20,8 +23,11 @@ namespace Classes::Impl::Presentation {
 void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Room>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BloodEffect>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<BloodFXReplacement>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<HeadshotIndicatorColors>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<DamageNumber>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Performance>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<QualitySetup>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<BulletImpacts>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<MeshFireEffect>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Sfx>());

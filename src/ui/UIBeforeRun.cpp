@@ -49,8 +49,8 @@ void UIBeforeRun::Awake() {
 }
 
 void UIBeforeRun::OnShopClick() {
-    // The shop screen comes with the catalogue; until then the button only says so.
-    Engine::Log::Info("UIBeforeRun: the shop has no screen yet");
+    if (Shop::UIShop::IsExist()) Shop::UIShop::Instance()->Show();
+    else Engine::Log::Error("UIBeforeRun: the scene has no shop");
 }
 
 void UIBeforeRun::OnGDPRClick() { SDK::IPrivacyConsent::Current().OpenConsentWindow(); }

@@ -26,6 +26,7 @@ void SetActive(Engine::GameObject* object, bool active) {
 void UICompleted::Visit(Engine::FieldVisitor& v) {
     UIGameplayGroup::Visit(v);
     v("Main", Main);
+    v("UINewWeapon", NewWeapon);
     v("ClickMinTimeFromStateChange", ClickMinTimeFromStateChange);
     v("TapToContinue", TapToContinue);
     v("ContinueButton", ContinueButton);
@@ -47,6 +48,9 @@ bool UICompleted::InvokeMethod(std::string_view method) {
 void UICompleted::OnEnable() {
     SetActive(Main.Get(), true);
     enableTime = Engine::Time::realtimeSinceStartup();
+    if (NewWeapon && Gameplay::Game::IsExist() && Gameplay::Game::Instance()->State() == Gameplay::GameState::Finished &&
+        UINewWeapon::ShouldShow())
+        NewWeapon->SetupAndShow();
     if (CoinsMlpRoot) {
         const bool hasVideo = SDK::Ads::HasRewardedVideo();
         SetActive(CoinsMlpRoot.Get(), Collectable::AmountCollectedInThisRun() > 0 && hasVideo);
@@ -64,8 +68,9 @@ void UICompleted::RefreshCoinsText() {
 }
 
 bool UICompleted::CanClick() const {
-    // The weapon-progress panel, once it exists, can hold the screen while it animates.
-    return Main && Main->activeSelf();
+    if (!Main || !Main->activeSelf()) return false;
+    if (!NewWeapon || !NewWeapon->ShowDelayed()) return true;
+    return NewWeapon->IsAnimationFinished() && Engine::Time::realtimeSinceStartup() - enableTime > MinShownTime;
 }
 
 void UICompleted::UpdateWidgets() {

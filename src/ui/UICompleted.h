@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/UIGameplayGroup.h"
+#include "ui/UINewWeapon.h"
 
 #include "engine/ui/Text.h"
 
@@ -16,6 +17,10 @@ public:
     static constexpr const char* CoinsMlpContext = "CoinsMlp";
 
     Engine::Ref<Engine::GameObject> Main;
+    /// The progress toward the next weapon, shown when a level is finished.
+    Engine::Ref<UINewWeapon> NewWeapon;
+    /// Real seconds after the screen appeared before a held weapon panel lets it go on.
+    static constexpr float MinShownTime = 0.4f;
     /// Test-lab taps are ignored this long (real seconds) after the level finished.
     float ClickMinTimeFromStateChange = 0.5f;
     Engine::Ref<UIGameplayGroup> TapToContinue;

@@ -21,12 +21,20 @@
 #include "ui/UIRecordAnswer.h"
 #include "ui/UIRecordQuestion.h"
 #include "ui/UIRestart.h"
+#include "ui/UINewWeapon.h"
 #include "ui/UIRevive.h"
 #include "ui/UIJoystickRenderer.h"
 #include "ui/UIJoystickState.h"
 #include "ui/UIWeaponButton.h"
 #include "ui/UIWeapons.h"
+#include "ui/WeaponRTPreview.h"
+#include "ui/shop/EnemyShopItem.h"
+#include "ui/shop/HostageShopItem.h"
+#include "ui/shop/HostageShopPreview.h"
 #include "ui/shop/UIShop.h"
+#include "ui/shop/UIShopButtonBase.h"
+#include "ui/shop/UIWeaponsSelector.h"
+#include "ui/shop/WeaponShopItem.h"
 
 namespace Classes::Impl::UI {
 
@@ -44,6 +52,12 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIRecordQuestion>());
     TypeRegistry::Register(TypeInfoOf<UIRecordAnswer>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShop>());
+    TypeRegistry::Register(TypeInfoOf<Shop::WeaponShopItem>());
+    TypeRegistry::Register(TypeInfoOf<Shop::EnemyShopItem>());
+    TypeRegistry::Register(TypeInfoOf<Shop::HostageShopItem>());
+    TypeRegistry::Register(TypeInfoOf<Shop::HostageShopPreview>());
+    TypeRegistry::Register(TypeInfoOf<Shop::UIShopButtonBase>());
+    TypeRegistry::Register(TypeInfoOf<Shop::UIWeaponsSelector>());
     TypeRegistry::Register(TypeInfoOf<UIKillText>());
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
     TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());
@@ -60,6 +74,8 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIJoystickState>());
     TypeRegistry::Register(TypeInfoOf<UIJoystickRenderer>());
     TypeRegistry::Register(TypeInfoOf<UIConfetti>());
+    TypeRegistry::Register(TypeInfoOf<WeaponRTPreview>());
+    TypeRegistry::Register(TypeInfoOf<UINewWeapon>());
 }
 
 }  // namespace Classes::Impl::UI

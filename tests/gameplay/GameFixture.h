@@ -53,6 +53,7 @@ private:
         Classes::Core::CrossSession::ResetForNewRun();
         Classes::Impl::Gameplay::Enemy::PlayerCanKillHostage().ForgetWrittenValue();
         Classes::Impl::UI::Shop::UIShop::SetShown(false);
+        Classes::Impl::UI::Shop::UIShop::SetShouldReloadMapOnHide(false);
         Classes::Impl::UI::UILoading::ResetHided();
         Classes::Impl::SDK::IPrivacyConsent::SetCurrent(nullptr);
         Classes::Impl::SDK::IPromotionPlacements::SetCurrent(nullptr);

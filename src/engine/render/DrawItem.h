@@ -20,6 +20,7 @@ struct DrawItem {
     Color outlineColor = Color::Clear();
     Color glow = Color::Clear();  // inner glow, a = strength
     bool outlineThroughWalls = false;
+    bool castsShadows = true;
 };
 
 }  // namespace Engine

@@ -150,6 +150,8 @@ private:
     static std::string SimpleGlyph(Bytes g, int16_t contours, float& extent) {
         uint64_t ends = 10, afterEnds = ends + uint64_t(contours) * 2;
         if (!g.Has(afterEnds, 2)) return "contour ends past the glyph";
+        for (int16_t c = 1; c < contours; ++c)
+            if (g.U16(ends + c * 2u) <= g.U16(ends + (c - 1) * 2u)) return fmt::format("contour {} ends before it starts", c);
         uint64_t pos = afterEnds + 2 + g.U16(afterEnds);  // skip the instructions
         uint32_t points = 1u + g.U16(afterEnds - 2);
         std::vector<uint8_t> flags(points);
@@ -167,6 +169,10 @@ private:
             }
             flags[i] = flag;
         }
+        // A contour starting off the outline takes its start from the point after it, which a
+        // last contour of one point does not have: stb_truetype reads past its points.
+        uint32_t lastStart = contours > 1 ? 1u + g.U16(afterEnds - 4) : 0u;
+        if (lastStart == points - 1 && !(flags[lastStart] & 1)) return "the last contour is a lone off-curve point";
         uint64_t coordinates = 0;
         for (uint8_t f : flags) {
             coordinates += (f & 2) ? 1 : (f & 16) ? 0 : 2;

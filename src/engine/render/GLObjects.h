@@ -109,7 +109,44 @@ public:
     bool IsComplete() const { return complete; }
     void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo); }
     GLuint ColorTexture() const { return color; }
+    GLuint Id() const { return fbo; }
     int width, height;
+
+private:
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool complete = false;
+};
+
+/// A square depth texture to draw shadow casters into, read with depth comparison and linear
+/// filtering (each lookup blends four comparisons); outside it everything is lit.
+class DepthTarget {
+public:
+    explicit DepthTarget(int size);
+    ~DepthTarget();
+    DepthTarget(const DepthTarget&) = delete;
+    DepthTarget& operator=(const DepthTarget&) = delete;
+    bool IsComplete() const { return complete; }
+    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo); }
+    GLuint DepthTexture() const { return depth; }
+    int size;
+
+private:
+    GLuint fbo = 0, depth = 0;
+    bool complete = false;
+};
+
+/// Multisampled colour and depth buffers; Resolve averages the samples into another framebuffer.
+class MultisampleFramebuffer {
+public:
+    MultisampleFramebuffer(int width, int height, int samples);
+    ~MultisampleFramebuffer();
+    MultisampleFramebuffer(const MultisampleFramebuffer&) = delete;
+    MultisampleFramebuffer& operator=(const MultisampleFramebuffer&) = delete;
+    bool IsComplete() const { return complete; }
+    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo); }
+    /// Into framebuffer `target` (0: the window) of the same size.
+    void Resolve(GLuint target) const;
+    int width, height, samples;
 
 private:
     GLuint fbo = 0, color = 0, depth = 0;

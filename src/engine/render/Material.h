@@ -1,6 +1,7 @@
 #pragma once
 // How a surface looks: base colour, an optional texture (a file under the content folder),
-// emission, lit or unlit, transparent (alpha-blended, drawn after opaque surfaces, back to front;
+// emission, lit or unlit, textured along the surface's own coordinates or projected from world
+// space (WorldMapped: one tile every TextureSize units, whatever the object's scale), transparent (alpha-blended, drawn after opaque surfaces, back to front;
 // additive ones add their light instead, for fire and glows).
 // Renderers that share a material are drawn together in one batch.
 #include <string>
@@ -23,6 +24,9 @@ public:
     bool Additive = false;
     /// Draw both faces (leaves, cards, particles).
     bool DoubleSided = false;
+    bool WorldMapped = false;
+    /// With WorldMapped: the side of one tile of the texture in world units.
+    float TextureSize = 1;
 
     void Visit(FieldVisitor& v) override {
         v("Color", BaseColor);
@@ -32,6 +36,8 @@ public:
         v("Transparent", Transparent);
         v("Additive", Additive);
         v("DoubleSided", DoubleSided);
+        v("WorldMapped", WorldMapped);
+        v("TextureSize", TextureSize);
     }
 
     /// A new material with the same settings (one that is then changed on its own).

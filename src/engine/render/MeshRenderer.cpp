@@ -13,6 +13,7 @@ void MeshRenderer::Visit(FieldVisitor& v) {
     v("Mesh", MeshFile);
     v("Material", SharedMaterial);
     v("Color", Tint);
+    v("CastShadows", CastShadows);
 }
 
 void MeshRenderer::OnEnable() { RenderList<MeshRenderer>::Add(this); }

@@ -19,6 +19,9 @@ public:
     std::string MeshFile;  // relative to the content folder; used when Primitive is None
     std::shared_ptr<Material> SharedMaterial;
     Color Tint = Color::White();  // multiplies the material's colour
+    /// Whether it darkens what lies behind it from the sun (a ceiling the sun shines through
+    /// does not).
+    bool CastShadows = true;
 
     void Visit(FieldVisitor& v) override;
 

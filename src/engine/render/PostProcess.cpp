@@ -6,6 +6,7 @@ namespace Engine {
 
 void PostProcess::Visit(FieldVisitor& v) {
     v("AntiAliasing", AntiAliasing);
+    v("AntiAliasingSamples", AntiAliasingSamples);
     v("RenderScale", RenderScale);
     v("GradingAmount", GradingAmount);
     v("GradingSaturation", GradingSaturation);
@@ -13,8 +14,15 @@ void PostProcess::Visit(FieldVisitor& v) {
     v("GradingTint", GradingTint);
 }
 
-float PostProcess::ClampedRenderScale() const { return std::clamp(RenderScale, 0.25f, 1.0f); }
-
-bool PostProcess::HasWork() const { return AntiAliasing || GradingAmount > 0 || ClampedRenderScale() < 1; }
+PostProcess::Plan PostProcess::PlanFor(const RenderQuality& quality) const {
+    Plan plan;
+    plan.scale = std::clamp(RenderScale * quality.RenderScale, 0.25f, 1.0f);
+    const bool antiAliased = AntiAliasing && quality.AntiAliasing;
+    if (antiAliased && AntiAliasingSamples > 1) plan.samples = AntiAliasingSamples >= 4 ? 4 : 2;
+    plan.fxaa = antiAliased && plan.samples == 0;
+    plan.pass = GradingAmount > 0 || plan.scale < 1 || plan.fxaa;
+    plan.offScreen = plan.pass || plan.samples > 0;
+    return plan;
+}
 
 }  // namespace Engine

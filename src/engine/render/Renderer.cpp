@@ -19,8 +19,10 @@
 #include "engine/render/PostProcess.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererImpl.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/UIPainter.h"
 
@@ -34,6 +36,13 @@ constexpr size_t MergeMinimumItems = 8;
 constexpr size_t MergeMaximumVertices = 600;
 // How far, in pixels, the outline of a round primitive may stray from the true shape.
 constexpr float MaxOutlineError = 0.75f;
+// Hemispheric ambient: surfaces facing up get more of the scene's ambient light than it says,
+// surfaces facing down less; sideways ones 0.9 of it.
+constexpr float SkyAmbientShare = 1.2f, GroundAmbientShare = 0.6f;
+// How far behind the view toward the light casters still throw shadows into it.
+constexpr float ShadowCasterReach = 30;
+// The merged meshes of the shadow map's view (no camera has this id).
+constexpr uint64_t ShadowViewId = ~uint64_t(0);
 
 void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 void SetVec3(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -90,6 +99,7 @@ Renderer::Impl::Impl(Runtime& rt) : runtime(rt) {
     ok &= post.Build("built-in post-processing shader", Shaders::PostVertex, Shaders::PostFragment);
     ok &= postFxaa.Build("built-in anti-aliasing shader", Shaders::PostVertex, Shaders::PostFragment, "#define FXAA 1");
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &shadowInstanceBuffer);
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
@@ -100,6 +110,7 @@ Renderer::Impl::Impl(Runtime& rt) : runtime(rt) {
 
 Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &shadowInstanceBuffer);
     glDeleteBuffers(1, &overlayVbo);
     glDeleteVertexArrays(1, &overlayVao);
     glDeleteVertexArrays(1, &emptyVao);
@@ -131,6 +142,8 @@ unsigned Renderer::Impl::SurfaceFeatures(const DrawItem& item, const FrameLighti
     if (item.material->Lit) features |= Shaders::Lit;
     if (l.fog) features |= Shaders::Fog;
     if (item.glow.a > 0) features |= Shaders::Glow;
+    if (l.shadows && item.material->Lit) features |= Shaders::Shadowed;
+    if (item.material->WorldMapped && !item.material->Texture.empty()) features |= Shaders::WorldMapped;
     return features;
 }
 
@@ -172,8 +185,8 @@ GL::Framebuffer* Renderer::Impl::PostTarget(int width, int height) {
     return SizedFramebuffer(postTarget, width, height, "post-processing target");
 }
 
-void Renderer::Impl::ApplyPostProcess(const PostProcess& settings, Vector2 size) {
-    const GL::Program& program = settings.AntiAliasing ? postFxaa : post;
+void Renderer::Impl::ApplyPostProcess(const PostProcess& settings, Vector2 size, bool fxaa) {
+    const GL::Program& program = fxaa ? postFxaa : post;
     program.Use();
     glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
     glActiveTexture(GL_TEXTURE0);
@@ -329,6 +342,7 @@ std::vector<DrawItem> Renderer::Impl::Collect(const View& view) {
                                    !material->Texture.empty());
         }
         items.push_back({mesh, material, r->transform().localToWorldMatrix(), r->Tint, depth, nullptr});
+        items.back().castsShadows = r->CastShadows;
         ApplyOutline(items.back(), outlineOf(r->gameObject()));
     }
     static const std::shared_ptr<Material> plain = std::make_shared<Material>();
@@ -382,16 +396,25 @@ void Renderer::Impl::SetSurfaceUniforms(const GL::Program& p, const View& view, 
     SetMatrix(p.Uniform("uViewProj"), view.viewProjection);
     SetVec3(p.Uniform("uLightDir"), l.lightDirection);
     SetVec3(p.Uniform("uLightColor"), l.lightColor);
-    SetVec3(p.Uniform("uAmbient"), l.ambient);
+    SetVec3(p.Uniform("uAmbient"), l.ambient * SkyAmbientShare);
+    SetVec3(p.Uniform("uGroundAmbient"), l.ambient * GroundAmbientShare);
     SetVec3(p.Uniform("uCameraPos"), view.position);
     SetVec3(p.Uniform("uFogColor"), l.fogColor);
     glUniform1f(p.Uniform("uFogDensity"), l.fogDensity);
     glUniform1i(p.Uniform("uTexture"), 0);
+    if (l.shadows) {
+        SetMatrix(p.Uniform("uShadowMatrix"), l.shadowMatrix);
+        glUniform1i(p.Uniform("uShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap->DepthTexture());
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void Renderer::Impl::SetMaterialUniforms(const GL::Program& p, const Material& m) {
     SetColor(p.Uniform("uBaseColor"), m.BaseColor);
     SetVec3(p.Uniform("uEmission"), Rgb(m.Emission) * m.Emission.a);
+    if (m.WorldMapped) glUniform1f(p.Uniform("uTextureScale"), 1.0f / std::max(m.TextureSize, 1e-3f));
     const GL::Texture2D* texture = MaterialTexture(m);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->Id() : white->Id());
@@ -399,9 +422,10 @@ void Renderer::Impl::SetMaterialUniforms(const GL::Program& p, const Material& m
     else glEnable(GL_CULL_FACE);
 }
 
-void Renderer::Impl::UploadInstances(const std::vector<Batch>& batches) {
+void Renderer::Impl::UploadInstances(std::vector<Batch>& batches, GLuint buffer, size_t& capacity) {
     instances.clear();
-    for (const Batch& batch : batches) {
+    for (Batch& batch : batches) {
+        batch.firstInstance = instances.size();
         if (batch.merged) continue;  // drawn from their merged mesh
         for (const DrawItem* item : batch.items) {
             GL::InstanceData data;
@@ -415,18 +439,18 @@ void Renderer::Impl::UploadInstances(const std::vector<Batch>& batches) {
     }
     // One upload for the whole view: rewriting a buffer that queued draws still read would make
     // a software rasterizer finish them first.
-    GL::WriteBuffer(GL_ARRAY_BUFFER, instanceBuffer, instanceCapacity, instances.data(),
-                    instances.size() * sizeof(GL::InstanceData));
+    GL::WriteBuffer(GL_ARRAY_BUFFER, buffer, capacity, instances.data(), instances.size() * sizeof(GL::InstanceData));
+    drawingInstances = buffer;
 }
 
-void Renderer::Impl::PrepareMerged(std::vector<Batch>& batches, const View& view) {
+void Renderer::Impl::PrepareMerged(std::vector<Batch>& batches, const View& view, bool cullBackFaces) {
     int frame = runtime.GetClock().frameCount();
     for (Batch& batch : batches) {
         if (!batch.merged) continue;
         const DrawItem& first = *batch.items.front();
         MergedMesh& merged = mergedMeshes[{view.camera, first.material, first.mesh.get(), first.bones != nullptr}];
         merged.Update(batch.items);
-        merged.SelectTriangles(!first.material->DoubleSided, view.position, view.frontSide);
+        merged.SelectTriangles(cullBackFaces && !first.material->DoubleSided, view.position, view.frontSide);
         merged.lastUsedFrame = frame;
         batch.mergedMesh = &merged;
     }
@@ -442,6 +466,23 @@ void Renderer::Impl::DrawBatch(const Batch& batch, const View& view, const Frame
     SetSurfaceUniforms(program, view, l);
     SetMaterialUniforms(program, *first.material);
     if (first.glow.a > 0) SetColor(program.Uniform("uGlow"), first.glow);
+    SubmitBatch(batch, program);
+}
+
+void Renderer::Impl::DrawCasterBatch(const Batch& batch, const View& view) {
+    if (batch.items.empty()) return;
+    const DrawItem& first = *batch.items.front();
+    unsigned features = Shaders::Caster;
+    if (batch.merged) features |= Shaders::WorldSpace;
+    else if (first.bones) features |= Shaders::Skinned;
+    const GL::Program& program = SurfaceProgram(features);
+    program.Use();
+    SetMatrix(program.Uniform("uViewProj"), view.viewProjection);
+    SubmitBatch(batch, program);
+}
+
+void Renderer::Impl::SubmitBatch(const Batch& batch, const GL::Program& program) {
+    const DrawItem& first = *batch.items.front();
     if (batch.merged) {
         batch.mergedMesh->Bind();
         glDrawElements(GL_TRIANGLES, batch.mergedMesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
@@ -455,7 +496,7 @@ void Renderer::Impl::DrawBatch(const Batch& batch, const View& view, const Frame
         glUniformMatrix4fv(program.Uniform("uBones"), GLsizei(std::min<size_t>(first.bones->size(), Shaders::MaxBones)),
                            GL_FALSE, glm::value_ptr(first.bones->front()));
     buffers->Bind();
-    buffers->PointInstances(instanceBuffer, batch.firstInstance * sizeof(GL::InstanceData));
+    buffers->PointInstances(drawingInstances, batch.firstInstance * sizeof(GL::InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, buffers->IndexCount(), GL_UNSIGNED_INT, nullptr, GLsizei(batch.items.size()));
     ++stats->drawCalls;
     stats->triangles += buffers->IndexCount() / 3 * int(batch.items.size());
@@ -483,7 +524,7 @@ void Renderer::Impl::DrawOutline(const Batch& batch, const View& view) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     GL::MeshBuffers* buffers = Buffers(item.mesh);
     buffers->Bind();
-    buffers->PointInstances(instanceBuffer, batch.firstInstance * sizeof(GL::InstanceData));
+    buffers->PointInstances(drawingInstances, batch.firstInstance * sizeof(GL::InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, buffers->IndexCount(), GL_UNSIGNED_INT, nullptr, 1);
     ++stats->drawCalls;
     glDisable(GL_BLEND);
@@ -493,17 +534,7 @@ void Renderer::Impl::DrawOutline(const Batch& batch, const View& view) {
     glStencilMask(0xFF);
 }
 
-void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, const RenderSettings* settings,
-                               bool sky) {
-    std::vector<DrawItem> items = Collect(view);
-    std::vector<DrawItem> particles;
-    std::vector<size_t> particleStarts;
-    CollectParticles(view, particles, particleStarts);
-    std::vector<const DrawItem*> opaque, transparent;
-    for (auto& item : items) {
-        if (item.material->Transparent || item.color.a < 1) transparent.push_back(&item);
-        else opaque.push_back(&item);
-    }
+std::vector<Renderer::Impl::Batch> Renderer::Impl::OpaqueBatches(std::vector<const DrawItem*> opaque) const {
     // Batches: same mesh, material, skinning and glow; outlined objects alone. Many small meshes
     // merge into one (skinned ones skinned on the CPU); otherwise skinned meshes draw one by one.
     auto key = [](const DrawItem* d) {
@@ -514,8 +545,6 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
         auto ka = key(a), kb = key(b);
         return ka != kb ? ka < kb : a->distance < b->distance;
     });
-    std::sort(transparent.begin(), transparent.end(),
-              [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
     std::vector<Batch> groups;
     for (const DrawItem* item : opaque) {
         bool alone = item->outlineWidth > 0;
@@ -533,6 +562,23 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
         }
         for (const DrawItem* item : g.items) batches.push_back({{item}, 0, g.alone, false});
     }
+    return batches;
+}
+
+void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, const RenderSettings* settings,
+                               bool sky) {
+    std::vector<DrawItem> items = Collect(view);
+    std::vector<DrawItem> particles;
+    std::vector<size_t> particleStarts;
+    CollectParticles(view, particles, particleStarts);
+    std::vector<const DrawItem*> opaque, transparent;
+    for (auto& item : items) {
+        if (item.material->Transparent || item.color.a < 1) transparent.push_back(&item);
+        else opaque.push_back(&item);
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->distance > b->distance; });
+    std::vector<Batch> batches = OpaqueBatches(std::move(opaque));
     size_t opaqueCount = batches.size();
     for (const DrawItem* item : transparent) batches.push_back({{item}, 0, true, true});
     for (size_t i = 0; i + 1 < particleStarts.size(); ++i) {
@@ -540,12 +586,7 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
         for (size_t k = particleStarts[i]; k < particleStarts[i + 1]; ++k) b.items.push_back(&particles[k]);
         batches.push_back(std::move(b));
     }
-    size_t offset = 0;
-    for (Batch& b : batches) {
-        b.firstInstance = offset;
-        if (!b.merged) offset += b.items.size();
-    }
-    UploadInstances(batches);
+    UploadInstances(batches, instanceBuffer, instanceCapacity);
     PrepareMerged(batches, view);
 
     glEnable(GL_DEPTH_TEST);
@@ -574,6 +615,78 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::DrawShadowMap(const Camera& camera, Vector2 size, FrameLighting& lighting) {
+    lighting.shadows = false;
+    const RenderQuality& quality = runtime.Service<RenderQuality>();
+    if (!quality.Shadows || glm::length(lighting.lightColor) <= 0) return;
+    int resolution = int(quality.ShadowMapSize);
+    if (!shadowMap || shadowMap->size != resolution) {
+        shadowMap = std::make_unique<GL::DepthTarget>(resolution);
+        if (!shadowMap->IsComplete()) Log::Error("shadow map {0}x{0}: framebuffer is incomplete", resolution);
+    }
+    if (!shadowMap->IsComplete()) return;
+    ShadowLens lens{camera.FieldOfView, size.y > 0 ? size.x / size.y : 1, camera.NearClipPlane,
+                    std::min(quality.ShadowDistance, camera.FarClipPlane)};
+    View light;
+    light.viewProjection = FitShadowToView(camera.ViewMatrix(), lens, lighting.lightDirection, resolution, ShadowCasterReach);
+    light.forward = glm::normalize(lighting.lightDirection);
+    light.position = camera.transform().position() - light.forward * ShadowCasterReach;
+    light.size = {float(resolution), float(resolution)};
+    light.cullingMask = camera.CullingMask;
+    light.camera = ShadowViewId;
+    // Detail as the camera picks it around the middle of the shadows' reach.
+    light.pixelsPerUnitAtOne = size.y / (2 * std::tan(glm::radians(glm::clamp(camera.FieldOfView, 1e-3f, 179.0f)) * 0.5f));
+
+    // The casters are drawn in counts of their own: the frame's figures are the cameras'.
+    RenderStats cameraStats = *stats;
+    std::vector<DrawItem> items = Collect(light);
+    std::vector<const DrawItem*> casters;
+    for (const DrawItem& item : items)
+        if (item.castsShadows && item.material->Lit && !item.material->Transparent && item.color.a >= 1)
+            casters.push_back(&item);
+    std::vector<Batch> batches = OpaqueBatches(std::move(casters));
+    UploadInstances(batches, shadowInstanceBuffer, shadowInstanceCapacity);
+    PrepareMerged(batches, light, false);
+    shadowMap->Bind();
+    glViewport(0, 0, resolution, resolution);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // open shapes (leaves, cards) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);  // against surfaces shadowing themselves
+    for (const Batch& batch : batches) DrawCasterBatch(batch, light);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    int casterDraws = stats->drawCalls - cameraStats.drawCalls;
+    *stats = cameraStats;
+    stats->shadowDrawCalls += casterDraws;
+
+    const Matrix4 toTexture = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+    lighting.shadows = true;
+    lighting.shadowMatrix = toTexture * light.viewProjection;
+}
+
+void Renderer::Impl::CopyToScreen(const GL::Framebuffer& picture) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, picture.width, picture.height, 0, 0, picture.width, picture.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GL::MultisampleFramebuffer* Renderer::Impl::MultisampleTarget(int width, int height, int samples) {
+    int w = std::max(1, width), h = std::max(1, height);
+    if (!multisampleTarget || multisampleTarget->width != w || multisampleTarget->height != h ||
+        multisampleTarget->samples != samples) {
+        multisampleTarget = std::make_unique<GL::MultisampleFramebuffer>(w, h, samples);
+        if (!multisampleTarget->IsComplete())
+            Log::Error("multisampled target {}x{} ({} samples): framebuffer is incomplete", w, h, samples);
+    }
+    return multisampleTarget.get();
 }
 
 // ---- the service ----------------------------------------------------------------------------
@@ -619,11 +732,22 @@ void Renderer::RenderFrame(Vector2 size) {
         if (ta != tb) return ta;
         return a->Depth < b->Depth;
     });
+    // One shadow map a frame, around what the first screen camera sees; pictures drawn into
+    // textures (previews) are lit without it.
+    FrameLighting screenLighting = lighting;
+    auto firstScreenCamera = std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->TargetTexture; });
+    if (firstScreenCamera != cameras.end()) impl->DrawShadowMap(**firstScreenCamera, size, screenLighting);
+    const RenderQuality& quality = runtime.Service<RenderQuality>();
     bool screenDrawn = false;
     for (Camera* camera : cameras) {
         Vector2 targetSize = size;
         const PostProcess* post = camera->TargetTexture ? nullptr : camera->gameObject().GetComponent<PostProcess>();
-        if (post && (!post->IsActiveAndEnabled() || !post->HasWork())) post = nullptr;
+        PostProcess::Plan plan = post && post->IsActiveAndEnabled() ? post->PlanFor(quality) : PostProcess::Plan{};
+        if (!plan.offScreen) post = nullptr;
+        const Vector2 scaledSize(std::max(1, int(size.x * plan.scale)), std::max(1, int(size.y * plan.scale)));
+        // Multisampled pictures are resolved into the pass's input (a resolve needs the same
+        // format on both sides, which the window's need not have), then passed or copied on.
+        const bool multisampled = plan.samples > 0;
         if (camera->TargetTexture) {
             GL::Framebuffer* fb = impl->TargetFor(*camera->TargetTexture);
             fb->Bind();
@@ -634,9 +758,12 @@ void Renderer::RenderFrame(Vector2 size) {
             const std::string& name = rt.Path().empty() ? rt.Name() : rt.Path();
             if (!name.empty()) impl->namedTargets[name] = rt.InstanceId();
             ++camera->TargetTexture->RenderedFrames;
+        } else if (multisampled) {
+            impl->MultisampleTarget(int(scaledSize.x), int(scaledSize.y), plan.samples)->Bind();
+            targetSize = scaledSize;
+            screenDrawn = true;
         } else if (post) {
-            GL::Framebuffer* fb = impl->PostTarget(int(size.x * post->ClampedRenderScale()),
-                                                   int(size.y * post->ClampedRenderScale()));
+            GL::Framebuffer* fb = impl->PostTarget(int(scaledSize.x), int(scaledSize.y));
             fb->Bind();
             targetSize = {float(fb->width), float(fb->height)};
             screenDrawn = true;
@@ -649,12 +776,17 @@ void Renderer::RenderFrame(Vector2 size) {
         // A mirrored projection turns the winding of every triangle over.
         glFrontFace(camera->Mirrored ? GL_CCW : GL_CW);
         bool sky = impl->Clear(*camera);
-        impl->DrawScene(view, lighting, settings, sky);
+        impl->DrawScene(view, camera->TargetTexture ? lighting : screenLighting, settings, sky);
         impl->DrawWorldCanvases(view);
-        if (post) {
-            glFrontFace(GL_CW);
+        glFrontFace(GL_CW);
+        if (multisampled) {
+            GL::Framebuffer* resolved = impl->PostTarget(int(scaledSize.x), int(scaledSize.y));
+            impl->multisampleTarget->Resolve(resolved->Id());
+            if (!plan.pass) impl->CopyToScreen(*resolved);
+        }
+        if (plan.pass) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            impl->ApplyPostProcess(*post, size);
+            impl->ApplyPostProcess(*post, size, plan.fxaa);
         }
         ++stats.cameras;
     }

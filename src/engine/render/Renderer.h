@@ -25,6 +25,7 @@ struct RenderStats {
     int objectsCulled = 0;
     int triangles = 0;
     int cameras = 0;
+    int shadowDrawCalls = 0;  // drawing the shadow casters, apart from the cameras' calls
 };
 
 class Renderer final : public RuntimeService, public FrameSystem {

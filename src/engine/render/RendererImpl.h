@@ -32,6 +32,9 @@ struct FrameLighting {
     bool fog = false;
     Vector3 fogColor{0.5f, 0.5f, 0.5f};
     float fogDensity = 0;
+    // The directional light's shadow map, when drawn this frame.
+    bool shadows = false;
+    Matrix4 shadowMatrix{1.0f};  // world to shadow-map texture coordinates and depth
 };
 
 /// One camera's view while it draws.
@@ -57,7 +60,13 @@ struct Renderer::Impl {
     std::map<unsigned, std::unique_ptr<GL::Program>> surfacePrograms;  // by shader features
     GL::Program sky, skyPanorama, overlay, post, postFxaa;
     std::unique_ptr<GL::Framebuffer> postTarget;  // the screen camera's picture before its pass
+    std::unique_ptr<GL::MultisampleFramebuffer> multisampleTarget;  // drawn into, then resolved
+    std::unique_ptr<GL::DepthTarget> shadowMap;
     GLuint instanceBuffer = 0;
+    // The shadow casters' instances, apart: rewriting a buffer the casters' queued draws still
+    // read would make a software rasterizer finish them first.
+    GLuint shadowInstanceBuffer = 0;
+    GLuint drawingInstances = 0;  // the buffer of the batches being drawn
     GLuint overlayVao = 0, overlayVbo = 0, emptyVao = 0;
     std::unique_ptr<GL::Texture2D> white;
 
@@ -84,11 +93,19 @@ struct Renderer::Impl {
     GL::Framebuffer* TargetFor(RenderTexture& texture);
     /// The off-screen picture of a post-processed screen camera, remade when its size changes.
     GL::Framebuffer* PostTarget(int width, int height);
-    /// Copies the post target to the bound framebuffer (of `size`) through the camera's pass.
-    void ApplyPostProcess(const PostProcess& settings, Vector2 size);
+    /// Copies the post target to the bound framebuffer (of `size`) through the camera's pass,
+    /// with FXAA or without (the picture is multisampled, or anti-aliasing is off).
+    void ApplyPostProcess(const PostProcess& settings, Vector2 size, bool fxaa);
     void PruneCaches();
 
     FrameLighting Lighting(const RenderSettings* settings) const;
+    /// Draws the shadow casters seen from the light around what `camera` sees, and tells
+    /// `lighting` where they lie; leaves it without shadows when they are switched off.
+    void DrawShadowMap(const Camera& camera, Vector2 size, FrameLighting& lighting);
+    /// The multisampled picture of a screen camera, remade when its size or samples change.
+    GL::MultisampleFramebuffer* MultisampleTarget(int width, int height, int samples);
+    /// Copies a picture of the screen's size onto the window.
+    void CopyToScreen(const GL::Framebuffer& picture);
     /// The sky behind what is drawn (call after the opaque surfaces); null settings: defaults.
     void DrawSky(const View& view, const RenderSettings* settings);
     /// Clears the camera's target as its flags say; true when the sky is to be drawn.
@@ -106,10 +123,18 @@ struct Renderer::Impl {
     // Merged meshes by camera, material, mesh and skinning.
     using MergeKey = std::tuple<uint64_t, const Material*, const Mesh*, bool>;
     std::map<MergeKey, MergedMesh> mergedMeshes;
-    size_t instanceCapacity = 0;  // bytes
-    void PrepareMerged(std::vector<Batch>& batches, const View& view);
-    void UploadInstances(const std::vector<Batch>& batches);
+    size_t instanceCapacity = 0, shadowInstanceCapacity = 0;  // bytes
+    /// Opaque items in batches (sorted for drawing), merged where many small meshes share one.
+    std::vector<Batch> OpaqueBatches(std::vector<const DrawItem*> opaque) const;
+    /// `cullBackFaces`: merged meshes keep only the triangles facing the view.
+    void PrepareMerged(std::vector<Batch>& batches, const View& view, bool cullBackFaces = true);
+    /// Writes the batches' instances into `buffer` and draws from it from now on.
+    void UploadInstances(std::vector<Batch>& batches, GLuint buffer, size_t& capacity);
     void DrawBatch(const Batch& batch, const View& view, const FrameLighting& lighting);
+    /// Depth only, into the shadow map.
+    void DrawCasterBatch(const Batch& batch, const View& view);
+    /// Issues the batch's draw call with `program` in use.
+    void SubmitBatch(const Batch& batch, const GL::Program& program);
     void DrawOutline(const Batch& batch, const View& view);
     void SetSurfaceUniforms(const GL::Program& program, const View& view, const FrameLighting& lighting);
     void SetMaterialUniforms(const GL::Program& program, const Material& material);

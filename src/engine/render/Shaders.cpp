@@ -22,9 +22,16 @@ uniform mat4 uViewProj;
 #ifdef SHELL
 uniform float uExtrude;   // outline shell width in pixels
 uniform vec2 uViewport;
-#else
+#elif !defined(CASTER)
 uniform vec4 uBaseColor;
 out vec4 vColor;
+#endif
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth
+out vec3 vShadow;
+#endif
+#ifdef WORLD_MAPPED
+uniform float uTextureScale;  // texture repeats per unit
 #endif
 #if defined(LIT) || defined(GLOW)
 out vec3 vNormal;
@@ -56,8 +63,11 @@ void main() {
     vec2 dir = (uViewProj * vec4(normal, 0.0)).xy;
     if (dot(dir, dir) > 1e-10) dir = normalize(dir);
     gl_Position.xy += dir * uExtrude * 2.0 / uViewport * gl_Position.w;
-#else
+#elif !defined(CASTER)
     vColor = uBaseColor * aColor;
+#endif
+#ifdef SHADOWED
+    vShadow = (uShadowMatrix * world).xyz;
 #endif
 #if defined(LIT) || defined(GLOW)
     vNormal = normal;
@@ -65,7 +75,12 @@ void main() {
 #if defined(FOG) || defined(GLOW)
     vToCamera = uCameraPos - world.xyz;
 #endif
-#ifdef TEXTURED
+#if defined(TEXTURED) && defined(WORLD_MAPPED)
+    // Projected along the surface's main axis: boxes of any size share one texel density.
+    vec3 a = abs(normal);
+    vec2 planar = a.x > a.y && a.x > a.z ? world.zy : (a.y > a.z ? world.xz : world.xy);
+    vTexCoord = planar * uTextureScale;
+#elif defined(TEXTURED)
     vTexCoord = aTexCoord;
 #endif
 }
@@ -73,7 +88,9 @@ void main() {
 
 const std::string_view SurfaceFragment = R"(
 out vec4 fragColor;
-#ifdef SHELL
+#ifdef CASTER
+void main() { fragColor = vec4(1.0); }
+#elif defined(SHELL)
 uniform vec4 uBaseColor;
 void main() { fragColor = uBaseColor; }
 #else
@@ -85,7 +102,15 @@ in vec3 vNormal;
 #ifdef LIT
 uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient;       // from the sky; the ground gives less
+uniform vec3 uGroundAmbient;
+#endif
+#ifdef SHADOWED
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+// One filtered comparison: the four nearest texels' results blended (more taps cost a software
+// rasterizer too much for the softer edge).
+float Sunlit() { return texture(uShadowMap, vShadow); }
 #endif
 #if defined(FOG) || defined(GLOW)
 in vec3 vToCamera;
@@ -111,7 +136,11 @@ void main() {
     vec3 n = normalize(vNormal);
 #endif
 #ifdef LIT
-    color *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    float direct = max(dot(n, -uLightDir), 0.0);
+#ifdef SHADOWED
+    direct *= Sunlit();
+#endif
+    color *= mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5) + uLightColor * direct;
 #endif
     color += uEmission;
 #ifdef GLOW
@@ -128,7 +157,8 @@ void main() {
 )";
 
 std::string SurfaceDefines(unsigned features) {
-    static const char* const names[] = {"SKINNED", "TEXTURED", "LIT", "FOG", "GLOW", "SHELL", "WORLD_SPACE"};
+    static const char* const names[] = {"SKINNED", "TEXTURED",    "LIT",      "FOG",   "GLOW",
+                                          "SHELL",   "WORLD_SPACE", "SHADOWED", "CASTER", "WORLD_MAPPED"};
     std::string defines;
     for (unsigned bit = 0; bit < std::size(names); ++bit)
         if (features & (1u << bit)) defines += std::string("#define ") + names[bit] + " 1\n";
@@ -204,8 +234,10 @@ void main() {
 }
 )";
 
-// FXAA after Timothy Lottes' console variant: the luma of four diagonal neighbours gives the
-// edge direction; two or four taps along it blur the step, kept only if they stay in range.
+// FXAA after Timothy Lottes' console variant, cut down for software rasterizers (every tap
+// costs): four bilinear taps half a texel off the diagonals (each the mean of four pixels) and
+// the centre give the edge's direction; two taps along it blur the step, kept only if they stay
+// within the neighbourhood's range. Seven taps in all.
 const std::string_view PostFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -219,10 +251,10 @@ const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 vec3 Scene(vec2 uv) { return texture(uScene, uv).rgb; }
 vec3 Antialiased(vec2 uv) {
 #ifdef FXAA
-    vec3 nw = Scene(uv + vec2(-1.0, -1.0) * uTexel), ne = Scene(uv + vec2(1.0, -1.0) * uTexel);
-    vec3 sw = Scene(uv + vec2(-1.0, 1.0) * uTexel), se = Scene(uv + vec2(1.0, 1.0) * uTexel);
+    vec2 h = 0.5 * uTexel;
+    float lNW = dot(Scene(uv + vec2(-h.x, -h.y)), kLuma), lNE = dot(Scene(uv + vec2(h.x, -h.y)), kLuma);
+    float lSW = dot(Scene(uv + vec2(-h.x, h.y)), kLuma), lSE = dot(Scene(uv + vec2(h.x, h.y)), kLuma);
     vec3 m = Scene(uv);
-    float lNW = dot(nw, kLuma), lNE = dot(ne, kLuma), lSW = dot(sw, kLuma), lSE = dot(se, kLuma);
     float lM = dot(m, kLuma);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
@@ -230,10 +262,9 @@ vec3 Antialiased(vec2 uv) {
     float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
     float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (Scene(uv + dir * (1.0 / 3.0 - 0.5)) + Scene(uv + dir * (2.0 / 3.0 - 0.5)));
-    vec3 b = a * 0.5 + 0.25 * (Scene(uv - dir * 0.5) + Scene(uv + dir * 0.5));
-    float lB = dot(b, kLuma);
-    return (lB < lMin || lB > lMax) ? a : b;
+    vec3 a = 0.5 * (Scene(uv - dir * (1.0 / 6.0)) + Scene(uv + dir * (1.0 / 6.0)));
+    float lA = dot(a, kLuma);
+    return (lA < lMin || lA > lMax) ? m : a;
 #else
     return Scene(uv);
 #endif

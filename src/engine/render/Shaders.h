@@ -11,7 +11,9 @@ extern const std::string_view SurfaceVertex;
 extern const std::string_view SurfaceFragment;
 
 /// Surface shader variants, combined as bits: bone matrices, a texture, the directional light,
-/// fog, the inner glow, the outline shell (extruded, flat colour), world-space vertices.
+/// fog, the inner glow, the outline shell (extruded, flat colour), world-space vertices, the
+/// directional light's shadow map, depth only (drawing shadow casters), texture coordinates
+/// projected from world space.
 enum SurfaceFeature : unsigned {
     Skinned = 1u << 0,
     Textured = 1u << 1,
@@ -20,6 +22,9 @@ enum SurfaceFeature : unsigned {
     Glow = 1u << 4,
     Shell = 1u << 5,
     WorldSpace = 1u << 6,
+    Shadowed = 1u << 7,
+    Caster = 1u << 8,
+    WorldMapped = 1u << 9,
 };
 /// The #define lines that select a combination of features.
 std::string SurfaceDefines(unsigned features);

@@ -61,6 +61,7 @@ void Map::Visit(Engine::FieldVisitor& v) {
     v("CustomFogDistance", CustomFogDistance);
     v("NoBounds", NoBounds);
     v("NextLevelPreview", NextLevelPreview);
+    v("CustomDefaultBulletImpactFX", CustomDefaultBulletImpactFX);
     v("mapObjectsWithAssignedIds", mapObjectsWithAssignedIds);
 }
 

@@ -58,6 +58,8 @@ public:
     float CustomFogDistance = -1;
     bool NoBounds = false;
     Engine::Ref<Engine::GameObject> NextLevelPreview;
+    /// The impact effect of shots in this map where no filter decides (else the game's default).
+    Engine::Ref<Engine::GameObject> CustomDefaultBulletImpactFX;
     std::vector<Engine::Ref<MapObject>> mapObjectsWithAssignedIds;
 
     void Visit(Engine::FieldVisitor& v) override;

@@ -118,6 +118,8 @@ TEST_F(FontFileTest, FontsThatWouldSendTheReaderAstrayAreRefused) {
         {"unknown map format", Patched("cmap", 12, std::string("\0\x02", 2)), "format 2 is not supported"},
         {"inverted box", Patched("glyf", 34 + 2, "\x7f\x00"), "glyph 1: its bounding box is inverted"},
         {"component moved past 16 bits", Patched("glyf", 64 + 14, "\x7f\x00"), "glyph 2: its components reach beyond 16-bit"},
+        // Glyph 1 cut to one contour of a single point off the outline.
+        {"lone off-curve point", Patched("glyf", 34 + 10, std::string(5, '\0')), "glyph 1: the last contour is a lone off-curve point"},
     };
     EngineTests::ScopedTempDirectory folder;
     for (auto& c : cases) {

@@ -1,9 +1,10 @@
-// The screen camera's post-processing pass: the colour grade blends in with its amount, FXAA
-// softens hard edges, a lower render scale still fills the screen, and a pass with nothing to
-// do is skipped.
+// The screen camera's post-processing pass: the colour grade blends in with its amount, FXAA and
+// multisampling soften hard edges, a lower render scale still fills the screen, and a pass with
+// nothing to do is skipped.
 #include <gtest/gtest.h>
 
 #include "engine/render/PostProcess.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderFixture.h"
 
 namespace Railshot::Testing {
@@ -49,14 +50,56 @@ TEST_F(PostProcessTest, TheGradeBlendsInWithItsAmount) {
     }
 }
 
-TEST_F(PostProcessTest, AntiAliasingSoftensATiltedEdge) {
+TEST_F(PostProcessTest, AntiAliasingSoftensATiltedEdgeUnlessTheSessionForbidsIt) {
     auto* shape = AddShape(PrimitiveType::Quad, {-0.2f, -0.5f, 2}, Unlit(Color(1, 1, 1, 1)), 1.2f);
     shape->transform().SetRotation(Engine::Rotation::Euler(0, 0, 17));
     pass->AntiAliasing = false;
     const int hard = InBetweenPixels(Draw());
     pass->AntiAliasing = true;
-    const int soft = InBetweenPixels(Draw());
-    EXPECT_GT(soft, hard + 20) << hard << " -> " << soft;
+    for (int samples : {0, 2, 4}) {
+        pass->AntiAliasingSamples = samples;
+        const int soft = InBetweenPixels(Draw());
+        EXPECT_GT(soft, hard + 20) << samples << " samples: " << hard << " -> " << soft;
+    }
+    // The low quality level: no anti-aliasing whatever the camera asks.
+    runtime().Service<Engine::RenderQuality>().AntiAliasing = false;
+    EXPECT_LE(InBetweenPixels(Draw()), hard + 2);
+}
+
+TEST(PostProcessPlan, WhatTheCameraDrawsFollowsItsSettingsAndTheSessionQuality) {
+    struct Case {
+        const char* what;
+        bool antiAliasing;
+        int samples;
+        float grading, scale, qualityScale;
+        bool qualityAntiAliasing;
+        Engine::PostProcess::Plan expected;
+    } cases[] = {
+        {"multisampled only: resolved, no pass", true, 4, 0, 1, 1, true, {1, 4, false, false, true}},
+        {"FXAA needs the pass", true, 0, 0, 1, 1, true, {1, 0, true, true, true}},
+        {"three samples round down to two", true, 3, 0, 1, 1, true, {1, 2, false, false, true}},
+        {"multisampled and graded", true, 4, 0.5f, 1, 1, true, {1, 4, false, true, true}},
+        {"nothing to do: straight to the screen", false, 4, 0, 1, 1, true, {1, 0, false, false, false}},
+        {"the session's factor scales the picture", false, 0, 0, 1, 0.5f, true, {0.5f, 0, false, true, true}},
+        {"scales multiply and stay above a quarter", false, 0, 0, 0.5f, 0.4f, true, {0.25f, 0, false, true, true}},
+        {"the session forbids anti-aliasing", true, 4, 0, 1, 1, false, {1, 0, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        Engine::PostProcess pass;
+        pass.AntiAliasing = c.antiAliasing;
+        pass.AntiAliasingSamples = c.samples;
+        pass.GradingAmount = c.grading;
+        pass.RenderScale = c.scale;
+        Engine::RenderQuality quality;
+        quality.RenderScale = c.qualityScale;
+        quality.AntiAliasing = c.qualityAntiAliasing;
+        const Engine::PostProcess::Plan plan = pass.PlanFor(quality);
+        EXPECT_FLOAT_EQ(plan.scale, c.expected.scale) << c.what;
+        EXPECT_EQ(plan.samples, c.expected.samples) << c.what;
+        EXPECT_EQ(plan.fxaa, c.expected.fxaa) << c.what;
+        EXPECT_EQ(plan.pass, c.expected.pass) << c.what;
+        EXPECT_EQ(plan.offScreen, c.expected.offScreen) << c.what;
+    }
 }
 
 TEST_F(PostProcessTest, ALowerRenderScaleStillFillsTheScreenAndNothingToDoIsSkipped) {

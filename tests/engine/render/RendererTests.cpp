@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/render/Light.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderFixture.h"
@@ -148,6 +149,31 @@ TEST_F(RendererTest, DirectionalLightShadesFacesAndAmbientFillsTheRest) {
     // The face turned towards -x meets the light; the other sees only ambient light.
     EXPECT_GT(left.x, right.x + 60);
     EXPECT_TRUE(Near(right, {51, 51, 51}, 10)) << right.x << " " << right.y << " " << right.z;
+}
+
+TEST_F(RendererTest, TheSunCastsShadowsUnlessTheSessionTurnsThemOff) {
+    Engine::GameObject* sun = Create("Sun");
+    sun->AddComponent<Engine::Light>()->Intensity = 1;
+    sun->transform().SetRotation(Engine::Rotation::Euler(90, 0, 0));  // straight down
+    auto* settings = Create("Settings")->AddComponent<Engine::RenderSettings>();
+    settings->AmbientColor = Color(0.2f, 0.2f, 0.2f, 1);
+    auto lit = std::make_shared<Engine::Material>();
+    AddShape(PrimitiveType::Plane, {0, -1, 6}, lit);  // a floor 10 units wide
+    AddShape(PrimitiveType::Cube, {0, 0.5f, 6}, lit);  // above it, clear of the floor point's view
+    auto pixelOf = [&](const Engine::PixelImage& image, Vector3 world) {
+        Vector3 screen = camera->WorldToScreenPoint(world);
+        return Pixel(image, int(screen.x), int(screen.y));
+    };
+    const Vector3 underCube{0, -1, 6}, inTheSun{2.5f, -1, 6};
+    Engine::PixelImage image = Draw();
+    EXPECT_GT(pixelOf(image, inTheSun).x, pixelOf(image, underCube).x + 100) << "the cube's shadow";
+    EXPECT_TRUE(Near(pixelOf(image, underCube), pixelOf(image, {-0.2f, -1, 5.8f}), 6)) << "one shade inside";
+    EXPECT_GT(window->GetRenderer().Stats().shadowDrawCalls, 0);
+
+    runtime().Service<Engine::RenderQuality>().Shadows = false;
+    image = Draw();
+    EXPECT_TRUE(Near(pixelOf(image, underCube), pixelOf(image, inTheSun), 6)) << "no shadows";
+    EXPECT_EQ(window->GetRenderer().Stats().shadowDrawCalls, 0);
 }
 
 TEST_F(RendererTest, FogFadesDistantSurfacesToTheFogColour) {

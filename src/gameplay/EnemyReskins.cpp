@@ -1,0 +1,30 @@
+#include "gameplay/EnemyReskins.h"
+
+#include "engine/Prefab.h"
+
+namespace Classes::Impl::Gameplay {
+
+void EnemyReskins::Visit(Engine::FieldVisitor& v) {
+    v("SkinOverride", SkinOverride);
+    v("HotDog", HotDog);
+    v("Zombies", Zombies);
+    v("Pigs", Pigs);
+    v("PinkSolder", PinkSolder);
+    v("Suite", Suite);
+}
+
+std::shared_ptr<Engine::Prefab> EnemyReskins::GetSkinTemplate(EnemySkinOverride value) const {
+    switch (value) {
+        case EnemySkinOverride::Zombies: return Zombies;
+        case EnemySkinOverride::HotDogOnly: return HotDog;
+        case EnemySkinOverride::Pigs: return Pigs;
+        case EnemySkinOverride::PinkSolder: return PinkSolder;
+        case EnemySkinOverride::Suite: return Suite;
+        case EnemySkinOverride::Default: break;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Engine::Prefab> EnemyReskins::GetSkinOverride() const { return GetSkinTemplate(SkinOverride); }
+
+}  // namespace Classes::Impl::Gameplay

@@ -1,0 +1,23 @@
+#include "ui/shop/WeaponShopItem.h"
+
+#include "gameplay/Player.h"
+#include "gameplay/Weapon.h"
+#include "gameplay/World.h"
+#include "gameplay/maps/Map.h"
+
+namespace Classes::Impl::UI::Shop {
+
+Gameplay::Weapon* WeaponShopItem::WeaponTemplate() const {
+    if (!Gameplay::World::IsExist()) return nullptr;
+    for (const auto& weapon : Gameplay::World::Instance()->WeaponTemplates)
+        if (weapon && weapon->ShopItem.get() == this) return weapon.Get();
+    return nullptr;
+}
+
+void WeaponShopItem::Select() {
+    Gameplay::Weapon* weapon = WeaponTemplate();
+    if (!weapon || !Gameplay::Maps::Map::Loaded() || !Gameplay::Player::IsExist()) return;
+    Gameplay::Player::Instance()->SetWeapon(weapon, true);
+}
+
+}  // namespace Classes::Impl::UI::Shop

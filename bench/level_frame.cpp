@@ -28,7 +28,6 @@
 #include "engine/render/PostProcess.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
-#include "presentation/QualitySetup.h"
 
 namespace {
 
@@ -75,7 +74,6 @@ std::vector<double> Play(const Mode& mode, int level, int frames, int skip, cons
     App::CommandLine commandLine = BenchSession::FreshTestLoop(dataDir);
     commandLine.headless = false;
     commandLine.level = level;
-    Impl::Presentation::QualitySetup::ResetForNewProcess();
     std::vector<double> times;
     {
         App::GameSession session(commandLine);
@@ -105,7 +103,6 @@ std::vector<double> Play(const Mode& mode, int level, int frames, int skip, cons
         }
         session.Finish();
     }
-    BenchSession::ResetProcessState();
     std::filesystem::remove_all(dataDir);
     return times;
 }

@@ -1,5 +1,5 @@
-// Copying a map template of 1,000 objects with 3,000 components into play and setting it up,
-// and a frame of a scene with 10,000 active components that do nothing.
+// Copying a map template into play and setting it up, by the template's number of objects (each
+// with three components), and a frame of a scene with 10,000 active components that do nothing.
 #include <benchmark/benchmark.h>
 
 #include "app/GameTypes.h"
@@ -43,12 +43,12 @@ public:
     void Update() override {}
 };
 
-/// 1,000 objects in rooms of 10, each with a map object and two props: 3,000 components.
-std::unique_ptr<Engine::GameObject> BuildTemplate() {
+/// `objects` objects in rooms of 10, each with a map object and two props.
+std::unique_ptr<Engine::GameObject> BuildTemplate(int objects) {
     auto root = std::make_unique<Engine::GameObject>("BenchMap");
     root->AttachComponent(std::make_unique<Maps::Map>());
     Engine::GameObject* room = nullptr;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < objects; ++i) {
         if (i % 10 == 0) room = root->AdoptChild(std::make_unique<Engine::GameObject>("Room"));
         auto object = std::make_unique<Engine::GameObject>("Object");
         object->transform().SetLocalPosition({float(i % 10), 0, float(i / 10)});
@@ -66,7 +66,8 @@ void MapInstantiateAndSetup(benchmark::State& state) {
     Engine::Scene* scene = runtime.Scenes().CreateScene("Main");
     scene->CreateGameObject("world")->AddComponent<World>();
     scene->CreateGameObject("difficulty")->AddComponent<DifficultyBalancing>();
-    Engine::Prefab prefab(BuildTemplate());
+    const int objects = static_cast<int>(state.range(0));
+    Engine::Prefab prefab(BuildTemplate(objects));
     auto* templateMap = prefab.GetComponent<Maps::Map>();
     templateMap->NoBounds = true;
     for (auto _ : state) {
@@ -75,8 +76,11 @@ void MapInstantiateAndSetup(benchmark::State& state) {
         runtime.Frame();  // frees the previous copy
         state.ResumeTiming();
     }
+    state.counters["us_per_object"] =
+        benchmark::Counter(double(objects) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(MapInstantiateAndSetup)->Unit(benchmark::kMillisecond);
+// Argument: objects in the template; 1,000 to 10,000 should cost at most 11 times as much.
+BENCHMARK(MapInstantiateAndSetup)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void IdleFrame(benchmark::State& state) {
     Engine::Runtime runtime;

@@ -1,6 +1,6 @@
-// One physics step of a level-sized scene with 20 of its 40 ragdolls awake (dynamic), through
-// PhysicsWorld::Step (transform sync, simulation, pose write-back, callbacks) and as a bare
-// Bullet step of the same world.
+// One physics step of a level-sized scene with some of its 40 ragdolls awake (dynamic; the
+// argument says how many), through PhysicsWorld::Step (transform sync, simulation, pose
+// write-back, callbacks) and as a bare Bullet step of the same world.
 #include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
@@ -13,34 +13,37 @@ using Railshot::Bench::PhysicsLevel;
 constexpr float Dt = 0.02f;
 
 /// Wakes the ragdolls (outside the timing) whenever they have come to rest.
-void KeepAwake(benchmark::State& state, PhysicsLevel& level) {
+void KeepAwake(benchmark::State& state, PhysicsLevel& level, int awake) {
     if (!level.ragdolls[0].bodies[0]->IsSleeping()) return;
     state.PauseTiming();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < awake; ++i)
         for (Engine::Rigidbody* rb : level.ragdolls[i].bodies) rb->WakeUp();
     state.ResumeTiming();
 }
 
-void MakeTwentyDynamic(PhysicsLevel& level) {
-    for (int i = 0; i < 20; ++i) level.ragdolls[i].SetKinematic(false);
+int MakeDynamic(benchmark::State& state, PhysicsLevel& level) {
+    const int awake = static_cast<int>(state.range(0));
+    for (int i = 0; i < awake; ++i) level.ragdolls[i].SetKinematic(false);
     level.World().Step(Dt);
+    state.counters["ragdolls"] = awake;
+    return awake;
 }
 
-void StepTwentyRagdolls(benchmark::State& state) {
+void StepRagdolls(benchmark::State& state) {
     PhysicsLevel level;
-    MakeTwentyDynamic(level);
+    const int awake = MakeDynamic(state, level);
     for (auto _ : state) {
-        KeepAwake(state, level);
+        KeepAwake(state, level, awake);
         level.World().Step(Dt);
     }
 }
 
-void StepTwentyRagdollsBulletDirect(benchmark::State& state) {
+void StepRagdollsBulletDirect(benchmark::State& state) {
     PhysicsLevel level;
-    MakeTwentyDynamic(level);
+    const int awake = MakeDynamic(state, level);
     btDiscreteDynamicsWorld& world = level.World().BulletWorld();
     for (auto _ : state) {
-        KeepAwake(state, level);
+        KeepAwake(state, level, awake);
         world.stepSimulation(Dt, 0, Dt);
     }
 }
@@ -53,7 +56,7 @@ void StepAllKinematic(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(StepTwentyRagdolls)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StepTwentyRagdollsBulletDirect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepRagdolls)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepRagdollsBulletDirect)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StepAllKinematic)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
 // Frame time of the renderer: 3,000 lit objects in four materials and 40 skinned characters
-// at 1280 x 720 (arguments: objects, characters, frames, width, height, and a PNG file for the
-// last frame's picture). Run it under a display (or `xvfb-run -a -s "-screen 0 1280x720x24"`);
+// at 1280 x 720 (arguments: objects, characters, frames, width, height, a PNG file for the
+// last frame's picture or "-" for none, and 0 to draw without the sun's shadows). Run it under a display (or `xvfb-run -a -s "-screen 0 1280x720x24"`);
 // it prints the median and spread of whole frames (simulation, drawing and a GPU finish), the
 // processor time of the main thread and of all threads (a software driver rasterizes on
 // threads of its own), and the draw calls of one frame.
@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/Renderer.h"
 
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     int characters = argc > 2 ? std::atoi(argv[2]) : 40;
     int frames = argc > 3 ? std::atoi(argv[3]) : 200;
     int width = argc > 4 ? std::atoi(argv[4]) : 1280, height = argc > 5 ? std::atoi(argv[5]) : 720;
-    const char* picture = argc > 6 ? argv[6] : nullptr;
+    const char* picture = argc > 6 && std::string(argv[6]) != "-" ? argv[6] : nullptr;
+    const bool shadows = argc > 7 ? std::atoi(argv[7]) != 0 : true;
     Engine::RegisterEngineTypes();
     Engine::RuntimeOptions options;
     options.headless = false;
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     }
     Engine::Scene* scene = runtime.Scenes().CreateScene("Benchmark");
     Engine::RenderShowcase::BuildBenchmark(*scene, objects, characters);
+    runtime.Service<Engine::RenderQuality>().Shadows = shadows;
     std::vector<double> times, cpu, thread, process;
     auto clockMs = [](clockid_t clock) {
         timespec t{};
@@ -73,8 +76,8 @@ int main(int argc, char** argv) {
     std::sort(thread.begin(), thread.end());
     std::sort(process.begin(), process.end());
     const Engine::RenderStats& stats = desktop->GetRenderer().Stats();
-    std::printf("render_frame: %d objects, %d skinned characters, %.0fx%.0f, %d frames\n", objects, characters,
-                desktop->DrawableSize().x, desktop->DrawableSize().y, frames);
+    std::printf("render_frame: %d objects, %d skinned characters, %.0fx%.0f, %d frames, shadows %s\n", objects,
+                characters, desktop->DrawableSize().x, desktop->DrawableSize().y, frames, shadows ? "on" : "off");
     std::printf("  median %.2f ms, 10%% %.2f ms, 90%% %.2f ms\n", times[times.size() / 2], times[times.size() / 10],
                 times[times.size() * 9 / 10]);
     std::printf("  of which until the frame is submitted (simulation, culling, batching, swap): median %.2f ms\n",
@@ -83,8 +86,8 @@ int main(int argc, char** argv) {
                 thread[thread.size() / 2]);
     std::printf("  processor time of all threads (the driver rasterizes on its own threads): median %.2f ms\n",
                 process[process.size() / 2]);
-    std::printf("  draw calls %d, objects drawn %d, culled %d, triangles %d\n", stats.drawCalls, stats.objectsDrawn,
-                stats.objectsCulled, stats.triangles);
+    std::printf("  draw calls %d (and %d for the shadow casters), objects drawn %d, culled %d, triangles %d\n",
+                stats.drawCalls, stats.shadowDrawCalls, stats.objectsDrawn, stats.objectsCulled, stats.triangles);
     std::printf("  GL: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return 0;
 }

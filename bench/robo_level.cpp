@@ -1,5 +1,5 @@
-// The test-lab driver playing map01 headless, from start-up to the finished level: wall time
-// per level and how many times faster than real time that is (the session's real-time clock
+// The test-lab driver playing a level headless (argument: the level number; 0 to 4 are the
+// shipped maps map01 to map05), from start-up to the finished level: wall time per level and how many times faster than real time that is (the session's real-time clock
 // at the finish over the wall time); start_ms is the part of it before the first frame.
 #include <benchmark/benchmark.h>
 
@@ -24,8 +24,6 @@ using Impl::Gameplay::GameState;
 /// Ten minutes of game at most.
 constexpr int FrameLimit = 60 * 600;
 
-using BenchSession::ResetProcessState;
-
 bool LevelEnded() {
     if (!Game::IsExist()) return false;
     const GameState state = Game::Instance()->State();
@@ -38,7 +36,8 @@ void BM_RoboLevel(benchmark::State& state) {
     int levels = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const App::CommandLine commandLine = BenchSession::FreshTestLoop(root);
+        App::CommandLine commandLine = BenchSession::FreshTestLoop(root);
+        commandLine.level = static_cast<int>(state.range(0));
         state.ResumeTiming();
 
         const auto started = std::chrono::steady_clock::now();
@@ -54,19 +53,18 @@ void BM_RoboLevel(benchmark::State& state) {
         realSeconds += session.Runtime().GetClock().realtimeSinceStartup();
         frames += session.FrameCount();
         if (!finished) {
-            state.SkipWithError("the driver did not finish map01");
+            state.SkipWithError("the driver did not finish the level");
             return;
         }
         ++levels;
     }
-    ResetProcessState();
     std::filesystem::remove_all(root);
     state.counters["realtime_x"] = wallSeconds > 0 ? realSeconds / wallSeconds : 0;
     state.counters["game_s"] = levels ? realSeconds / levels : 0;
     state.counters["frames"] = levels ? double(frames) / levels : 0;
     state.counters["start_ms"] = levels ? 1000 * startSeconds / levels : 0;
 }
-BENCHMARK(BM_RoboLevel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RoboLevel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

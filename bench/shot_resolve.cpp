@@ -1,10 +1,12 @@
 // One player's shot in a slow-motion phase: the sphere cast from the camera with all hits,
 // sorted nearest first, and the weapon's resolution of them against the receivers. The phase
-// is a room (floor, walls) with 12 enemies on the toy soldier rig (its ragdoll colliders plus
-// the enemy's own capsule), 4 helmets that take hits and absorb the shot while they last, and
-// a hostage. Enemies keep their default health and each shot takes 1 from those it hits, so no
-// one dies; the crowd is rebuilt (outside the timing) before any could. Both shots run down the middle column of enemies: at chest height the shot passes
-// all three and stops at the back wall; at head height the second enemy's helmet absorbs it.
+// is a room (floor, walls) with rows of four enemies on the toy soldier rig (its ragdoll
+// colliders plus the enemy's own capsule; the argument is the number of rows), 4 helmets that
+// take hits and absorb the shot while they last, and a hostage. Enemies keep their default
+// health and each shot takes 1 from those it hits, so no one dies; the crowd is rebuilt (outside
+// the timing) before any could. Both shots run down the third column of enemies: at chest height
+// the shot passes every row and stops at the back wall; at head height the second enemy's helmet
+// absorbs it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,14 +57,17 @@ public:
 };
 
 struct ShotPhase {
-    static constexpr int Enemies = 12;
+    static constexpr int Columns = 4;
     static constexpr int Helmets = 4;
+    static constexpr float FirstRowZ = 6.0f;
+    static constexpr float RowSpacing = 3.0f;
 
     std::unique_ptr<Engine::Runtime> runtime;
     Engine::Scene* scene = nullptr;
     std::shared_ptr<Engine::Prefab> rig;
     Weapon* weapon = nullptr;
-    std::vector<Engine::GameObject*> crowd;
+    std::vector<Engine::GameObject*> crowd, walls;
+    int rows = 0;
     int colliders = 0;
 
     /// Fewer than the default health (100): nobody dies between two rebuilds.
@@ -74,32 +79,42 @@ struct ShotPhase {
         runtime = std::make_unique<Engine::Runtime>(options);
         scene = runtime->Scenes().CreateScene("Phase");
         rig = runtime->GetResources().LoadPrefab("Characters/ToySoldier/ToySoldier");
-        Room();
         // The scene-wide switches of the game's main scene: without them every hit would search
         // the scene for them.
         scene->CreateGameObject("Performance")->AddComponent<Classes::Impl::Presentation::Performance>();
         scene->CreateGameObject("Fever")->AddComponent<Classes::Impl::Gameplay::ABTestFever>();
         weapon = scene->CreateGameObject("Weapon")->AddComponent<Weapon>();
         weapon->FireDamage = 1;
+    }
+
+    /// A room deep enough for `rowCount` rows of the crowd, the crowd in it.
+    void Use(int rowCount) {
+        if (rows == rowCount) return;
+        rows = rowCount;
+        for (Engine::GameObject* wall : walls) Engine::DestroyImmediate(wall);
+        walls.clear();
+        Room(RowZ(rows) + 2.0f);
         BuildCrowd();
         std::vector<Engine::Collider*> all;
         for (const auto& root : scene->Roots()) root->GetComponentsInChildren(all, true);
         colliders = static_cast<int>(all.size());
     }
 
-    /// Three rows of four, 6 to 12 m ahead, and the hostage behind them; the third column
-    /// stands on the shots.
+    static float RowZ(int row) { return FirstRowZ + RowSpacing * static_cast<float>(row); }
+
+    /// Rows of four, from 6 m ahead 3 m apart, and the hostage behind the third row (or the
+    /// last); the third column stands on the shots.
     void BuildCrowd() {
         for (Engine::GameObject* person : crowd) Engine::DestroyImmediate(person);
         crowd.clear();
-        const float xs[] = {-2.4f, -0.8f, 0.0f, 2.4f};
+        const float xs[Columns] = {-2.4f, -0.8f, 0.0f, 2.4f};
         const int helmeted[Helmets] = {0, 5, 6, 11};  // row * 4 + column; 6 is the middle one on the shot
-        for (int i = 0; i < Enemies; ++i) {
-            const int row = i / 4, column = i % 4;
-            Enemy* enemy = AddEnemy({xs[column], 0, 6.0f + 3.0f * static_cast<float>(row)}, false);
+        for (int i = 0; i < rows * Columns; ++i) {
+            const int row = i / Columns, column = i % Columns;
+            Enemy* enemy = AddEnemy({xs[column], 0, RowZ(row)}, false);
             if (std::find(std::begin(helmeted), std::end(helmeted), i) != std::end(helmeted)) AddHelmet(*enemy);
         }
-        AddEnemy({-1.6f, 0, 13.5f}, true);
+        AddEnemy({-1.6f, 0, RowZ(std::min(rows, 3) - 1) + 1.5f}, true);
         Engine::Physics::SyncTransforms();
     }
     ~ShotPhase() {
@@ -118,17 +133,20 @@ struct ShotPhase {
         (void)registered;
     }
 
-    void Room() {
+    /// Floor and walls from 2 m behind the eye to the back wall at `depth`.
+    void Room(float depth) {
         auto box = [this](Engine::Vector3 at, Engine::Vector3 size) {
             Engine::GameObject* wall = scene->CreateGameObject("Wall");
             wall->SetLayer(GameLayers::Buildings);
             wall->transform().SetPosition(at);
             wall->AddComponent<Engine::BoxCollider>()->SetSize(size);
+            walls.push_back(wall);
         };
-        box({0, -0.5f, 10}, {10, 1, 24});
-        box({0, 1.5f, 20}, {10, 3, 0.3f});
-        box({-5, 1.5f, 10}, {0.3f, 3, 24});
-        box({5, 1.5f, 10}, {0.3f, 3, 24});
+        const float length = depth + 2.0f, middle = depth / 2.0f - 1.0f;
+        box({0, -0.5f, middle}, {10, 1, length});
+        box({0, 1.5f, depth}, {10, 3, 0.3f});
+        box({-5, 1.5f, middle}, {0.3f, 3, length});
+        box({5, 1.5f, middle}, {0.3f, 3, length});
     }
 
     Enemy* AddEnemy(Engine::Vector3 at, bool hostage) {
@@ -173,8 +191,10 @@ ShotPhase& Phase() {
     return phase;
 }
 
+/// Argument: rows of four enemies between the eye and the back wall.
 void Run(benchmark::State& state, Engine::Vector3 target) {
     ShotPhase& phase = Phase();
+    phase.Use(static_cast<int>(state.range(0)));
     std::vector<Engine::RaycastHit> hits;
     size_t count = 0;
     int shots = 0;
@@ -197,6 +217,6 @@ void ShotIntoHelmet(benchmark::State& state) { Run(state, {0, 1.72f, 9}); }
 
 }  // namespace
 
-BENCHMARK(ShotThroughRow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ShotIntoHelmet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShotThroughRow)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShotIntoHelmet)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -111,7 +111,7 @@ void BM_SlowMotionFrame(benchmark::State& state) {
     for (auto _ : state) runtime.RunFrames(1);
     state.SetLabel(std::to_string(aiming) + " aiming");
 }
-BENCHMARK(BM_SlowMotionFrame)->Arg(12)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SlowMotionFrame)->Arg(0)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -34,8 +34,6 @@ constexpr int Levels = 300;
 /// A level takes well under two minutes of game.
 constexpr int FramesPerLevelLimit = 60 * 120;
 
-using BenchSession::ResetProcessState;
-
 /// Resident memory in megabytes.
 double ResidentMegabytes() {
     long pages = 0, resident = 0;
@@ -108,7 +106,6 @@ void BM_SoakLevels(benchmark::State& state) {
             return;
         }
     }
-    ResetProcessState();
     std::filesystem::remove_all(root);
     const LevelFigures& first = levels.front();
     const LevelFigures& last = levels.back();

@@ -1,5 +1,5 @@
 # Regenerates every content file from the tools in a copy of the tree (generators in their order,
-# then the door bakes of every run) and fails when any file differs from the committed content:
+# then the door bakes of every run, then its packed form) and fails when any file differs from the committed content:
 # the generators and the bakes give the same files every time, and content/ is what they give.
 #   cmake -DROOT=<source tree> -DRAILSHOT=<railshot binary> -DWORK=<scratch folder> -P ...
 foreach(var ROOT RAILSHOT WORK)
@@ -27,6 +27,7 @@ set(ENV{RAILSHOT_CONTENT} ${WORK}/content)
 foreach(run ${runs})
   string(REPLACE ".run.json" "" map ${run})
   run(${RAILSHOT} run-bake-doors content/Resources/Runs/${run} --map ${map})
+  run(${RAILSHOT} run-pack content/Resources/Runs/${run})
 endforeach()
 
 file(GLOB_RECURSE committed RELATIVE ${ROOT}/content ${ROOT}/content/*)

@@ -18,6 +18,8 @@ import json
 import math
 import os
 
+from png_file import png
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Resources")
 written = []
 
@@ -454,6 +456,8 @@ def executions(clips):
     write(EXECUTIONS + "/Stab", asset("Classes.Impl.Gameplay.ExecutionData", {
         "PlayerAnimation": clips["ExecutionStab_PlayerA"], "EnemyAnimation": clips["ExecutionStab_PlayerB"],
         "StartDistance": 1.0, "Speed": 0.7, "CameraBoneLerp": 0.35, "CameraBoneTarget": "Chest"}))
+    write(EXECUTIONS + "/Executions", asset("Classes.Impl.Gameplay.Executions", {
+        "Data": [EXECUTIONS + "/Execution2", EXECUTIONS + "/Stab"]}))
 
 
 def enemy_state(name, **fields):
@@ -783,7 +787,6 @@ ICON_SIZE = (128, 64)
 
 
 def weapon_icon(kind):
-    from make_enemies import png  # here: the enemy generator reads this module's shop content
     width, height = ICON_SIZE
     boxes = ICON_SHAPES[kind]
 
@@ -1175,11 +1178,76 @@ def glass_pane():
     write(PROPS + "/GlassPane", {"object": root})
 
 
+def rocket(fx):
+    """A white rocket on fins: used, it lifts off on a flame with a trail of smoke (both only while
+    it flies), faster while the game runs slowed so that the slow motion still shows it climb."""
+    white = material(PROPS + "/Materials/RocketWhite", "#e9e6df")
+    red = material(PROPS + "/Materials/RocketRed", "#c0281c")
+    glow = effect_material(PROPS + "/Materials/RocketExhaust", "#ffb347", emission=[1.0, 0.6, 0.15, 1])
+    flame = {"Looping": True, "Duration": 1, "RateOverTime": 60, "Bursts": []}
+    root = node("Rocket", id="rocket", components=[
+        {"type": "Classes.Impl.Gameplay.Rocket", "fields": {
+            "Speed": 5, "SpeedMlpByTimeScale": {"Keys": [[0.1, 4.0], [1.0, 1.0]]},
+            "RocketRenderer": {"ref": "rocket/Exhaust", "type": "MeshRenderer"},
+            "RocketFXRenderer": {"ref": "rocket/Flame"}}}],
+        children=[
+            mesh("Body", "Cylinder", white, (0, 2.0, 0), (0.6, 1.3, 0.6)),
+            mesh("Nose", "Sphere", red, (0, 3.35, 0), (0.6, 0.9, 0.6)),
+            mesh("FinLeft", "Cube", red, (-0.4, 0.9, 0), (0.25, 0.9, 0.06)),
+            mesh("FinRight", "Cube", red, (0.4, 0.9, 0), (0.25, 0.9, 0.06)),
+            mesh("FinBack", "Cube", red, (0, 0.9, -0.4), (0.06, 0.9, 0.25)),
+            mesh("Exhaust", "Cylinder", glow, (0, 0.55, 0), (0.42, 0.12, 0.42)),
+            node("Flame", (0, 0.45, 0), rotation=(90, 0, 0), active=False, children=[
+                particles("Fire", fx["flame"], 60, 6, 0.35, 0.4, [1, 0.6, 0.15, 1], cone=12),
+                particles("Smoke", fx["smoke"], 40, 3, 0.8, 1.6, [0.8, 0.8, 0.78, 0.6], cone=25)])])
+    for part in root["children"][-1]["children"]:
+        part["components"][0]["fields"] |= flame
+    write(PROPS + "/Rocket", {"object": root})
+
+
+def mine_cart():
+    """A cart on a track: used, it rolls along its spline (the map gives the points)."""
+    rust = material(PROPS + "/Materials/CartRust", "#7a4a2a")
+    iron = material(PROPS + "/Materials/CartIron", "#3b3d40")
+    root = node("Cart", components=[
+        {"type": "Classes.Impl.Gameplay.SplineFollower", "fields": {"Speed": 2.5}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 200, "isKinematic": True, "useGravity": False}},
+        {"type": "Engine.BoxCollider", "fields": {"center": [0, 0.55, 0], "size": [1.0, 0.8, 1.6]}},
+        {"type": "Classes.Impl.Gameplay.Vehicle"}],
+        children=[
+            mesh("Tub", "Cube", rust, (0, 0.6, 0), (1.0, 0.7, 1.6)),
+            mesh("Rim", "Cube", iron, (0, 0.97, 0), (1.06, 0.06, 1.66)),
+            mesh("WheelFrontLeft", "Cylinder", iron, (-0.5, 0.18, 0.5), (0.36, 0.05, 0.36), rotation=(0, 0, 90)),
+            mesh("WheelFrontRight", "Cylinder", iron, (0.5, 0.18, 0.5), (0.36, 0.05, 0.36), rotation=(0, 0, 90)),
+            mesh("WheelBackLeft", "Cylinder", iron, (-0.5, 0.18, -0.5), (0.36, 0.05, 0.36), rotation=(0, 0, 90)),
+            mesh("WheelBackRight", "Cylinder", iron, (0.5, 0.18, -0.5), (0.36, 0.05, 0.36), rotation=(0, 0, 90))])
+    write(PROPS + "/Cart", {"object": root})
+
+
+def flung_crate():
+    """A wooden crate resting on a shelf: used, it is thrown off along its anchor with a thud."""
+    wood = material(PROPS + "/Materials/CrateWood", "#9a6b3c")
+    root = node("Crate", id="crate", components=[
+        {"type": "Classes.Impl.Gameplay.PhysicalizeUsable", "fields": {
+            "ForceAnchor": {"ref": "crate/Anchor", "type": "Transform"}, "Force": 5, "ForceMode": "VelocityChange"}},
+        {"type": "Engine.Rigidbody", "fields": {"mass": 3, "isKinematic": True}},
+        {"type": "Engine.BoxCollider", "fields": {"center": [0, 0.3, 0], "size": [0.6, 0.6, 0.6]}},
+        {"type": "Engine.AudioSource", "fields": {"Clip": {"asset": "Sounds/Door_Kick"}, "PlayOnAwake": False,
+                                                 "Volume": 0.6}},
+        {"type": "Engine.FeedbackPlayer", "fields": {"Audio": {"ref": "crate", "type": "AudioSource"}}}],
+        children=[mesh("Box", "Cube", wood, (0, 0.3, 0), (0.6, 0.6, 0.6)),
+                  node("Anchor", (0, 0.45, 0))])
+    write(PROPS + "/Crate", {"object": root})
+
+
 def set_pieces(effects_fx):
     explosion_effect(effects_fx)
     explosive_barrel()
     loose_object()
     glass_pane()
+    rocket(effects_fx)
+    mine_cart()
+    flung_crate()
 
 
 def main():

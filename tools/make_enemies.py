@@ -26,6 +26,7 @@ import zlib
 
 sys.dont_write_bytecode = True  # the shop's generator module leaves no cache in tools/
 import shop_content  # noqa: E402
+from png_file import png  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 RESOURCES = ROOT / "content" / "Resources"
@@ -516,17 +517,6 @@ def enemy_prefab(flt, name, body, fields, outline_colour, *children, controller=
 
 
 # ---- icons ------------------------------------------------------------------------------------
-
-def png(width, height, pixel):
-    """A PNG file's bytes; pixel(x, y) gives (r, g, b, a)."""
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
 
 def icon(shape):
     """A red disc with a white border and a white glyph; shape(u, v) in [-1, 1] picks the glyph."""

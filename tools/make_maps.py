@@ -79,6 +79,28 @@ def execution(name, enemy, kind):
     return {"name": name, "kind": "execution", "at": (0.0, 0.0), "enemy": enemy, "data": f"Executions/{kind}"}
 
 
+def rocket(name, at):
+    """A rocket standing at (x, z) that lifts off when the run uses it."""
+    return {"name": name, "kind": "rocket", "at": at}
+
+
+def cart(name, path):
+    """A cart at the first of the points `path` ((x, z)) that rolls along them when the run uses it."""
+    return {"name": name, "kind": "cart", "at": path[0], "path": list(path)}
+
+
+def crate(name, at, height, towards):
+    """A crate resting `height` up at (x, z) that the run throws off towards the point `towards` (x, z)."""
+    return {"name": name, "kind": "crate", "at": at, "base": height, "towards": towards}
+
+
+def cutscene(name, markers, on_success=(), on_fail=()):
+    """A scripted moment the run uses: a quick-time event at each of `markers` ((time, target range,
+    target angle, arrow speed)); its verdict uses the map objects named in `on_success` or `on_fail`."""
+    return {"name": name, "kind": "cutscene", "at": (0.0, 0.0), "markers": list(markers),
+            "success": list(on_success), "fail": list(on_fail)}
+
+
 def glass(name, z, width=2.0, x=0.0):
     """A pane across the room at `z`, centred on `x`, that the player walks through."""
     return {"name": name, "kind": "glass", "at": (x, z), "width": width}
@@ -151,7 +173,7 @@ LEVELS = {
              [person("Room3Enemy1", "armoured", (-0.6, 9.0), (0.0, 0.0)),
               person("Room3Enemy2", "gunman", (-2.2, 8.4), (0.0, 0.0)),
               person("Room3Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))],
-             [glass("Room3Glass", 5.5, width=2.4)]),
+             [glass("Room3Glass", 5.5, width=2.4), crate("Room3Crate", (2.6, 5.0), 1.0, (2.6, 9.0))]),
     ]),
     "map04": ("Rooftop", (0.7, 0.45, 0.35), (0.4, 0.4, 0.42), True, [
         room([prop("Vent", (-3.0, 0.8, 6.0), (1.6, 1.6, 1.6), STEEL),
@@ -161,7 +183,9 @@ LEVELS = {
         room([prop("Crate", (-3.0, 0.5, 4.5), (1.0, 1.0, 1.0))],
              [person("Room2Hostage1", "hostage", (0.4, 8.0), (0.0, 0.0)),
               person("Room2Enemy1", "gunman", (1.2, 8.7), (0.0, 0.0)),
-              person("Room2Enemy2", "gunman", (-2.0, 9.4), (0.0, 0.0))]),
+              person("Room2Enemy2", "gunman", (-2.0, 9.4), (0.0, 0.0))],
+             # out on the roof beyond the final door, lifting off as the door is kicked open
+             [rocket("RoofRocket", (1.6, 19.0))]),
     ]),
     "map05": ("Cellar", (0.45, 0.4, 0.36), (0.25, 0.22, 0.2), True, [
         room([prop("Racks", (-3.4, 1.2, 6.0), (0.8, 2.4, 3.0), DARK),
@@ -171,14 +195,20 @@ LEVELS = {
               person("Room1Enemy2", "gunman", (1.6, 10.4), (0.0, 1.5))]),
         room([prop("Crate", (3.0, 0.5, 4.0), (1.0, 1.0, 1.0))],
              [person("Room2Enemy1", "bomber", (-1.0, 10.8), (0.0, 0.0)),
-              person("Room2Enemy2", "armoured", (1.6, 8.6), (0.0, 0.0))]),
+              person("Room2Enemy2", "armoured", (1.6, 8.6), (0.0, 0.0))],
+             # an ore cart rolls down the left wall as the door opens; the quick-time event on the
+             # threshold, timed well, knocks the crate off the stack at the armoured guard
+             [cart("Room2Cart", [(-3.3, 1.5), (-3.3, 5.5), (-3.0, 8.5), (-3.3, 11.2)]),
+              crate("Room2Crate", (3.0, 4.0), 1.0, (1.6, 8.6)),
+              cutscene("Room2Ambush", [(0.0, 0.2, 0.5, 66)], on_success=["Room2Crate"])]),
     ]),
 }
 # The presentation of each map: its music (tools/make_music.py), its sky preset (none: the
 # environment's default, the outdoor day), whether it starts outside, and what it does on a second
-# entry (repeatable maps are mirrored and lose their ceiling every second time).
+# entry (repeatable maps are mirrored and lose their ceiling every second time); a level lit
+# indoors names the preset its final door opens onto.
 PRESENTATION = {
-    "map01": {"music": "Drive", "preset": "Indoor"},
+    "map01": {"music": "Drive", "preset": "Indoor", "outside_preset": "Outdoor"},
     "map02": {"music": "Pressure", "preset": None, "impact": "ImpactConcrete"},
     "map03": {"music": "Nightfall", "preset": "Night"},
     "map04": {"music": "Drive", "preset": None, "start_outside": True, "repeat_looks": True},
@@ -352,9 +382,10 @@ def character(map_name, index, p, placeholder, enemy_fields):
     return {"prefab": PREFABS[p["kind"]]} | entry | {"components": [{"type": "Enemy", "fields": enemy_fields(fields)}]}
 
 
-SET_PIECE_PREFABS = {"barrel": "Props/ExplosiveBarrel", "loose": "Props/Bin", "glass": "Props/GlassPane"}
+SET_PIECE_PREFABS = {"barrel": "Props/ExplosiveBarrel", "loose": "Props/Bin", "glass": "Props/GlassPane",
+                     "rocket": "Props/Rocket", "cart": "Props/Cart", "crate": "Props/Crate"}
 SET_PIECE_TYPES = {"barrel": "ExplosiveBarrel", "loose": "InteractiveObject", "glass": "Glass",
-                   "execution": "ExecutionEntry"}
+                   "execution": "ExecutionEntry", "rocket": "Rocket", "cart": "Vehicle", "crate": "PhysicalizeUsable"}
 # An executed enemy waits for the execution: it never starts an action nor hides between phases.
 EXECUTED_FIELDS = {"ActionTrigger": "TriggeredCollider", "SlowMoCulling": False}
 GLASS_HEIGHT = 2.4
@@ -363,6 +394,13 @@ GLASS_HEIGHT = 2.4
 def set_piece(map_name, index, piece):
     x, z = world(index, *piece["at"])
     fields = {"guid": guid(map_name, piece["name"])}
+    if piece["kind"] == "cutscene":
+        calls = lambda names: [{"Target": {"ref": n}, "Method": "Use"} for n in names]
+        return {"name": piece["name"], "id": piece["name"], "position": [x, 0, z], "components": [
+            {"type": "Cutscene", "fields": fields | {
+                "Markers": [{"Time": t, "Setup": {"TargetRange": r, "TargetAngle": a, "ArrowSpeed": v}}
+                            for t, r, a, v in piece["markers"]],
+                "OnQTESuccess": calls(piece["success"]), "OnQTEFail": calls(piece["fail"])}}]}
     if piece["kind"] == "execution":
         return {"name": piece["name"], "id": piece["name"], "position": [x, 0, z], "components": [
             {"type": "ExecutionEntry", "fields": fields | {
@@ -377,7 +415,14 @@ def set_piece(map_name, index, piece):
     if piece["kind"] == "glass":
         entry["position"][1] = GLASS_HEIGHT / 2
         entry["scale"] = [piece["width"], GLASS_HEIGHT, 0.04]
-    return entry | {"components": [{"type": SET_PIECE_TYPES[piece["kind"]], "fields": fields}]}
+    components = [{"type": SET_PIECE_TYPES[piece["kind"]], "fields": fields}]
+    if piece["kind"] == "cart":
+        points = [list(world(index, *p)) for p in piece["path"]]
+        components.append({"type": "SplineFollower", "fields": {"Points": [[px, 0.0, pz] for px, pz in points]}})
+    if piece["kind"] == "crate":
+        tx, tz = world(index, *piece["towards"])
+        entry["rotation"] = [0, round(yaw_towards((x, z), (tx, tz)), 1), 0]
+    return entry | {"components": components}
 
 
 def door(map_name, index):
@@ -390,6 +435,21 @@ def door(map_name, index):
             "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "layer": LAYER_DOOR, "children": [
                 box("Leaf", (DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0), (DOOR_WIDTH, DOOR_HEIGHT, 0.12), (0.4, 0.26, 0.14),
                     LAYER_DOOR, material="Wood")]}]}
+
+
+# The grass field outside a final door lies this far below the threshold.
+GRASS_DROP = 0.03
+
+
+def final_door(d, looks):
+    """The level's last door: it leads outside, the grass is laid at its anchor, and a level that
+    is lit indoors switches to the outdoor sky as it opens."""
+    fields = d["components"][0]["fields"]
+    anchor = f"{d['id']}GrassAnchor"
+    fields |= {"IsFinalDoor": True, "CustomAnchor": {"ref": anchor, "type": "Transform"}}
+    d["children"].append({"name": "GrassAnchor", "id": anchor, "position": [0, -GRASS_DROP, 0]})
+    if looks.get("outside_preset"):
+        fields |= {"ChangeEnvPresetOnKick": True, "KickNewPreset": {"asset": "Environment/" + looks["outside_preset"]}}
 
 
 def door_sound(door_id):
@@ -589,7 +649,7 @@ def map_template(name, placeholder, enemy_fields):
         pieces = [set_piece(name, i, piece) for piece in r["pieces"]]
         d = door(name, i)
         if i == len(rooms) - 1:
-            d["components"][0]["fields"]["IsFinalDoor"] = True
+            final_door(d, looks)
         target = coin_target(r["people"])
         coins = [coin(name, i, target)] if target else []
         # The room's far door belongs to it: the final door makes its room the final room.

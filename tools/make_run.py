@@ -12,8 +12,8 @@ Every route is checked against its map (make_maps.py) before it is written: no e
 player's camera (past walls, props and closed doors) before its phase begins, every enemy of a
 phase comes into view during it, and every hostage has its captor within reach. The runs are
 written without door motions: bake them afterwards with
-`railshot run-bake-doors content/Resources/Runs/<map>.run.json --map <map>`. Uses only the
-standard library."""
+`railshot run-bake-doors content/Resources/Runs/<map>.run.json --map <map>`, then pack them
+(`railshot run-pack content/Resources/Runs/<map>.run.json`). Uses only the standard library."""
 import json
 import math
 import sys
@@ -98,6 +98,13 @@ class Route:
     def use(self, name):
         """Uses the map object `name` now (an execution entry plays its execution within this instant)."""
         self.events.append({"Time": self.t, "Type": "UseObject", "PayloadId": guid(self.map, name)})
+        return self
+
+    def use_after_kick(self, seconds, name):
+        """Uses the map object `name` `seconds` after the last kick (before it when negative; the
+        walk goes on meanwhile)."""
+        self.events.append({"Time": round(self.kicked_at + seconds, 3), "Type": "UseObject",
+                            "PayloadId": guid(self.map, name)})
         return self
 
     def out(self):
@@ -193,7 +200,7 @@ def route_map03():
     r.walk(0.8, (3.1, 0.0, 17.6), "Room2Enemy4").phase("Room2Enemy3", "Room2Enemy4", on_sight=True)
     r.walk(0.9, (3.0, 0.0, 18.4), "Room2Enemy3").walk(0.9, (2.8, 0.0, 19.2), "Room2Enemy4").out()
     r.walk(2.4, (0.9, 0.0, door_z(1) - DOOR_STAND - 0.8), "Door2")
-    r.kick_door(2, 1.0)
+    r.kick_door(2, 1.0).use_after_kick(0.6, "Room3Crate")
     enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2", "Room3Enemy3"], ["Room3Enemy2", "Room3Enemy1", "Room3Enemy3"],
                (0.0, 25.3))
     r.kick_door(3, 4.2).hold(2.5, "Door3")
@@ -205,14 +212,14 @@ def route_map04():
     open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
     r.kick_door(1, 3.6)
     enter_room(r, 1, ["Room2Hostage1", "Room2Enemy1", "Room2Enemy2"], ["Room2Enemy2", "Room2Enemy1"], (0.0, 13.2))
-    r.kick_door(2, 4.3).hold(2.5, "Door2")
+    r.kick_door(2, 4.3).use_after_kick(-0.15, "RoofRocket").hold(2.5, (1.6, 4.0, door_z(1) + 7.0))
     return r
 
 
 def route_map05():
     r = Route("map05").start((0.5, 1.5, 12.0))
     open_room(r, ["Room1Hostage1", "Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
-    r.kick_door(1, 3.6)
+    r.kick_door(1, 3.6).use_after_kick(0.05, "Room2Ambush").use_after_kick(0.1, "Room2Cart")
     enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy1", "Room2Enemy2"], (0.0, 13.2))
     r.kick_door(2, 4.3).hold(2.5, "Door2")
     return r

@@ -228,6 +228,48 @@ def execution_target():
     return root, ui
 
 
+QTE_DIAL_MATERIAL = "UI/QTEDial"
+
+
+def quick_time_event():
+    """The quick-time event of cutscenes: a half-ring dial with its green target and a sweeping
+    arrow, held before the camera (the world part), and on the screen a prompt and the verdict;
+    the whole screen takes the tap."""
+    arrow = {"name": "Arrow", "id": "qteArrow", "children": [
+        {"name": "Needle", "position": [0, 0.02, 0.42], "scale": [0.035, 0.01, 0.84], "components": [
+            {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": QTE_DIAL_MATERIAL,
+                                                "Color": [1.0, 0.25, 0.15, 1]}}]},
+        {"name": "Hub", "position": [0, 0.02, 0], "scale": [0.09, 0.01, 0.09], "components": [
+            {"type": "MeshRenderer", "fields": {"Primitive": "Cylinder", "Material": QTE_DIAL_MATERIAL,
+                                                "Color": [1.0, 0.25, 0.15, 1]}}]},
+        # the tip sits over the middle of the ring, a little above the dial
+        {"name": "Tip", "id": "qteTip", "position": [0, 0.05, 0.36]}]}
+    world = {"name": "QTEWorld", "id": "qteWorld", "active": False, "scale": [0.5, 0.5, 0.5], "children": [
+        {"name": "Dial", "id": "qteDial", "components": [{"type": "RingChart", "fields": {
+            "InnerRadius": 0.28, "OuterRadius": 0.46, "StartAngle": 90, "ArcDegrees": 180,
+            "SliceMaterial": QTE_DIAL_MATERIAL}}]},
+        arrow]}
+    screen = {"name": "QTE", "id": "qteScreen", "active": False,
+              "components": [stretch(), {"type": "CanvasGroup", "fields": {"Alpha": 0}}, image((0, 0, 0, 0), True),
+                             {"type": "Button", "fields": {"OnClickCalls": [{"Target": {"ref": "qte"},
+                                                                             "Method": "OnClick"}]}}],
+              "children": [
+                  {"name": "Prompt", "id": "qtePrompt", "components": [
+                      rect(pos=(0, -230), size=(900, 90)), {"type": "CanvasGroup"}],
+                   "children": [{"name": "Label", "components": [stretch(), text("TAP ON GREEN!", 64)]}]},
+                  {"name": "Verdict", "id": "qteVerdict", "components": [
+                      rect(pos=(0, 180), size=(900, 160)), text("", 120, color=(1, 0.85, 0.2, 1))]}]}
+    ui = {"name": "QTE", "id": "qte", "components": [{"type": "QTE", "fields": {
+        "WorldRoot": {"ref": "qteWorld"}, "Chart": {"ref": "qteDial", "type": "RingChart"},
+        "Arrow": {"ref": "qteArrow", "type": "Transform"}, "ArrowRaycastOrigin": {"ref": "qteTip", "type": "Transform"},
+        "ArrowAngleMargin": 10, "WhiteColor": [0.95, 0.95, 0.95, 1], "TargetColor": [0.2, 0.85, 0.3, 1],
+        "TargetHighlight": {"Color": [1, 1, 1, 1], "Width": 3}, "ChartHighlight": {"Color": [0.1, 0.1, 0.12, 1], "Width": 2},
+        "WorldDistance": 1.2, "Canvas": {"ref": "qteScreen", "type": "CanvasGroup"},
+        "Output": {"ref": "qtePrompt", "type": "CanvasGroup"}, "Text": {"ref": "qteVerdict", "type": "Text"},
+        "TextSuccess": "PERFECT!", "TextFail": "FAIL!", "TextDuration": 1.5}}], "children": [world]}
+    return screen, ui
+
+
 def branch_screen():
     """The fork offer: a new route after a rewarded video, or the current one."""
     group = screen_group("Branch", "branchScreen", [
@@ -666,6 +708,7 @@ def main_scene():
     branch_group, branch_ui = branch_screen()
     kick_root, kick_ui = kick_prompt()
     execution_root, execution_ui = execution_target()
+    qte_screen, qte_ui = quick_time_event()
     question_group, question_ui = question_screen()
     revive_group, revive = revive_screen()
     play_blink = {"Color": [1, 1, 1, 1], "InTime": 0.15, "OutTime": 0.25, "FadedTime": 0.05,
@@ -698,6 +741,7 @@ def main_scene():
                    question_group,
                    kick_root,
                    execution_root,
+                   qte_screen,
                ]}
     gameplay = {"name": "UIGameplay", "id": "gameplay", "components": [{"type": "UIGameplay", "fields": {
         "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},
@@ -720,13 +764,19 @@ def main_scene():
                                   ]}]},
                    {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
                ]}
-    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, overlay,
+    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, qte_ui, overlay,
                                    house_sdk()] + shop_content.shop_objects(CANVAS)}
 
 
 def write(name, scene):
     CONTENT.mkdir(parents=True, exist_ok=True)
     (CONTENT / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
+
+
+def write_dial_material():
+    path = RESOURCES / (QTE_DIAL_MATERIAL + ".json")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps({"asset": "Engine.Material", "fields": {"Color": "#ffffff", "Lit": False}}, indent=1) + "\n")
 
 
 def write_shader_warmup():
@@ -739,5 +789,6 @@ def write_shader_warmup():
 if __name__ == "__main__":
     write_shader_warmup()
     shop_content.write_catalogue()
+    write_dial_material()
     write("Loader", loader_scene())
     write("Main", main_scene())

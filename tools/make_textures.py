@@ -13,7 +13,7 @@ import math
 import pathlib
 import random
 
-from make_enemies import png
+from png_file import png
 
 RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "content" / "Resources"
 SIZE = 128

@@ -47,7 +47,11 @@ def write(path, document):
 
 
 def material(path, color):
-    write(path, {"asset": "Engine.Material", "fields": {"Color": color}})
+    """A preview material: lit, and glowing at half its colour so the figure reads in any light."""
+    r, g, b = (int(color[i:i + 2], 16) / 255 for i in (1, 3, 5))
+    write(path, {"asset": "Engine.Material", "fields": {"Color": color,
+                                                        "Emission": [round(r * 0.5, 3), round(g * 0.5, 3),
+                                                                     round(b * 0.5, 3), 1]}})
     return path
 
 
@@ -64,7 +68,13 @@ def weapon_items():
         parts, _ = anim.gun_parts(kind, mats)
         # The model turns about its pivot; the gun lies along z, seen from its side.
         pivot = anim.node("RotationPivot", children=[anim.node("Model", children=parts)])
-        write(f"{PREVIEWS}/Weapons/{kind}", {"object": anim.node(f"{kind}Preview", children=[pivot])})
+        targets = [{"ref": path, "type": "MeshRenderer"} for path in anim.mesh_paths(parts, "preview/RotationPivot/Model")]
+        # On the Guns tab the gun stands side on, muzzle to the right.
+        skinner = {"type": "WeaponShopPreview", "fields": {
+            "SkinTargets": targets, "IsStatic": True, "StaticLocalRotation": [0, 90, 0],
+            "StaticLocalScale": [2.2, 2.2, 2.2]}}
+        write(f"{PREVIEWS}/Weapons/{kind}", {"object": anim.node(f"{kind}Preview", id="preview", children=[pivot],
+                                                                 components=[skinner])})
         write(f"{SHOP}/Weapons/{kind}", {"asset": "WeaponShopItem", "fields": {
             "Preview": {"asset": f"{PREVIEWS}/Weapons/{kind}"}, "PreviewOffset": [0, 0, 0], "PreviewScaleMlp": 2.2}})
 
@@ -112,7 +122,7 @@ def enemy_items():
         model = figure(look, body, trim, skin, accessory, f"{PREVIEWS}/Enemies")
         write(f"{PREVIEWS}/Enemies/{look}", {"object": anim.node(f"{look}Preview", children=[model])})
         write(f"{SHOP}/Enemies/{look}", {"asset": "EnemyShopItem", "fields": {
-            "PreviewIsResource": True, "PreviewResourceName": f"{PREVIEWS}/Enemies/{look}",
+            "SkinOverride": look, "PreviewIsResource": True, "PreviewResourceName": f"{PREVIEWS}/Enemies/{look}",
             "PreviewOffset": [0, -0.95, 0], "PreviewScaleMlp": 1.0}})
 
 
@@ -268,7 +278,7 @@ def rays():
     """Light rays turning behind a weapon preview: thin bars about one centre."""
     bars = [{"name": f"Ray{i}", "rotation": [0, 0, i * 22.5],
              "components": [rect(size=(24, 620)), image((1, 0.85, 0.45, 0.12))]} for i in range(8)]
-    return {"name": "RaysRoot", "components": [rect(pos=(0, 90), size=(10, 10))], "children": [
+    return {"name": "RaysRoot", "components": [rect(pos=(0, 60), size=(10, 10))], "children": [
         {"name": "Rays", "id": "shopRays", "components": [rect(size=(10, 10))], "children": bars}]}
 
 
@@ -296,6 +306,25 @@ WEAPON_CAPTIONS = {"Shotgun": "SHOTGUN", "AssaultRifle03": "RIFLE", "Crossbow": 
                    "GrenadeGun": "GRENADES"}
 
 
+def skin_template():
+    """One skin entry: the live picture of an unlocked skin, or the weapon's icon on grey."""
+    gid = "skinTemplate"
+    return {"name": "SkinTemplate", "id": gid, "active": False, "components": [
+        rect((0, 0.5), (58, 0), (92, 138)), image(GREY, True), click(gid, "OnClick"), {"type": "UIReactiveButton"},
+        {"type": "UISkinView", "fields": {
+            "Background": {"ref": gid, "type": "Image"}, "LockedColor": [0.2, 0.2, 0.23, 1],
+            "UnlockedColor": list(GREY), "SelectedColor": list(ORANGE),
+            "UnlockedImage": {"ref": f"{gid}/Picture", "type": "RawImage"},
+            "LockedImage": {"ref": f"{gid}/Locked", "type": "Image"},
+            "Button": {"ref": gid, "type": "Button"}, "LockedOverlay": {"ref": f"{gid}/Lock"}}}],
+            "children": [
+                {"name": "Picture", "components": [rect((0, 0), (0, 0), (-8, -8), (1, 1)),
+                                                    {"type": "RawImage", "fields": {"RaycastTarget": False}}]},
+                {"name": "Locked", "components": [rect(pos=(0, 0), size=(70, 24)), image((0.12, 0.12, 0.14, 1))]},
+                {"name": "Lock", "components": [rect((0.5, 0), (0, 20), (80, 30)),
+                                                text("LOCKED", 18, (1, 1, 1, 0.7))]}]}
+
+
 def weapons_selector():
     buttons, fields = [], []
     for i, kind in enumerate(WEAPONS):
@@ -309,21 +338,22 @@ def weapons_selector():
         fields.append({"Button": {"ref": gid, "type": "UIShopButtonBase"}, "Icon": {"ref": f"{gid}Icon", "type": "Image"},
                        "LevelText": {"ref": f"{gid}Level", "type": "Text"}, "Type": kind})
     skins = {"name": "Skins", "id": "skinScroll", "components": [
-        rect((0.5, 0.5), (0, 120), (1100, 150)), image((0, 0, 0, 0.25), True),
+        rect((0.5, 0.5), (-190, 120), (720, 150)), image((0, 0, 0, 0.25), True),
         {"type": "ScrollRect", "fields": {"Content": {"ref": "skinContent", "type": "RectTransform"},
                                           "Vertical": False}}],
              "children": [{"name": "Content", "id": "skinContent",
-                           "components": [rect((0, 0.5), (0, 0), (1100, 150), pivot=(0, 0.5))]}]}
-    locked = label("Locked", "", 40, rect((0.5, 0.5), (0, 120), (1100, 150)), (1, 1, 1, 0.85), gid="weaponLockedText",
+                           "components": [rect((0, 0.5), (0, 0), (720, 150), pivot=(0, 0.5))],
+                           "children": [skin_template()]}]}
+    locked = label("Locked", "", 40, rect((0.5, 0.5), (-190, 120), (720, 150)), (1, 1, 1, 0.85), gid="weaponLockedText",
                    active=False)
     unlock = [button("UnlockCoins", "RANDOM SKIN  150", "weaponsSelector", "OnUnlockSkinCoinsClick",
-                     rect((0.5, 0.5), (-220, 230), (400, 70)), font=30, gid="unlockSkinCoins"),
+                     rect((0.5, 0.5), (385, 158), (390, 66)), font=30, gid="unlockSkinCoins"),
               button("UnlockRV", "RANDOM SKIN  VIDEO", "weaponsSelector", "OnUnlockSkinRVClick",
-                     rect((0.5, 0.5), (220, 230), (400, 70)), font=30, gid="unlockSkinRV")]
+                     rect((0.5, 0.5), (385, 82), (390, 66)), font=30, gid="unlockSkinRV")]
     for b in unlock:
         b["active"] = False
     selector = {"name": "WeaponsSelector", "id": "weaponsSelector", "active": False, "components": [
-        rect((0.5, 0), (0, 130), (1200, 300)),
+        rect((0.5, 0), (0, 190), (1200, 300)),
         {"type": "UIWeaponsSelector", "fields": {
             "WeaponsButtons": fields, "LockedWeaponIconColor": [0.15, 0.15, 0.17, 1],
             "ShownAnchor": {"ref": "selectorShown", "type": "RectTransform"},
@@ -332,24 +362,25 @@ def weapons_selector():
             "UnlockSkinCoins": {"ref": "unlockSkinCoins"}, "UnlockSkinRV": {"ref": "unlockSkinRV"},
             "ScrollRect": {"ref": "skinScroll", "type": "ScrollRect"},
             "WaponLockedText": {"ref": "weaponLockedText", "type": "Text"},
-            "WeaponLockedFormat": "Reach Level {0} To Unlock", "SkinPrice": 15}}],
+            "WeaponLockedFormat": "Reach Level {0} To Unlock", "SkinPrice": 15,
+            "SkinTemplate": {"ref": "skinTemplate", "type": "UISkinView"}, "SkinSpacing": 12}}],
                 "children": [skins, locked] + unlock + buttons}
-    anchors = [{"name": "SelectorShown", "id": "selectorShown", "components": [rect((0.5, 0), (0, 130), (10, 10))]},
+    anchors = [{"name": "SelectorShown", "id": "selectorShown", "components": [rect((0.5, 0), (0, 190), (10, 10))]},
                {"name": "SelectorHidden", "id": "selectorHidden", "components": [rect((0.5, 0), (0, -260), (10, 10))]}]
     return selector, anchors
 
 
 def shop_stage():
     """The world corner the previews stand in, with the camera that films them for the screen."""
-    camera = {"name": "Camera", "position": [0, 1.0, -4.2], "components": [
+    camera = {"name": "Camera", "position": [0, 1.0, -6.5], "components": [
         {"type": "Camera", "fields": {"FieldOfView": 32, "NearClipPlane": 0.1, "FarClipPlane": 20,
                                       "ClearFlags": "SolidColor", "BackgroundColor": [0, 0, 0, 0],
                                       "CullingMask": 1 << SHOP_LAYER, "TargetTexture": {"asset": PREVIEW_TEXTURE}}}]}
     return {"name": "ShopStage", "id": "shopStage", "active": False, "position": list(STAGE_POSITION), "children": [
         camera,
         {"name": "PreviewAnchor", "id": "previewAnchor", "position": [0, 1.0, 0]},
-        {"name": "PreviewSmallAnchor", "id": "previewSmall", "position": [0, 1.45, 0.6], "scale": [0.9, 0.9, 0.9]},
-        {"name": "PreviewBigAnchor", "id": "previewBig", "position": [0, 1.0, 0]},
+        {"name": "PreviewSmallAnchor", "id": "previewSmall", "position": [0.1, 1.12, -3.5], "scale": [0.9, 0.9, 0.9]},
+        {"name": "PreviewBigAnchor", "id": "previewBig", "position": [0, 0.75, 0]},
     ]}
 
 
@@ -361,7 +392,7 @@ def shop_objects(canvas_fields):
         {"name": "Coin", "rotation": [0, 0, 45], "components": [rect((0, 0.5), (30, 0), (40, 40)), image(GOLD)]},
         label("Amount", "0", 48, rect((0, 0), (35, 0), (-70, 0), (1, 1)), GOLD, gid="shopCoins")]}
     coins["children"][1]["components"][1]["fields"]["Alignment"] = "MiddleLeft"
-    preview = {"name": "Preview", "components": [rect(pos=(0, 90), size=(400, 600)),
+    preview = {"name": "Preview", "components": [rect(pos=(0, 40), size=(360, 540)),
                                                   {"type": "RawImage", "fields": {"Texture": PREVIEW_TEXTURE,
                                                                                   "RaycastTarget": False}}]}
     root = {"name": "Root", "id": "shopRoot", "components": [stretch()], "children": [

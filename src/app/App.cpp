@@ -4,6 +4,7 @@
 #include <functional>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
@@ -40,7 +41,8 @@ constexpr int TestLoopFrameLimit = 60 * 600;
 
 using namespace Classes::Impl::Gameplay;
 
-/// Prints a line for every level loaded and every state change of a headless run.
+/// Prints a line for every level loaded and every state change of a headless run (made once the
+/// session's runtime, which owns the hub, exists).
 class ProgressPrinter {
 public:
     ProgressPrinter() {
@@ -88,9 +90,9 @@ struct ModeHooks {
 };
 
 int RunHeadless(const CommandLine& commandLine, const ModeHooks& hooks) {
-    ProgressPrinter progress;
     GameSession session(commandLine);
-    if (!session.Start()) return 1;
+    std::optional<ProgressPrinter> progress;
+    if (!session.Start([&](Engine::Runtime&) { progress.emplace(); return true; })) return 1;
     if (int code = hooks.prepare ? hooks.prepare(session) : 0) {
         if (hooks.finish) hooks.finish();
         return code;

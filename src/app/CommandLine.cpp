@@ -31,6 +31,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     CommandLine c;
     CLI::App app{"Railshot: a first-person rail shooter and the authoring tool of its runs"};
     app.add_flag("--headless", c.headless, "no window and no audio device, on the virtual clock");
+    app.add_flag("--fixed-step", c.fixedStep,
+                 "a window on the virtual clock, 1/60 s a frame: --frames and --screenshot meet the same moment");
     app.add_option("--frames", c.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--level", c.level, "store N as the level number before start-up")
         ->check(CLI::Range(0, Core::CrossSession::MaxLevelNumber));
@@ -38,8 +40,6 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--data-dir", c.dataDir, "where the settings store, user art and reports live");
     app.add_option("--input", c.inputFile, "scripted input (taps, drags, keys at frame numbers)");
     app.add_option("--screenshot", c.screenshotFile, "save what the window shows as PNG after the last frame");
-    app.add_flag("--fixed-step", c.fixedStep,
-                 "in a window: every frame lasts a 60th of a second however long it takes, as headless");
     app.add_option_function<std::string>(
            "--window-size",
            [&c](const std::string& size) {

@@ -10,6 +10,8 @@ namespace Classes::App {
 
 struct CommandLine {
     bool headless = false;
+    /// A window on the virtual clock: every frame is one fixed step of game time.
+    bool fixedStep = false;
     std::optional<int> frames;
     std::optional<int> level;
     std::string traceFile;
@@ -19,8 +21,6 @@ struct CommandLine {
     /// The window's size in pixels (--window-size WxH); 1280 x 720 when not given.
     int windowWidth = 1280;
     int windowHeight = 720;
-    /// In a window: every frame lasts a 60th of a second, as headless (--fixed-step).
-    bool fixedStep = false;
     std::vector<std::pair<std::string, std::string>> remoteValues;
     std::string remoteConfigFile;
     bool testLoop = false;

@@ -88,6 +88,7 @@ bool GameSession::Start(const std::function<bool(Engine::Runtime&)>& platform) {
     runtime = std::make_unique<Engine::Runtime>(options);
     haptics = std::make_unique<Engine::DesktopHaptics>();
     Engine::Haptics::SetCurrent(haptics.get());
+    Impl::SDK::MapFPSCounter::Initialize();
 
     Impl::SDK::RemoteConfig::Reset();
     if (!commandLine.remoteConfigFile.empty() && !Impl::SDK::RemoteConfig::LoadFile(commandLine.remoteConfigFile))
@@ -139,7 +140,6 @@ void GameSession::StartReporting(const std::filesystem::path& dataDir) {
     analyticsSink = std::make_shared<AnalyticsFileSink>(options);
     IAnalyticsService::SetCurrent(std::make_shared<HouseAnalyticsService>(analyticsSink, sessionId));
     ILevelAnalytics::SetCurrent(std::make_shared<HouseLevelAnalytics>(analyticsSink, sessionId));
-    MapFPSCounter::Initialize();
 }
 
 void GameSession::StopReporting() {

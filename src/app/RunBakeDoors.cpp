@@ -20,6 +20,7 @@
 #include "gameplay/RecordAssetJson.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
+#include "ui/QTE.h"
 #include "ui/UILoading.h"
 
 namespace Classes::App {
@@ -119,6 +120,8 @@ bool Play(GameSession& session, const RecordAsset& run, const KickedDoors& kicke
             return false;
         }
         if (playback->Time() >= run.Duration() && kicked.Recorded()) return true;
+        // A cutscene's quick-time event holds the game until a tap: the bake taps it at once.
+        if (Impl::UI::QTE::IsExist() && Impl::UI::QTE::Instance()->AcceptsTaps()) Impl::UI::QTE::Instance()->OnClick();
         session.Frame();
     }
     out << "run-bake-doors: the run was held at " << playback->Time() << " of " << run.Duration() << " s"
@@ -163,7 +166,6 @@ int RunBakeDoors(const std::vector<std::string>& files, const std::string& mapNa
     CommandLine commandLine;
     commandLine.headless = true;
     commandLine.dataDir = data.Path().string();
-    Impl::UI::UILoading::ResetHided();
     GameSession session(commandLine);
     if (!StartGame(session)) {
         out << "run-bake-doors: the game did not start\n";

@@ -30,7 +30,7 @@ bool PackFile(Engine::Resources& resources, const std::string& file, std::ostrea
     if (!problems.empty()) return false;
     std::string target = file.substr(0, file.size() - RecordAssetFiles::JsonExtension.size()) +
                          std::string(RecordAssetFiles::BinaryExtension);
-    std::string bytes = RecordAssetBinary::Write(*asset);
+    std::string bytes = RecordAssetBinary::Write(*asset, RecordAssetFiles::SourceOfFile(file));
     std::ofstream stream(target, std::ios::binary | std::ios::trunc);
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!stream.flush()) {

@@ -19,6 +19,7 @@
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
 #include "gameplay/Slowmotion.h"
+#include "gameplay/Usable.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerKick.h"
 #include "gameplay/Weapon.h"
@@ -90,6 +91,14 @@ void AddArgument(Json& line, Enemy* enemy) {
     if (!enemy->IsDead()) return;
     AddHitSource(line, *enemy);
     line["part"] = enemy->KilledBodyPart();
+}
+void AddArgument(Json& line, Usable* usable) {
+    if (!Engine::IsAlive(usable)) return;
+    line["usable"] = usable->Guid();
+    line["kind"] = HitSourceName(*usable);
+}
+void AddArgument(Json& line, Engine::GameObject* user) {
+    if (user) line["user"] = user->Name();
 }
 void AddArgument(Json& line, Door* door) {
     if (!Engine::IsAlive(door)) return;
@@ -163,10 +172,12 @@ TraceWriter::TraceWriter(const std::string& path_, uint32_t seed) : path(path_),
     Events::Visit([this](std::string_view name, auto& event) {
         event.Add(this, [this, name](const auto&... args) { Write(name, args...); });
     });
+    Usable::AnyUsed.Add(this, [this](Usable* usable, Engine::GameObject* user) { Write("UsableUsed", usable, user); });
 }
 
 TraceWriter::~TraceWriter() {
     Events::Visit([this](std::string_view, auto& event) { event.Remove(static_cast<const void*>(this)); });
+    Usable::AnyUsed.Remove(static_cast<const void*>(this));
     if (file) std::fclose(file);
 }
 

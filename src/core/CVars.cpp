@@ -29,9 +29,9 @@ CVars* Registry() { return Engine::FindObjectOfType<CVars>(); }
 void PressButton(const CButtonMember& button, Engine::Ref<Engine::Component> object) {
     Engine::Component* o = object.Get();
     if (!o) return;
-    CButton::IsExecutingCButton = true;
+    CButton::IsExecutingCButton.Get() = true;
     button.invoke(*o);
-    GameScheduler::ScheduleInNextFrame([] { CButton::IsExecutingCButton = false; }, 2);
+    GameScheduler::ScheduleInNextFrame([] { CButton::IsExecutingCButton.Get() = false; }, 2);
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ struct CVarContainerAttribute {
     std::string CustomCategory;
 };
 
-/// Buttons: the flag is true while a button runs and for the two frames after it.
+/// Buttons: the flag is true while a button runs and for the two frames after it (in the
+/// runtime where it was pressed).
 class CButton {
 public:
-    static inline bool IsExecutingCButton = false;
+    static inline constinit const Engine::PerRuntime<bool> IsExecutingCButton{};
 };
 
 /// One tuning variable of a registered object.

@@ -10,6 +10,8 @@ struct Values {
     CrossSessionValue<bool> isMusicEnabled{"IsMusicEnabled", true};
 };
 
+// The values' names, defaults and bounds, which never change; what a run wrote lives in the
+// runtime.
 Values& Instance() {
     static Values values;
     return values;
@@ -22,6 +24,8 @@ CrossSessionValue<bool>& CrossSession::IsHapticEnabled() { return Instance().isH
 CrossSessionValue<bool>& CrossSession::IsSoundEnabled() { return Instance().isSoundEnabled; }
 CrossSessionValue<bool>& CrossSession::IsMusicEnabled() { return Instance().isMusicEnabled; }
 
-void CrossSession::ResetForNewRun() { Instance() = Values{}; }
+void CrossSession::ResetForNewRun() {
+    if (auto* state = CrossSessionRunState::Current()) state->ForgetAll();
+}
 
 }  // namespace Classes::Core

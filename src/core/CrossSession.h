@@ -1,5 +1,6 @@
 #pragma once
-// The game-wide persistent values. Created on first use; they live for the whole run.
+// The game-wide persistent values. Their descriptions are created on first use; what a run wrote
+// to them belongs to the current runtime.
 #include "core/CrossSessionValue.h"
 
 namespace Classes::Core {
@@ -17,8 +18,8 @@ public:
     static CrossSessionValue<bool>& IsSoundEnabled();   ///< default true
     static CrossSessionValue<bool>& IsMusicEnabled();   ///< default true
 
-    /// Forgets every value written in this run, as a restart would; references stay valid.
-    /// For tests, which play several runs in one process.
+    /// Forgets every value (these and all others) written in the current runtime, as a restart
+    /// would; references stay valid.
     static void ResetForNewRun();
 };
 

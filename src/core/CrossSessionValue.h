@@ -1,7 +1,9 @@
 #pragma once
 // A value the game remembers between launches: a name, a default, and its text under
 // "CSV_<name>" in the engine's key-value store. Reads consult the store until the value is first
-// written in this run; from then on the in-memory copy wins, whatever the store says.
+// written in this run; from then on the in-memory copy wins, whatever the store says. A run is a
+// runtime: the written copies live in it (CrossSessionRunState), not in the value.
+#include "core/CrossSessionRunState.h"
 #include "engine/EnumNames.h"
 #include "engine/KeyValueStore.h"
 
@@ -72,7 +74,9 @@ public:
     static constexpr bool IsValidType = CrossSessionValidType<T>;
 
     CrossSessionValue(std::string_view name, T defaultValue)
-        : storeKey(std::string(StoreKeyPrefix) + std::string(name)), defaultValue(std::move(defaultValue)) {}
+        : storeKey(std::string(StoreKeyPrefix) + std::string(name)),
+          entryKey(CrossSessionRunState::EntryKey<T>(storeKey)),
+          defaultValue(std::move(defaultValue)) {}
     /// A number kept within [minValue, maxValue]: stored text outside them reads as the nearer
     /// bound (reported once a run), and a write outside them keeps the nearer bound (reported).
     CrossSessionValue(std::string_view name, T defaultValue, T minValue, T maxValue)
@@ -93,7 +97,8 @@ public:
     /// Never writes to the store; unreadable stored text is logged (once for the same text) and
     /// reads as the default.
     T Value() const {
-        if (cachedValue) return *cachedValue;
+        if (auto* state = CrossSessionRunState::Current())
+            if (const auto& written = state->Of<T>(entryKey).written) return *written;
         if constexpr (IsValidType) {
             if (IsSavedToStore())
                 if (auto stored = ReadStored(*Engine::KeyValueStore::Current())) return *stored;
@@ -102,12 +107,9 @@ public:
     }
     operator T() const { return Value(); }
 
-    /// Keeps the value for the rest of the run and puts its text in the store (when there is one;
-    /// the engine decides when the store reaches the device).
-    /// Forgets the in-memory copy, as a restart would (tests play several runs in one process).
+    /// Forgets this run's written copy, as a restart would.
     void ForgetWrittenValue() {
-        cachedValue.reset();
-        boundsReported = false;
+        if (auto* state = CrossSessionRunState::Current()) state->Forget(entryKey);
     }
 
     /// The value brought within the bounds (unchanged without bounds).
@@ -121,6 +123,8 @@ public:
     }
     bool HasBounds() const { return bounds.has_value(); }
 
+    /// Keeps the value for the rest of the run and puts its text in the store (when there is one;
+    /// the engine decides when the store reaches the device).
     void SetValue(T value) {
         if constexpr (CrossSessionBoundedType<T>) {
             if (T kept = Clamped(value); bounds && kept != value) {
@@ -128,10 +132,10 @@ public:
                 value = kept;
             }
         }
-        cachedValue = std::move(value);
         if constexpr (IsValidType) {
-            if (auto* store = Engine::KeyValueStore::Current()) store->SetString(storeKey, ToText(*cachedValue));
+            if (auto* store = Engine::KeyValueStore::Current()) store->SetString(storeKey, ToText(value));
         }
+        CrossSessionRunState::OfCurrentRuntime().Of<T>(entryKey).written = std::move(value);
     }
 
 private:
@@ -164,16 +168,19 @@ private:
         }
         std::string text = store.GetString(storeKey);
         auto value = FromText(text);
-        if (!value && reportedText != text) {
+        CrossSessionRunState* state = CrossSessionRunState::Current();
+        auto* reported = state ? &state->Of<T>(entryKey) : nullptr;
+        if (!value && (!reported || reported->reportedText != text)) {
             CrossSessionText::ReportUnreadable(storeKey, text, ExpectedForm());
-            reportedText = text;
+            if (reported) reported->reportedText = text;
         }
         if constexpr (CrossSessionBoundedType<T>) {
             if (value && bounds && Clamped(*value) != *value) {
                 // Once a run: reads consult the store until the next write, and some are made
                 // every frame.
-                if (!boundsReported) CrossSessionText::ReportOutOfBounds(storeKey, text, ToText(Clamped(*value)));
-                boundsReported = true;
+                if (!reported || !reported->boundsReported)
+                    CrossSessionText::ReportOutOfBounds(storeKey, text, ToText(Clamped(*value)));
+                if (reported) reported->boundsReported = true;
                 value = Clamped(*value);
             }
         }
@@ -185,11 +192,9 @@ private:
     };
 
     std::string storeKey;
+    std::string entryKey;  // of this run's entry
     T defaultValue;
-    std::optional<T> cachedValue;  // set by the first write of the run
-    mutable std::optional<std::string> reportedText;  // the unreadable text last logged
     std::optional<Bounds> bounds;
-    mutable bool boundsReported = false;
 };
 
 }  // namespace Classes::Core

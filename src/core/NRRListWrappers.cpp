@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/PerRuntime.h"
+
 namespace Classes::Core {
 
 namespace {
@@ -14,8 +16,9 @@ bool SameOwner(const std::weak_ptr<const void>& a, const std::shared_ptr<const v
 }  // namespace
 
 std::vector<NRRListWrappers::Entry>& NRRListWrappers::Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    // Each runtime picks afresh: its wrappers start new cycles from its own seed.
+    static constinit const Engine::PerRuntime<std::vector<Entry>> entries{};
+    return entries.Get();
 }
 
 std::shared_ptr<void> NRRListWrappers::FindErased(const std::shared_ptr<const void>& list, const void* type) {

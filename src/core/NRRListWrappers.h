@@ -2,7 +2,8 @@
 // The registry of non-recurring wrappers: one per list object, shared by every caller that picks
 // from that list. A list is known by its shared_ptr, not by its address alone: an address can be
 // reused by a new list once the old one is destroyed, while the shared_ptr's control block stays
-// unique as long as the registry watches it. The registry is for the main thread only.
+// unique as long as the registry watches it. Each runtime has its own registry; it is for the
+// main thread only.
 #include <concepts>
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Scene-wide services: at most one component of each type is in use. `Instance` finds it in
 // the loaded scenes or creates it; nothing registers itself, so after a scene switch the first
-// lookup finds the new scene's component.
+// lookup finds the new scene's component. The found component is remembered per runtime.
 #include <string>
 
 #include "core/ISingletonBehaviour.h"
@@ -9,6 +9,7 @@
 #include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PerRuntime.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -27,6 +28,7 @@ public:
     /// The live component: cached, else found among active objects, else created.
     static T* Instance() {
         if (T* cached = Cached()) return cached;
+        Engine::Ref<T>& instance = Remembered();
         instance = Engine::FindObjectOfType<T>();
         if (T* found = instance.Get()) return found;
         std::string name(T::TypeName);
@@ -41,6 +43,7 @@ public:
     /// Whether a component exists (found and cached when it does); never creates one.
     static bool IsExist() {
         if (Cached()) return true;
+        Engine::Ref<T>& instance = Remembered();
         instance = Engine::FindObjectOfType<T>();
         return static_cast<bool>(instance);
     }
@@ -56,13 +59,15 @@ private:
     /// A component whose object (or an object above it, such as a replaced map) is being
     /// destroyed counts as gone already.
     static T* Cached() {
-        T* cached = instance.Get();
+        const Engine::Ref<T>* known = remembered.Find();  // none with no runtime
+        T* cached = known ? known->Get() : nullptr;
         if (!cached) return nullptr;
         for (const Engine::Transform* t = &cached->transform(); t; t = t->parent())
             if (t->gameObject().IsDestroyPending()) return nullptr;
         return cached;
     }
-    static inline Engine::Ref<T> instance;
+    static Engine::Ref<T>& Remembered() { return remembered.Get(); }
+    static inline constinit const Engine::PerRuntime<Engine::Ref<T>> remembered{};
 };
 
 }  // namespace Classes::Core

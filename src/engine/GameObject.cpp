@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/PerRuntime.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
@@ -14,10 +15,8 @@ struct LayerListenerEntry {
     void* context;
 };
 
-std::vector<LayerListenerEntry>& LayerListeners() {
-    static std::vector<LayerListenerEntry> listeners;
-    return listeners;
-}
+// The current runtime's listeners (its physics world).
+constinit const PerRuntime<std::vector<LayerListenerEntry>> layerListeners{};
 
 }  // namespace
 
@@ -41,17 +40,18 @@ void GameObject::SetLayer(int value) {
     }
     if (layer == value) return;
     layer = value;
-    auto& listeners = LayerListeners();
-    for (size_t i = 0; i < listeners.size(); ++i) listeners[i].listener(*this, listeners[i].context);
+    // Objects may be built with no runtime (a template read by a tool): nobody listens then.
+    auto* listeners = layerListeners.Find();
+    for (size_t i = 0; listeners && i < listeners->size(); ++i) (*listeners)[i].listener(*this, (*listeners)[i].context);
 }
 
 void GameObject::AddLayerListener(LayerListener listener, void* context) {
-    LayerListeners().push_back({listener, context});
+    layerListeners.Get().push_back({listener, context});
 }
 
 void GameObject::RemoveLayerListener(LayerListener listener, void* context) {
-    auto& list = LayerListeners();
-    std::erase_if(list, [&](const LayerListenerEntry& l) { return l.listener == listener && l.context == context; });
+    auto* list = layerListeners.Find();  // none left while the runtime closes
+    if (list) std::erase_if(*list, [&](const LayerListenerEntry& l) { return l.listener == listener && l.context == context; });
 }
 
 void GameObject::SetActive(bool value) {

@@ -4,10 +4,12 @@
 // Templates (prefabs and map templates) are object trees that belong to no scene: they are
 // never woken, updated or found by scene searches.
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -123,12 +125,34 @@ concept OwnTypeFinal = std::is_final_v<T> && requires {
     { &T::GetTypeInfo } -> std::same_as<const TypeInfo& (T::*)() const>;
 };
 
+/// Which dynamic types are not a T, remembered per thread: a lookup by a type that is not one
+/// (most components, for an interface) costs a typeid and a table probe instead of a failing
+/// dynamic_cast, which walks the type's bases comparing names.
+template <typename T>
+class NotACache {
+public:
+    static bool Known(const std::type_info& type) { return entries[SlotOf(type)] == &type; }
+    static void Remember(const std::type_info& type) { entries[SlotOf(type)] = &type; }
+
+private:
+    static constexpr size_t Size = 256;
+    static size_t SlotOf(const std::type_info& type) {
+        return (reinterpret_cast<uintptr_t>(&type) >> 4) % Size;
+    }
+    static inline thread_local const std::type_info* entries[Size] = {};
+};
+
 template <typename T>
 T* ComponentAs(Component* c) {
-    if constexpr (OwnTypeFinal<T>)
+    if constexpr (OwnTypeFinal<T>) {
         return &c->GetTypeInfo() == &T::StaticType() ? static_cast<T*>(c) : nullptr;
-    else
-        return dynamic_cast<T*>(c);
+    } else {
+        const std::type_info& type = typeid(*c);
+        if (NotACache<T>::Known(type)) return nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (!t) NotACache<T>::Remember(type);
+        return t;
+    }
 }
 
 }  // namespace Detail

@@ -33,9 +33,8 @@ public:
     }
     void ObjectRef(std::string_view, Handle& handle, const RefTarget&) override {
         const Handle& source = Source(handle);
-        Object* target = ObjectRegistry::Resolve(source);
-        auto it = target ? map.find(target) : map.end();
-        handle = it != map.end() ? it->second->GetHandle() : source;
+        Object* copy = map.Find(source);
+        handle = copy ? copy->GetHandle() : source;
     }
     void AssetRef(std::string_view, void* field, const AssetTarget& target) override {
         target.assign(field, target.read(SourceAddress(field)));
@@ -81,15 +80,15 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject& source, CloneMap& ma
     Transform& ct = copy->transform();
     ct.SetLocalPositionAndRotation(st.localPosition(), st.localRotation());
     ct.SetLocalScale(st.localScale());
-    map[&source] = copy.get();
-    map[&st] = &ct;
+    map.Add(source, *copy);
+    map.Add(st, ct);
     for (auto& component : source.Components()) {
         if (component.get() == &st) continue;
         const TypeInfo& type = component->GetTypeInfo();
         if (!type.create) continue;
         auto c = std::unique_ptr<Component>(static_cast<Component*>(type.create()));
         c->SetEnabled(component->IsEnabled());
-        map[component.get()] = c.get();
+        map.Add(*component, *c);
         pairs.emplace_back(component.get(), c.get());
         copy->AttachComponent(std::move(c));
     }

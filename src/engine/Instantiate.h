@@ -3,8 +3,8 @@
 // references that point inside the copied tree are remapped to their copies, references
 // outside it are kept.
 #include <memory>
-#include <unordered_map>
 
+#include "engine/CloneMap.h"
 #include "engine/Math.h"
 
 namespace Engine {
@@ -13,9 +13,6 @@ class GameObject;
 class Object;
 class Scene;
 class Transform;
-
-/// The source-to-copy map of one copy: scene objects and components.
-using CloneMap = std::unordered_map<const Object*, Object*>;
 
 /// A copy of `source` and its children that belongs to no scene and is not woken.
 std::unique_ptr<GameObject> CloneTree(const GameObject& source, CloneMap* map = nullptr);

@@ -42,11 +42,17 @@ Runtime::~Runtime() {
     scenes->UnloadAll();
     ProcessDestroys();
     tweens->KillAll();
-    while (!services.empty()) services.pop_back();
+    // Newest first; one that a closing service still asks for is made anew and closed after it.
+    while (!services.empty()) {
+        std::unique_ptr<RuntimeService> last = std::move(services.back().service);
+        services.pop_back();
+        last.reset();
+    }
     scenes.reset();
     resources.reset();
     if (persistent && store->IsDirty()) store->Save();
-    if (KeyValueStore::Current() == store.get()) KeyValueStore::SetCurrent(nullptr);
+    // A runtime made inside another gives the outer one its store back.
+    if (KeyValueStore::Current() == store.get()) KeyValueStore::SetCurrent(previous ? previous->store.get() : nullptr);
     current = previous;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A static name for an event that lives in a runtime service: `Owner::Changed.Add(...)` reaches
 // the current runtime's `Service::*Member`, so that each runtime has its own handlers and a new
-// runtime starts with none. Removing with no runtime left removes nothing.
+// runtime starts with none. Removing, counting or clearing never creates the service; with no
+// runtime left they do nothing.
 #include <cstddef>
 #include <utility>
 
@@ -18,17 +19,28 @@ public:
     }
     template <typename... A>
     bool Remove(A&&... args) const {
-        return Runtime::HasCurrent() && Target().Remove(std::forward<A>(args)...);
+        auto* event = Existing();
+        return event && event->Remove(std::forward<A>(args)...);
     }
     template <typename... A>
     void Raise(A&&... args) const {
         Target().Raise(std::forward<A>(args)...);
     }
-    size_t Count() const { return Runtime::HasCurrent() ? Target().Count() : 0; }
+    size_t Count() const {
+        auto* event = Existing();
+        return event ? event->Count() : 0;
+    }
     bool Empty() const { return Count() == 0; }
+    void Clear() const {
+        if (auto* event = Existing()) event->Clear();
+    }
 
 private:
     static auto& Target() { return Runtime::Current().Service<Service>().*Member; }
+    static auto* Existing() {
+        Service* service = Runtime::HasCurrent() ? Runtime::Current().FindService<Service>() : nullptr;
+        return service ? &(service->*Member) : nullptr;
+    }
 };
 
 }  // namespace Engine

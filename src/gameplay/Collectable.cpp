@@ -38,21 +38,21 @@ void Collectable::SetAmount(int value) { StoredAmount().SetValue(value); }
 
 void Collectable::IncreaseAmount(int value) {
     SetAmount(Amount() + value);
-    amountCollectedInThisRun += value;
+    amountCollectedInThisRun.Get() += value;
 }
 
 void Collectable::Startup(Engine::IDebugConsoleOptions* console) {
-    amountCollectedInThisRun = 0;
+    amountCollectedInThisRun.Get() = 0;
     StoredAmount().ForgetWrittenValue();
     Events::MapWillLoad.Remove(&OnMapWillLoad);
     Events::MapWillLoad.Add(&OnMapWillLoad);
     if (console)
-        console->AddSwitch(ConsoleCategory, "DestroyOnStart", 0, [] { return DestroyOnStart; },
-                           [](bool value) { DestroyOnStart = value; });
+        console->AddSwitch(ConsoleCategory, "DestroyOnStart", 0, [] { return DestroyOnStart.ValueOr(false); },
+                           [](bool value) { DestroyOnStart.Get() = value; });
 }
 
 void Collectable::Start() {
-    if (DestroyOnStart) Engine::Destroy(&gameObject());
+    if (DestroyOnStart.ValueOr(false)) Engine::Destroy(&gameObject());
 }
 
 void Collectable::Update() { FaceCamera(); }

@@ -3,6 +3,7 @@
 // lies behind it): the coin flashes, then breaks into two halves that fly apart. The balance
 // counts coins in units of one; every display shows units × GlobalMultiplier.
 #include "core/TweenData.h"
+#include "engine/PerRuntime.h"
 #include "gameplay/IWeaponHitReceiver.h"
 #include "gameplay/maps/MapObject.h"
 
@@ -38,11 +39,11 @@ public:
     /// Adds to the balance and to this run's count.
     static void IncreaseAmount(int value);
     /// Coin units gained since the current map started loading.
-    static int AmountCollectedInThisRun() { return amountCollectedInThisRun; }
-    /// Debug option: every coin removes itself when it starts.
-    static inline bool DestroyOnStart = false;
+    static int AmountCollectedInThisRun() { return amountCollectedInThisRun.ValueOr(0); }
+    /// Debug option (of the current runtime): every coin removes itself when it starts.
+    static inline constinit const Engine::PerRuntime<bool> DestroyOnStart{};
 
-    /// Once per session: resets the run's count on every map load and publishes the debug option.
+    /// Once per runtime: resets the run's count on every map load and publishes the debug option.
     static void Startup(Engine::IDebugConsoleOptions* console);
 
     bool IsClicked() const { return isClicked; }
@@ -58,13 +59,13 @@ public:
     void Update() override;
 
 private:
-    static void OnMapWillLoad(Maps::MapLoadMode) { amountCollectedInThisRun = 0; }
+    static void OnMapWillLoad(Maps::MapLoadMode) { amountCollectedInThisRun.Get() = 0; }
     void FaceCamera();
     void Flash();
     void Burst();
     void Launch(Engine::Rigidbody& piece, Engine::Vector3 from);
 
-    static inline int amountCollectedInThisRun = 0;
+    static inline constinit const Engine::PerRuntime<int> amountCollectedInThisRun{};
     bool isClicked = false;
 };
 

@@ -24,6 +24,8 @@
 #include "gameplay/PlayerPlaybackController.h"
 #include "gameplay/RecordAsset.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/Env.h"
+#include "presentation/EnvPreset.h"
 
 namespace Classes::Impl::Gameplay {
 namespace {
@@ -80,6 +82,9 @@ void Door::Visit(Engine::FieldVisitor& v) {
     v("EnableSkyboxOnKick", EnableSkyboxOnKick);
     v("ConnectedDoor", ConnectedDoor);
     v("EnemiesToSetVisible", EnemiesToSetVisible);
+    v("CustomAnchor", CustomAnchor);
+    v("ChangeEnvPresetOnKick", ChangeEnvPresetOnKick);
+    v("KickNewPreset", KickNewPreset);
     v("KeepParentCollisions", KeepParentCollisions);
     v("CustomIgnoreCollisionColliders", CustomIgnoreCollisionColliders);
     v("IgnoreCollisionColliders", IgnoreCollisionColliders);
@@ -250,6 +255,9 @@ void Door::OnKickHit(const IKick& kick, bool fromConnectedDoor) {
     if (!self) return;
     if (!fromConnectedDoor)
         if (Door* connected = ConnectedDoor.Get(); connected && connected != this) connected->OnKickHit(kick, true);
+    if (!self) return;
+    if (ChangeEnvPresetOnKick && KickNewPreset && Presentation::Env::IsExist())
+        Presentation::Env::Instance()->ApplyPreset(KickNewPreset.get());
 }
 
 void Door::Push(const IKick& kick) {

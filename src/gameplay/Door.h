@@ -9,6 +9,7 @@
 // body of LeafMass on its object, and, when it has a child named Hinge and no joint, a kick
 // joins it to the world by a hinge turning about the Hinge child's vertical axis within
 // +-HingeLimit degrees, pinned on the face the leaf turns toward.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,10 @@ class CharacterJoint;
 class Collider;
 struct Collision;
 }  // namespace Engine
+
+namespace Classes::Impl::Presentation {
+class EnvPreset;
+}
 
 namespace Classes::Impl::Gameplay {
 
@@ -62,6 +67,11 @@ public:
     bool KeepParentCollisions = false;
     bool CustomIgnoreCollisionColliders = false;
     std::vector<Engine::Ref<Engine::Collider>> IgnoreCollisionColliders;
+    /// Where the environment lays what it places at this door (the grass field's height).
+    Engine::Ref<Engine::Transform> CustomAnchor;
+    /// The kick switches the surroundings to KickNewPreset.
+    bool ChangeEnvPresetOnKick = false;
+    std::shared_ptr<Presentation::EnvPreset> KickNewPreset;
     /// Mass of the body a door without one gets.
     float LeafMass = 10;
     float LeafAngularDrag = 1;

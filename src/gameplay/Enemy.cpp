@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/PerRuntime.h"
 #include "engine/Prefab.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
@@ -59,14 +60,11 @@
 
 namespace Classes::Impl::Gameplay {
 namespace {
-std::vector<Enemy*>& AllInstances() {
-    static std::vector<Enemy*> instances;
-    return instances;
-}
-Engine::Ref<Enemy>& LatestHostage() {
-    static Engine::Ref<Enemy> latest;
-    return latest;
-}
+// The enemies of the current runtime and the hostage it saw killed last.
+constinit const Engine::PerRuntime<std::vector<Enemy*>> instances{};
+constinit const Engine::PerRuntime<Engine::Ref<Enemy>> latestHostage{};
+std::vector<Enemy*>& AllInstances() { return instances.Get(); }
+Engine::Ref<Enemy>& LatestHostage() { return latestHostage.Get(); }
 }  // namespace
 
 void Enemy::Visit(Engine::FieldVisitor& v) {

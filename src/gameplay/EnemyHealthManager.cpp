@@ -6,6 +6,7 @@
 #include "core/CrossSession.h"
 #include "engine/DebugConsoleOptions.h"
 #include "engine/Instantiate.h"
+#include "engine/PerRuntime.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "gameplay/AuthoringMode.h"
@@ -42,8 +43,9 @@ void EnemyHealthManager::Visit(Engine::FieldVisitor& v) {
 }
 
 std::unique_ptr<EnemyHealthManager>& EnemyHealthManager::InstanceSlot() {
-    static std::unique_ptr<EnemyHealthManager> instance;
-    return instance;
+    // Each runtime reads its own asset (its content folder) and keeps its own changes.
+    static constinit const Engine::PerRuntime<std::unique_ptr<EnemyHealthManager>> instance{};
+    return instance.Get();
 }
 
 EnemyHealthManager& EnemyHealthManager::Instance() {

@@ -24,6 +24,7 @@ bool EnemyOutlineHighlight::IsWanted(const Enemy& enemy) const {
     if (enemy.IsHostage) return true;
     if (enemy.IsExplosiveAction && !enemy.ExplosiveShowBombs) return true;
     if (enemy.IsDead()) return false;
+    if (enemy.IsGoingToBeExecuted()) return true;
     if (!Slowmotion::IsExist() || !Slowmotion::Instance()->IsInSlowmo()) return false;
     if (Player::IsExist() && Player::Instance()->IsDeathStarted()) return false;
     return Slowmotion::Instance()->ShouldKillEnemyInSlowmo(enemy);

@@ -1,6 +1,6 @@
 #pragma once
-// The outline of an enemy: wanted for hostages, bombers without visible bombs and the enemies
-// that the running slow-motion phase wants killed; it eases back to its authored width and
+// The outline of an enemy: wanted for hostages, bombers without visible bombs, an enemy waiting
+// for its execution and the enemies that the running slow-motion phase wants killed; it eases back to its authored width and
 // glow when wanted and is switched off otherwise.
 #include "engine/Object.h"
 

@@ -1,6 +1,7 @@
 #include "gameplay/EnemyReskins.h"
 
 #include "engine/Prefab.h"
+#include "ui/shop/UIShop.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -25,6 +26,12 @@ std::shared_ptr<Engine::Prefab> EnemyReskins::GetSkinTemplate(EnemySkinOverride 
     return nullptr;
 }
 
-std::shared_ptr<Engine::Prefab> EnemyReskins::GetSkinOverride() const { return GetSkinTemplate(SkinOverride); }
+std::shared_ptr<Engine::Prefab> EnemyReskins::GetSkinOverride() const {
+    // The shop's selected enemy look decides; without a shop catalogue the console's value does.
+    if (UI::Shop::UIShop::IsExist())
+        if (const UI::Shop::EnemyShopItem* item = UI::Shop::UIShop::Instance()->CurrentEnemyItem())
+            return GetSkinTemplate(item->SkinOverride);
+    return GetSkinTemplate(SkinOverride);
+}
 
 }  // namespace Classes::Impl::Gameplay

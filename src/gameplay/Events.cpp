@@ -4,85 +4,66 @@
 
 namespace Classes::Impl::Gameplay {
 
-// Constant-initialised, so start-up code in other files may add handlers before main.
-constinit Engine::Event<> Events::PlayMapCalled;
-constinit Engine::Event<Maps::MapLoadMode> Events::MapWillLoad;
-constinit Engine::Event<Maps::Map*> Events::OldMapWillDestroy;
-constinit Engine::Event<> Events::MapWasLoaded;
-constinit Engine::Event<> Events::LevelNumberChanged;
-constinit Engine::Event<> Events::StateChanged;
-constinit Engine::Event<Weapon*, WeaponTriggers> Events::WeaponTrigger;
-constinit Engine::Event<Weapon*, const Engine::Finger&> Events::FireInput;
-constinit Engine::Event<Weapon*, const std::vector<IWeaponHitReceiver*>&> Events::Fire;
-constinit Engine::Event<Weapon*, const Engine::RaycastHit&, IWeaponHitReceiver*, const void*> Events::FireHit;
-constinit Engine::Event<Enemy*> Events::EnemyKill;
-constinit Engine::Event<Enemy*> Events::PlayerKilledEnemyWithWeapon;
-constinit Engine::Event<Collectable*> Events::CollectableClicked;
-constinit Engine::Event<Weapon*> Events::WeaponReskinned;
-constinit Engine::Event<> Events::SlowMotionIn;
-constinit Engine::Event<> Events::SlowMotionOut;
-constinit Engine::Event<> Events::SlowMotionWillOut;
-constinit Engine::Event<> Events::PlayerWillDeath;
-constinit Engine::Event<> Events::PlayerDeath;
-constinit Engine::Event<> Events::PlaybackStarted;
-constinit Engine::Event<> Events::RealtimeStarted;
-constinit Engine::Event<Enemy*> Events::HostageCameraStarted;
-constinit Engine::Event<Door*> Events::DoorKicked;
-constinit Engine::Event<WeaponType, WeaponType> Events::UIWillSwitchWeapon;
 
-Events::RaiseObserver Events::raiseObserver;
+namespace {
+EventHub& Hub() { return Engine::Runtime::Current().Service<EventHub>(); }
+}  // namespace
 
-template <typename... Args, typename... Values>
-void Events::Raise(std::string_view name, const Engine::Event<Args...>& event, Values&&... values) {
-    if (raiseObserver) raiseObserver(name);
-    event.Raise(std::forward<Values>(values)...);
+template <auto Member, typename... Values>
+void Events::Raise(std::string_view name, Values&&... values) {
+    EventHub& hub = Hub();
+    if (hub.raiseObserver) hub.raiseObserver(name);
+    (hub.*Member).Raise(std::forward<Values>(values)...);
 }
 
-void Events::OnPlayMapCalled() { Raise("PlayMapCalled", PlayMapCalled); }
-void Events::OnMapWillLoad(Maps::MapLoadMode mode) { Raise("MapWillLoad", MapWillLoad, mode); }
-void Events::OnOldMapWillDestroy(Maps::Map* map) { Raise("OldMapWillDestroy", OldMapWillDestroy, map); }
-void Events::OnMapWasLoaded() { Raise("MapWasLoaded", MapWasLoaded); }
-void Events::OnLevelNumberChanged() { Raise("LevelNumberChanged", LevelNumberChanged); }
-void Events::OnStateChanged() { Raise("StateChanged", StateChanged); }
+void Events::OnPlayMapCalled() { Raise<&EventHub::PlayMapCalled>("PlayMapCalled"); }
+void Events::OnMapWillLoad(Maps::MapLoadMode mode) { Raise<&EventHub::MapWillLoad>("MapWillLoad", mode); }
+void Events::OnOldMapWillDestroy(Maps::Map* map) { Raise<&EventHub::OldMapWillDestroy>("OldMapWillDestroy", map); }
+void Events::OnMapWasLoaded() { Raise<&EventHub::MapWasLoaded>("MapWasLoaded"); }
+void Events::OnLevelNumberChanged() { Raise<&EventHub::LevelNumberChanged>("LevelNumberChanged"); }
+void Events::OnStateChanged() { Raise<&EventHub::StateChanged>("StateChanged"); }
 void Events::OnWeaponTrigger(Weapon* weapon, WeaponTriggers trigger) {
-    Raise("WeaponTrigger", WeaponTrigger, weapon, trigger);
+    Raise<&EventHub::WeaponTrigger>("WeaponTrigger", weapon, trigger);
 }
 void Events::OnFireInput(Weapon* weapon, const Engine::Finger& finger) {
-    Raise("FireInput", FireInput, weapon, finger);
+    Raise<&EventHub::FireInput>("FireInput", weapon, finger);
 }
 void Events::OnFire(Weapon* weapon, const std::vector<IWeaponHitReceiver*>& hitReceivers) {
-    Raise("Fire", Fire, weapon, hitReceivers);
+    Raise<&EventHub::Fire>("Fire", weapon, hitReceivers);
 }
 void Events::OnFireHit(Weapon* weapon, const Engine::RaycastHit& hit, IWeaponHitReceiver* receiver,
                        const void* hitData) {
-    Raise("FireHit", FireHit, weapon, hit, receiver, hitData);
+    Raise<&EventHub::FireHit>("FireHit", weapon, hit, receiver, hitData);
 }
-void Events::OnEnemyKill(Enemy* enemy) { Raise("EnemyKill", EnemyKill, enemy); }
+void Events::OnEnemyKill(Enemy* enemy) { Raise<&EventHub::EnemyKill>("EnemyKill", enemy); }
 void Events::OnPlayerKilledEnemy(Enemy* enemy) {
-    Raise("PlayerKilledEnemyWithWeapon", PlayerKilledEnemyWithWeapon, enemy);
+    Raise<&EventHub::PlayerKilledEnemyWithWeapon>("PlayerKilledEnemyWithWeapon", enemy);
 }
 void Events::OnCollectableClicked(Collectable* collectable) {
-    Raise("CollectableClicked", CollectableClicked, collectable);
+    Raise<&EventHub::CollectableClicked>("CollectableClicked", collectable);
 }
-void Events::OnWeaponReskinned(Weapon* weapon) { Raise("WeaponReskinned", WeaponReskinned, weapon); }
-void Events::OnSlowMotionIn() { Raise("SlowMotionIn", SlowMotionIn); }
-void Events::OnSlowMotionOut() { Raise("SlowMotionOut", SlowMotionOut); }
-void Events::OnSlowMotionWillOut() { Raise("SlowMotionWillOut", SlowMotionWillOut); }
-void Events::OnPlayerWillDeath() { Raise("PlayerWillDeath", PlayerWillDeath); }
-void Events::OnPlayerDeath() { Raise("PlayerDeath", PlayerDeath); }
-void Events::OnPlaybackStarted() { Raise("PlaybackStarted", PlaybackStarted); }
-void Events::OnRealtimeStarted() { Raise("RealtimeStarted", RealtimeStarted); }
-void Events::OnHostageCameraStarted(Enemy* hostage) { Raise("HostageCameraStarted", HostageCameraStarted, hostage); }
-void Events::OnDoorKicked(Door* door) { Raise("DoorKicked", DoorKicked, door); }
+void Events::OnWeaponReskinned(Weapon* weapon) { Raise<&EventHub::WeaponReskinned>("WeaponReskinned", weapon); }
+void Events::OnSlowMotionIn() { Raise<&EventHub::SlowMotionIn>("SlowMotionIn"); }
+void Events::OnSlowMotionOut() { Raise<&EventHub::SlowMotionOut>("SlowMotionOut"); }
+void Events::OnSlowMotionWillOut() { Raise<&EventHub::SlowMotionWillOut>("SlowMotionWillOut"); }
+void Events::OnPlayerWillDeath() { Raise<&EventHub::PlayerWillDeath>("PlayerWillDeath"); }
+void Events::OnPlayerDeath() { Raise<&EventHub::PlayerDeath>("PlayerDeath"); }
+void Events::OnPlaybackStarted() { Raise<&EventHub::PlaybackStarted>("PlaybackStarted"); }
+void Events::OnRealtimeStarted() { Raise<&EventHub::RealtimeStarted>("RealtimeStarted"); }
+void Events::OnHostageCameraStarted(Enemy* hostage) { Raise<&EventHub::HostageCameraStarted>("HostageCameraStarted", hostage); }
+void Events::OnDoorKicked(Door* door) { Raise<&EventHub::DoorKicked>("DoorKicked", door); }
 void Events::OnUIWillSwitchWeapon(WeaponType previous, WeaponType next) {
-    Raise("UIWillSwitchWeapon", UIWillSwitchWeapon, previous, next);
+    Raise<&EventHub::UIWillSwitchWeapon>("UIWillSwitchWeapon", previous, next);
 }
 
-void Events::SetRaiseObserver(RaiseObserver observer) { raiseObserver = std::move(observer); }
+void Events::SetRaiseObserver(RaiseObserver observer) { Hub().raiseObserver = std::move(observer); }
 
 void Events::ClearAll() {
-    Visit([](std::string_view, auto& event) { event.Clear(); });
-    raiseObserver = nullptr;
+    if (!Engine::Runtime::HasCurrent()) return;
+    if (EventHub* hub = Engine::Runtime::Current().FindService<EventHub>()) {
+        Visit([](std::string_view, auto& event) { event.Clear(); });
+        hub->raiseObserver = nullptr;
+    }
 }
 
 }  // namespace Classes::Impl::Gameplay

@@ -1,63 +1,48 @@
 #pragma once
 // The game-wide event hub. Raisers call Events::OnX(...); listeners add and remove handlers on
-// Events::X. The handler lists live for the whole run, across scenes and maps, so a listener that
-// can be destroyed removes its own handlers.
+// Events::X. The handler lists belong to the current runtime (EventHub) and live as long as it,
+// across scenes and maps, so a listener that can be destroyed removes its own handlers.
 #include <functional>
 #include <string_view>
 #include <vector>
 
-#include "engine/Event.h"
-#include "gameplay/WeaponType.h"
-#include "gameplay/maps/MapLoadMode.h"
-
-namespace Engine {
-struct RaycastHit;
-class Finger;
-}  // namespace Engine
+#include "engine/ServiceEvent.h"
+#include "gameplay/EventHub.h"
 
 namespace Classes::Impl::Gameplay {
-
-class Weapon;
-class Enemy;
-class Door;
-class Collectable;
-class IWeaponHitReceiver;
-namespace Maps {
-class Map;
-}
 
 class Events {
 public:
     Events() = delete;
 
-    static Engine::Event<> PlayMapCalled;
-    static Engine::Event<Maps::MapLoadMode> MapWillLoad;
-    static Engine::Event<Maps::Map*> OldMapWillDestroy;
-    static Engine::Event<> MapWasLoaded;
-    static Engine::Event<> LevelNumberChanged;
-    static Engine::Event<> StateChanged;
-    static Engine::Event<Weapon*, WeaponTriggers> WeaponTrigger;
-    static Engine::Event<Weapon*, const Engine::Finger&> FireInput;
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::PlayMapCalled> PlayMapCalled{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::MapWillLoad> MapWillLoad{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::OldMapWillDestroy> OldMapWillDestroy{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::MapWasLoaded> MapWasLoaded{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::LevelNumberChanged> LevelNumberChanged{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::StateChanged> StateChanged{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::WeaponTrigger> WeaponTrigger{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::FireInput> FireInput{};
     /// The receivers hit by the shot; may be empty.
-    static Engine::Event<Weapon*, const std::vector<IWeaponHitReceiver*>&> Fire;
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::Fire> Fire{};
     /// Once per receiver hit, before Fire; `hitData` is whatever the weapon attaches to the hit.
-    static Engine::Event<Weapon*, const Engine::RaycastHit&, IWeaponHitReceiver*, const void*> FireHit;
-    static Engine::Event<Enemy*> EnemyKill;
-    static Engine::Event<Enemy*> PlayerKilledEnemyWithWeapon;
-    static Engine::Event<Collectable*> CollectableClicked;
-    static Engine::Event<Weapon*> WeaponReskinned;
-    static Engine::Event<> SlowMotionIn;
-    static Engine::Event<> SlowMotionOut;
-    static Engine::Event<> SlowMotionWillOut;
-    static Engine::Event<> PlayerWillDeath;
-    static Engine::Event<> PlayerDeath;
-    static Engine::Event<> PlaybackStarted;
-    static Engine::Event<> RealtimeStarted;
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::FireHit> FireHit{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::EnemyKill> EnemyKill{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::PlayerKilledEnemyWithWeapon> PlayerKilledEnemyWithWeapon{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::CollectableClicked> CollectableClicked{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::WeaponReskinned> WeaponReskinned{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::SlowMotionIn> SlowMotionIn{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::SlowMotionOut> SlowMotionOut{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::SlowMotionWillOut> SlowMotionWillOut{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::PlayerWillDeath> PlayerWillDeath{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::PlayerDeath> PlayerDeath{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::PlaybackStarted> PlaybackStarted{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::RealtimeStarted> RealtimeStarted{};
     /// The hostage whose camera was placed.
-    static Engine::Event<Enemy*> HostageCameraStarted;
-    static Engine::Event<Door*> DoorKicked;
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::HostageCameraStarted> HostageCameraStarted{};
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::DoorKicked> DoorKicked{};
     /// Previous weapon type, new weapon type.
-    static Engine::Event<WeaponType, WeaponType> UIWillSwitchWeapon;
+    static constexpr Engine::ServiceEvent<EventHub, &EventHub::UIWillSwitchWeapon> UIWillSwitchWeapon{};
 
     static void OnPlayMapCalled();
     static void OnMapWillLoad(Maps::MapLoadMode mode);
@@ -87,21 +72,20 @@ public:
 
     /// Called with the event's name at the start of every OnX, before the handlers and also when
     /// there are none (the trace). An empty function removes the observer.
-    using RaiseObserver = std::function<void(std::string_view eventName)>;
+    using RaiseObserver = EventHub::RaiseObserver;
     static void SetRaiseObserver(RaiseObserver observer);
 
-    /// Calls `visitor(name, event)` for every event of the hub, in the order declared above.
+    /// Calls `visitor(name, event)` for every event of the hub, in the order declared above
+    /// (`event` is the static name, which reaches the current runtime's list).
     template <typename Visitor>
     static void Visit(Visitor&& visitor);
 
-    /// Removes every handler of every event and the raise observer (tests, restarts).
+    /// Removes every handler of every event and the raise observer of the current runtime.
     static void ClearAll();
 
 private:
-    template <typename... Args, typename... Values>
-    static void Raise(std::string_view name, const Engine::Event<Args...>& event, Values&&... values);
-
-    static RaiseObserver raiseObserver;
+    template <auto Member, typename... Values>
+    static void Raise(std::string_view name, Values&&... values);
 };
 
 template <typename Visitor>

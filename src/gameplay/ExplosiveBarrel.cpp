@@ -1,6 +1,7 @@
 #include "gameplay/ExplosiveBarrel.h"
 
 #include "engine/GameObject.h"
+#include "engine/PerRuntime.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Outline.h"
@@ -10,12 +11,12 @@
 
 namespace Classes::Impl::Gameplay {
 namespace {
-bool wasExplodedInThisRun = false;
+constinit const Engine::PerRuntime<bool> wasExplodedInThisRun{};  // in the current runtime
 }  // namespace
 
-bool ExplosiveBarrel::WasExplodedInThisRun() { return wasExplodedInThisRun; }
+bool ExplosiveBarrel::WasExplodedInThisRun() { return wasExplodedInThisRun.ValueOr(false); }
 
-void ExplosiveBarrel::ResetWasExplodedInThisRun() { wasExplodedInThisRun = false; }
+void ExplosiveBarrel::ResetWasExplodedInThisRun() { wasExplodedInThisRun.Set(false); }
 
 void ExplosiveBarrel::Visit(Engine::FieldVisitor& v) {
     MapObject::Visit(v);
@@ -72,7 +73,7 @@ bool ExplosiveBarrel::OnWeaponHit(Weapon&, const Engine::RaycastHit&, bool& bloc
 
 void ExplosiveBarrel::Explode() {
     isExploded = true;
-    wasExplodedInThisRun = true;
+    wasExplodedInThisRun.Get() = true;
     if (Engine::GameObject* model = Model.Get()) model->SetActive(false);
     if (Engine::Outline* o = outline.Get()) o->SetEnabled(false);
     const Engine::GameObject* explosion = ExplosionTemplate.Get();

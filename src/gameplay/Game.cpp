@@ -29,10 +29,10 @@ void Game::DeclareTuning(Core::CVarDeclarations<Game>& d) {
         .Button("PlayMap", static_cast<void (Game::*)()>(&Game::PlayMap));
 }
 
-void Game::SetMapTemplateOverride(Maps::Map* templateMap) { mapTemplateOverride = templateMap; }
+void Game::SetMapTemplateOverride(Maps::Map* templateMap) { mapTemplateOverride.Set(templateMap); }
 
 void Game::Awake() {
-    if (Maps::Map* chosen = mapTemplateOverride.Get()) {
+    if (Maps::Map* chosen = mapTemplateOverride.ValueOr().Get()) {
         initiallySpawnedMap = chosen;
     } else if (Maps::Map* placed = Engine::FindObjectOfType<Maps::Map>()) {
         initiallySpawnedMap = placed;

@@ -68,7 +68,7 @@ private:
     void FailWithHostageKilled();
 
     Engine::Ref<Maps::Map> initiallySpawnedMap;
-    static inline Engine::Ref<Maps::Map> mapTemplateOverride;
+    static inline constinit const Engine::PerRuntime<Engine::Ref<Maps::Map>> mapTemplateOverride{};
     std::optional<GameState> prevState;
     GameState state = GameState::BeforePlay;
     FailReason latestFailReason = FailReason::Death;

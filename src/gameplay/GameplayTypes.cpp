@@ -17,10 +17,19 @@
 #include "gameplay/EnemyExecutionMarker.h"
 #include "gameplay/ExecutionData.h"
 #include "gameplay/ExecutionEntry.h"
+#include "gameplay/Executions.h"
 #include "gameplay/Explosion.h"
 #include "gameplay/ExplosiveBarrel.h"
 #include "gameplay/Game.h"
 #include "gameplay/Glass.h"
+#include "gameplay/Cutscene.h"
+#include "gameplay/DecorPot.h"
+#include "gameplay/Final.h"
+#include "gameplay/HeavenHell.h"
+#include "gameplay/PhysicalizeUsable.h"
+#include "gameplay/Rocket.h"
+#include "gameplay/SplineFollower.h"
+#include "gameplay/Vehicle.h"
 #include "gameplay/HorizontalFOV.h"
 #include "gameplay/HostageCameraMotion.h"
 #include "gameplay/InteractiveObject.h"
@@ -89,7 +98,16 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<ExplosiveBarrel>());
     TypeRegistry::Register(TypeInfoOf<InteractiveObject>());
     TypeRegistry::Register(TypeInfoOf<Glass>());
+    TypeRegistry::Register(TypeInfoOf<PhysicalizeUsable>());
+    TypeRegistry::Register(TypeInfoOf<Rocket>());
+    TypeRegistry::Register(TypeInfoOf<SplineFollower>());
+    TypeRegistry::Register(TypeInfoOf<Vehicle>());
+    TypeRegistry::Register(TypeInfoOf<HeavenHell>());
+    TypeRegistry::Register(TypeInfoOf<DecorPot>());
+    TypeRegistry::Register(TypeInfoOf<Cutscene>());
+    TypeRegistry::Register(TypeInfoOf<Final>());
     TypeRegistry::Register(TypeInfoOf<ExecutionData>());
+    TypeRegistry::Register(TypeInfoOf<Executions>());
     TypeRegistry::Register(TypeInfoOf<ExecutionEntry>());
     TypeRegistry::Register(TypeInfoOf<EnemyExecutionMarker>());
     TypeRegistry::Register(TypeInfoOf<PlayerExecutionController>());

@@ -36,7 +36,6 @@ using Engine::Quaternion;
 using Engine::Vector3;
 
 const PlayerPlaybackController::PlaybackSmoothMultipliers PlayerPlaybackController::PlaybackSmoothMultipliers::Default{};
-Engine::Event<PlayerPlaybackController*, const RecordQuestion*> PlayerPlaybackController::QuestionAsked;
 
 namespace {
 
@@ -103,7 +102,7 @@ void PlayerPlaybackController::OnDestroy() {
 }
 
 void PlayerPlaybackController::LoadRunFromPath() {
-    if (runOverride) RecordAsset = runOverride;
+    if (auto run = runOverride.ValueOr()) RecordAsset = run;
     if (RecordAsset || RecordAssetPath.empty()) return;
     RecordAsset = Engine::Runtime::Current().GetResources().LoadAsset<Gameplay::RecordAsset>(RecordAssetPath);
     if (!RecordAsset)

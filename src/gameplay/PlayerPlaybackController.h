@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/PerRuntime.h"
+#include "engine/ServiceEvent.h"
 #include "gameplay/PlayerController.h"
 
 namespace Engine {
@@ -25,6 +27,13 @@ class RecordAsset;
 struct RecordAnswer;
 struct RecordQuestion;
 class Enemy;
+class PlayerPlaybackController;
+
+/// The end-question listeners of one runtime.
+struct PlaybackQuestionListeners final : Engine::RuntimeService {
+    explicit PlaybackQuestionListeners(Engine::Runtime&) {}
+    Engine::Event<PlayerPlaybackController*, const RecordQuestion*> asked;
+};
 
 class PlayerPlaybackController final : public PlayerController {
     RAILSHOT_TYPE(PlayerPlaybackController, "Classes.Impl.Gameplay.PlayerPlaybackController")
@@ -66,11 +75,11 @@ public:
 
     /// A run every character plays instead of its own (an author's take given on the command
     /// line); null plays each map's own run.
-    static void SetRunOverride(std::shared_ptr<Gameplay::RecordAsset> run) { runOverride = std::move(run); }
+    static void SetRunOverride(std::shared_ptr<Gameplay::RecordAsset> run) { runOverride.Set(std::move(run)); }
 
     /// Raised when the end question is to be asked; the question screen answers through
     /// AnswerQuestion.
-    static Engine::Event<PlayerPlaybackController*, const RecordQuestion*> QuestionAsked;
+    static constexpr Engine::ServiceEvent<PlaybackQuestionListeners, &PlaybackQuestionListeners::asked> QuestionAsked{};
 
     PlayerControllerType Type() const override { return PlayerControllerType::Playback; }
     void ProcessFrame(RecordFrame& frame) override { GoToFrame(frame, true, true); }
@@ -132,7 +141,7 @@ private:
     Engine::Quaternion AlignToSlowMoEnemies(Engine::Quaternion target) const;
     float CameraSmoothTime() const;
 
-    static inline std::shared_ptr<Gameplay::RecordAsset> runOverride;
+    static inline constinit const Engine::PerRuntime<std::shared_ptr<Gameplay::RecordAsset>> runOverride{};
     bool isPlaying = false;
     bool isPaused = false;
     float time = 0;

@@ -274,8 +274,13 @@ std::shared_ptr<RecordAsset> RecordAssetBinary::Read(std::string_view bytes, con
     }
     u.Raw<uint32_t>();  // the magic
     uint32_t version = u.Raw<uint32_t>();
-    if (u.ok && version != FormatVersion)
-        u.Fail("format version " + std::to_string(version) + " is not known (expected " + std::to_string(FormatVersion) + ")");
+    if (u.ok && (version < 1 || version > FormatVersion))
+        u.Fail("format version " + std::to_string(version) + " is not known (expected 1 to " +
+               std::to_string(FormatVersion) + ")");
+    if (u.ok && version >= 2) {  // the source, for RecordAssetFiles::Locate
+        u.Raw<uint64_t>();
+        u.Raw<uint64_t>();
+    }
     auto asset = std::make_shared<RecordAsset>();
     RecordTimeline& t = asset->Timeline;
     u.what = "timeline";
@@ -295,12 +300,41 @@ std::shared_ptr<RecordAsset> RecordAssetBinary::Read(std::string_view bytes, con
     return u.ok ? asset : nullptr;
 }
 
-std::string RecordAssetBinary::Write(const RecordAsset& asset) {
+RecordAssetBinary::Source RecordAssetBinary::SourceOf(std::string_view jsonText) {
+    // FNV-1a over 8-byte words, then the tail and the length: fast enough to run on every load.
+    constexpr uint64_t Prime = 0x100000001b3ull;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    size_t i = 0;
+    for (; i + 8 <= jsonText.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, jsonText.data() + i, 8);
+        hash = (hash ^ word) * Prime;
+    }
+    for (; i < jsonText.size(); ++i) hash = (hash ^ static_cast<unsigned char>(jsonText[i])) * Prime;
+    hash = (hash ^ jsonText.size()) * Prime;
+    hash ^= hash >> 29;
+    return {jsonText.size(), hash ? hash : 1};
+}
+
+RecordAssetBinary::Source RecordAssetBinary::SourceIn(std::string_view header) {
+    Source source{};
+    if (!HasMagic(header) || header.size() < HeaderSize) return source;
+    uint32_t version;
+    std::memcpy(&version, header.data() + Magic.size(), sizeof version);
+    if (version < 2) return source;
+    std::memcpy(&source.size, header.data() + 8, sizeof source.size);
+    std::memcpy(&source.stamp, header.data() + 16, sizeof source.stamp);
+    return source;
+}
+
+std::string RecordAssetBinary::Write(const RecordAsset& asset, Source source) {
     Packer p;
     const RecordTimeline& t = asset.Timeline;
     p.out.reserve(64 + t.Frames.size() * FrameSize + t.Events.size() * 32);
     p.out.append(Magic);
     p.Raw<uint32_t>(FormatVersion);
+    p.Raw<uint64_t>(source.size);
+    p.Raw<uint64_t>(source.stamp);
     p.I32(t.Version);
     p.U8(t.HasStartWeapon);
     p.I32(static_cast<int>(t.StartWeapon));

@@ -24,7 +24,29 @@ bool ReadBytes(const std::filesystem::path& file, std::string& bytes) {
     return static_cast<bool>(in) || bytes.empty();
 }
 
+/// Whether the packed file was written from the JSON file as it is now. A packed file not
+/// older than a JSON file of the recorded size is taken at once; otherwise (a checkout or a copy
+/// writes files in any order) the JSON text's stamp decides.
+bool PackedFrom(const std::filesystem::path& binary, const std::filesystem::path& json) {
+    std::string header(RecordAssetBinary::HeaderSize, '\0');
+    std::ifstream in(binary, std::ios::binary);
+    if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return false;
+    const RecordAssetBinary::Source source = RecordAssetBinary::SourceIn(header);
+    std::error_code ec;
+    const auto jsonSize = std::filesystem::file_size(json, ec);
+    if (source.stamp == 0 || ec || jsonSize != source.size) return false;
+    const auto binaryTime = std::filesystem::last_write_time(binary, ec);
+    const auto jsonTime = ec ? binaryTime : std::filesystem::last_write_time(json, ec);
+    if (!ec && binaryTime >= jsonTime) return true;
+    return RecordAssetFiles::SourceOfFile(json) == source;
+}
+
 }  // namespace
+
+RecordAssetBinary::Source RecordAssetFiles::SourceOfFile(const std::filesystem::path& jsonFile) {
+    std::string text;
+    return ReadBytes(jsonFile, text) ? RecordAssetBinary::SourceOf(text) : RecordAssetBinary::Source{};
+}
 
 void RecordAssetFiles::Register() {
     Engine::Resources::RegisterFileFormat({"run", &Locate, &Load});
@@ -36,11 +58,7 @@ std::filesystem::path RecordAssetFiles::Locate(const std::filesystem::path& reso
     std::error_code ec;
     bool hasBinary = std::filesystem::is_regular_file(binary, ec);
     bool hasJson = std::filesystem::is_regular_file(json, ec);
-    if (hasBinary && hasJson) {
-        auto binaryTime = std::filesystem::last_write_time(binary, ec);
-        auto jsonTime = std::filesystem::last_write_time(json, ec);
-        return !ec && binaryTime >= jsonTime ? binary : json;
-    }
+    if (hasBinary && hasJson) return PackedFrom(binary, json) ? binary : json;
     if (hasBinary) return binary;
     if (hasJson) return json;
     return {};

@@ -2,8 +2,11 @@
 // Where runs live and which file is read. Resource "Runs/map01" is
 //   Resources/Runs/map01.run.json   the JSON form (RecordAssetJson.h), the one authors keep
 //   Resources/Runs/map01.run        the packed form (RecordAssetBinary.h), from `railshot run-pack`
-// The packed file wins when it exists and is not older than the JSON file (or there is no
-// JSON file); otherwise the JSON file is read. Either form is recognised by its first bytes.
+// The packed file wins when there is no JSON file, or when it was packed from the JSON file as
+// it is now (its source, RecordAssetBinary.h: a packed file not older than a JSON file of the
+// recorded size is taken as is, otherwise the JSON text's stamp must match); else the JSON file
+// is read, so a JSON file edited after packing is never shadowed by a stale packed one.
+// Either form is recognised by its first bytes.
 // A run that is malformed, has no frames, or breaks the order of frames or events is not
 // loaded: one error line names the file, the place and the first problem.
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gameplay/RecordAssetBinary.h"
 #include "gameplay/RecordAssetJson.h"
 
 namespace Engine {
@@ -31,6 +35,8 @@ public:
     /// A run file of either form, structure checked only; null with the problems otherwise.
     static std::shared_ptr<RecordAsset> ReadFile(const std::filesystem::path& file, const RunResolver& resolve,
                                                  std::vector<RecordLoadProblem>& problems);
+    /// RecordAssetBinary::SourceOf the file's text; a zero stamp when it cannot be read.
+    static RecordAssetBinary::Source SourceOfFile(const std::filesystem::path& jsonFile);
     /// ReadFile plus the checks playback relies on; null after one error line.
     static std::shared_ptr<RecordAsset> Load(Engine::Resources& resources, const std::filesystem::path& file);
     /// Resolves answers' runs through `resources`.

@@ -7,6 +7,8 @@
 
 namespace Classes::Impl::Gameplay {
 
+constinit Engine::Event<Usable*, Engine::GameObject*> Usable::AnyUsed;
+
 void Usable::Visit(Engine::FieldVisitor& v) {
     MapObject::Visit(v);
     v("OnUsed", OnUsed);
@@ -14,8 +16,15 @@ void Usable::Visit(Engine::FieldVisitor& v) {
 
 void Usable::Use(Engine::GameObject* user) { RaiseUsed(user); }
 
+bool Usable::InvokeMethod(std::string_view method) {
+    if (method != "Use") return false;
+    Use(nullptr);
+    return true;
+}
+
 void Usable::RaiseUsed(Engine::GameObject* user) {
     Used.Raise(user);
+    AnyUsed.Raise(this, user);
     Engine::ButtonCall::InvokeAll(OnUsed, fmt::format("Usable '{}'", gameObject().Name()), "OnUsed");
 }
 

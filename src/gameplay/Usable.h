@@ -16,6 +16,8 @@ public:
     /// Authored calls run on every use.
     std::vector<Engine::ButtonCall> OnUsed;
     Engine::Event<Engine::GameObject*> Used;
+    /// Every raised use of any usable (the trace lists them).
+    static Engine::Event<Usable*, Engine::GameObject*> AnyUsed;
 
     /// The base raises the use (its calls and the event) for `user`.
     virtual void Use(Engine::GameObject* user);
@@ -27,6 +29,8 @@ public:
     /// The first active usable of the loaded map with this guid, or null.
     static Usable* FindInLoadedMap(const std::string& guid);
 
+    /// "Use" from an authored call uses it with no user.
+    bool InvokeMethod(std::string_view method) override;
     void Visit(Engine::FieldVisitor& v) override;
 
 protected:

@@ -47,12 +47,13 @@ public:
     WeaponType Type = WeaponType::Shotgun;
     /// The player's stored choice of weapon becomes this weapon's type when it starts.
     bool SetAsStoredWeaponOnStart = false;
-    /// The weapon's entry in the shop catalogue.
-    std::shared_ptr<UI::Shop::WeaponShopItem> ShopItem;
-    /// Sprite shown in screens (an image path; none draws the image's own colour).
-    std::string Icon;
     /// Level numbers (0-based) at which the weapon unlocks, in the normal and the "high" scheme
     /// (WeaponUnlocks holds the rules).
+    /// The weapon's entry in the shop catalogue.
+    std::shared_ptr<UI::Shop::WeaponShopItem> ShopItem;
+    /// Texture of the weapon's picture in the screens (the chooser, the shop); none draws the
+    /// image's own colour.
+    std::string Icon;
     int UnlockLevelLow = 0;
     int UnlockLevelHigh = 0;
 

@@ -6,6 +6,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/PerRuntime.h"
 #include "engine/Runtime.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
@@ -16,10 +17,9 @@
 
 namespace Classes::Impl::Gameplay {
 namespace {
-std::map<WeaponType, bool>& InAdvanceCache() {
-    static std::map<WeaponType, bool> cache;
-    return cache;
-}
+// What the current runtime's store said of each weapon's early unlock.
+constinit const Engine::PerRuntime<std::map<WeaponType, bool>> inAdvance{};
+std::map<WeaponType, bool>& InAdvanceCache() { return inAdvance.Get(); }
 
 std::string InAdvanceKey(WeaponType type) {
     return std::string(WeaponUnlocks::UnlockInAdvanceKeyPrefix) + std::string(Engine::EnumName(type));

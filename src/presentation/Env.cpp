@@ -119,7 +119,9 @@ void Env::PlaceGrass(const Gameplay::Door& door) {
     // The field's right axis along the door's forward axis.
     const Engine::Vector3 forward = door.transform().forward();
     const Engine::Vector3 fieldForward{-forward.z, 0, forward.x};
-    grass->transform().SetPositionAndRotation(door.transform().position(), Engine::Rotation::LookRotation(fieldForward));
+    Engine::Vector3 at = door.transform().position();
+    if (const Engine::Transform* anchor = door.CustomAnchor.Get()) at.y = anchor->position().y;
+    grass->transform().SetPositionAndRotation(at, Engine::Rotation::LookRotation(fieldForward));
 }
 
 void Env::TweenExposition(Engine::Color grass, float exposure, const Core::TweenData* tween) {

@@ -27,9 +27,9 @@ bool Mirrorable::ShouldMirrorEntry(const Gameplay::Maps::Map* loading, int level
 }
 
 void Mirrorable::OnMapWillLoad(Gameplay::Maps::MapLoadMode) {
-    shouldMirror = false;
+    shouldMirror.Get() = false;
     if (!Gameplay::World::IsExist() || !Gameplay::Game::IsExist()) return;
-    shouldMirror =
+    shouldMirror.Get() =
         ShouldMirrorEntry(Gameplay::World::Instance()->LoadedMapTemplate(), Gameplay::Game::Instance()->LevelNumber());
 }
 
@@ -48,10 +48,11 @@ void Mirrorable::SetHorizontalScale(Engine::Transform& t, bool mirrored) {
 }
 
 void Mirrorable::LateUpdate() {
-    if (Engine::Camera* c = camera.Get()) c->Mirrored = shouldMirror;
+    const bool mirrored = ShouldMirror();
+    if (Engine::Camera* c = camera.Get()) c->Mirrored = mirrored;
     Engine::Canvas* c = canvas.Get();
-    if (c && c->RenderMode == Engine::CanvasRenderMode::WorldSpace) SetHorizontalScale(c->transform(), shouldMirror);
-    if (FlipTransform) SetHorizontalScale(transform(), shouldMirror);
+    if (c && c->RenderMode == Engine::CanvasRenderMode::WorldSpace) SetHorizontalScale(c->transform(), mirrored);
+    if (FlipTransform) SetHorizontalScale(transform(), mirrored);
 }
 
 }  // namespace Classes::Impl::Presentation

@@ -6,6 +6,7 @@
 // mirrored camera still reads the right way round. Outlines are drawn without face culling, so
 // they need nothing.
 #include "engine/Component.h"
+#include "engine/PerRuntime.h"
 #include "gameplay/maps/MapLoadMode.h"
 
 namespace Engine {
@@ -27,7 +28,7 @@ public:
 
     /// Subscribes the decision to every map load; called once as the game starts.
     static void InitializeMirroring();
-    static bool ShouldMirror() { return shouldMirror; }
+    static bool ShouldMirror() { return shouldMirror.ValueOr(false); }
     /// The decision for the map now being loaded: only its second, fourth, ... entry, and only
     /// when it has MirrorEvery2ndEntry.
     static bool ShouldMirrorEntry(const Gameplay::Maps::Map* loading, int levelNumber);
@@ -40,7 +41,7 @@ private:
     static void OnMapWillLoad(Gameplay::Maps::MapLoadMode mode);
     static void SetHorizontalScale(Engine::Transform& transform, bool mirrored);
 
-    static inline bool shouldMirror = false;
+    static inline constinit const Engine::PerRuntime<bool> shouldMirror{};  // in the current runtime
     Engine::Ref<Engine::Camera> camera;
     Engine::Ref<Engine::Canvas> canvas;
 };

@@ -9,25 +9,27 @@
 
 namespace Classes::Impl::Presentation {
 
-int QualitySetup::nativeWidth = 0;
-int QualitySetup::nativeHeight = 0;
-bool QualitySetup::resolutionSet = false;
-QualitySetup::Resolution QualitySetup::current;
-
 QualitySetup::Resolution QualitySetup::ScaledResolution(int width, int height, float factor) {
     return {int(float(width) * factor), int(float(height) * factor)};
 }
 
-void QualitySetup::SetNativeResolution() { SetResolution(ScaledResolution(nativeWidth, nativeHeight, 1)); }
+void QualitySetup::SetNativeResolution() {
+    const Resolution native = State().native;
+    SetResolution(ScaledResolution(native.width, native.height, 1));
+}
 
-void QualitySetup::SetGameResolution() { SetResolution(ScaledResolution(nativeWidth, nativeHeight, CustomResMlp)); }
+void QualitySetup::SetGameResolution() {
+    const Resolution native = State().native;
+    SetResolution(ScaledResolution(native.width, native.height, CustomResMlp));
+}
 
 void QualitySetup::Set1080x1350Resolution() { SetResolution({1080, 1350}); }
 
 void QualitySetup::SetResolution(Resolution resolution) {
-    current = resolution;
+    State().current = resolution;
     // The window keeps its size: the cameras draw fewer pixels and the picture is scaled up.
     // One factor for both sides, by height (a resolution of another shape keeps the screen's).
+    const int nativeHeight = State().native.height;
     float scale = nativeHeight > 0 ? float(resolution.height) / float(nativeHeight) : 1.0f;
     Engine::Runtime::Current().Service<Engine::RenderQuality>().RenderScale = std::clamp(scale, 0.25f, 1.0f);
     Engine::Log::Info("QualitySetup: rendering at {}x{}", resolution.width, resolution.height);
@@ -50,21 +52,18 @@ void QualitySetup::DeclareTuning(Core::CVarDeclarations<QualitySetup>& d) {
 }
 
 void QualitySetup::Awake() {
-    if (!resolutionSet) {
+    if (Resolutions& state = State(); !state.nativeFound) {
         Engine::Vector2 screen = Engine::Runtime::Current().GetInput().ScreenSize();
-        nativeWidth = int(screen.x);
-        nativeHeight = int(screen.y);
+        state.native = {int(screen.x), int(screen.y)};
+        state.nativeFound = true;
         if (HighQuality) SetNativeResolution();
         else SetGameResolution();
-        resolutionSet = true;
     }
     ApplyFeatures();
 }
 
 void QualitySetup::ResetForNewProcess() {
-    nativeWidth = nativeHeight = 0;
-    resolutionSet = false;
-    current = {};
+    resolutions.Set({});
 }
 
 }  // namespace Classes::Impl::Presentation

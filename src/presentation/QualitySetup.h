@@ -16,17 +16,16 @@ public:
     float CustomResMlp = 0.5f;
     bool HighQuality = true;
 
-    static int nativeWidth, nativeHeight;
-    static bool resolutionSet;
-
     struct Resolution {
         int width = 0, height = 0;
         bool operator==(const Resolution&) const = default;
     };
+    /// The screen size found by the first setup of the current runtime (0 x 0 before).
+    static Resolution NativeResolution() { return State().native; }
     /// The native size times `factor`, each side truncated.
     static Resolution ScaledResolution(int width, int height, float factor);
     /// The resolution the game draws at now.
-    static Resolution CurrentResolution() { return current; }
+    static Resolution CurrentResolution() { return State().current; }
 
     void SetNativeResolution();
     void SetGameResolution();
@@ -36,7 +35,7 @@ public:
     static void DeclareTuning(Core::CVarDeclarations<QualitySetup>& d);
     void Awake() override;
 
-    /// Forgets the native size, as a new process would.
+    /// Forgets the native size, as a new runtime would.
     static void ResetForNewProcess();
 
 private:
@@ -45,7 +44,14 @@ private:
     /// Shadows and anti-aliasing as the level says.
     void ApplyFeatures() const;
 
-    static Resolution current;
+    struct Resolutions {
+        Resolution native;
+        bool nativeFound = false;
+        Resolution current;
+        bool operator==(const Resolutions&) const = default;
+    };
+    static Resolutions& State() { return resolutions.Get(); }
+    static inline constinit const Engine::PerRuntime<Resolutions> resolutions{};  // of the current runtime
 };
 
 }  // namespace Classes::Impl::Presentation

@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/PerRuntime.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenManager.h"
@@ -11,12 +12,16 @@
 namespace Classes::Impl::Presentation {
 namespace {
 
-float beatValue = ScaleToBeat::BeatLow;
-Engine::TweenHandle beatTween;
+// One endless pulse per runtime; a new runtime (a restart, a test) starts its own.
+struct Pulse {
+    float value = ScaleToBeat::BeatLow;
+    Engine::TweenHandle tween;
+};
+constinit const Engine::PerRuntime<Pulse> pulse{};
 
 }  // namespace
 
-float ScaleToBeat::BeatValue() { return beatValue; }
+float ScaleToBeat::BeatValue() { return pulse.Get().value; }
 
 void ScaleToBeat::Visit(Engine::FieldVisitor& v) {
     v("SmoothTime", SmoothTime);
@@ -24,22 +29,22 @@ void ScaleToBeat::Visit(Engine::FieldVisitor& v) {
 }
 
 void ScaleToBeat::StartPulseIfNeeded() {
-    // One endless pulse per runtime; a new runtime (a restart, a test) starts its own.
-    if (beatTween.IsPlaying()) return;
-    beatValue = BeatLow;
-    beatTween = Engine::Runtime::Current()
-                    .Tweens()
-                    .FromTo([](float value) { beatValue = value; }, BeatLow, BeatHigh, BeatHalfPeriod)
-                    .SetEase(Engine::Ease::Linear)
-                    .SetUpdate(true)
-                    .SetLoops(-1, Engine::LoopType::Yoyo);
+    Pulse& beat = pulse.Get();
+    if (beat.tween.IsPlaying()) return;
+    beat.value = BeatLow;
+    beat.tween = Engine::Runtime::Current()
+                     .Tweens()
+                     .FromTo([](float value) { pulse.Get().value = value; }, BeatLow, BeatHigh, BeatHalfPeriod)
+                     .SetEase(Engine::Ease::Linear)
+                     .SetUpdate(true)
+                     .SetLoops(-1, Engine::LoopType::Yoyo);
 }
 
 float ScaleToBeat::CurrentValue() {
     const Sfx* sfx = Sfx::IsExist() ? Sfx::Instance() : nullptr;
     const Engine::AudioSource* music = sfx ? sfx->MusicSource.Get() : nullptr;
     const bool playing = Gameplay::Game::IsExist() && Gameplay::Game::Instance()->State() == Gameplay::GameState::Playing;
-    return music && music->isPlaying() && playing ? beatValue : 0.0f;
+    return music && music->isPlaying() && playing ? pulse.Get().value : 0.0f;
 }
 
 void ScaleToBeat::Awake() {

@@ -70,6 +70,8 @@ void Sfx::Awake() {
         musicDefaultVolume = music->Volume;
         music->IgnoreListenerPause = true;
     }
+    // Every level load starts it: decoded behind the first loading screen, not within the load.
+    if (ElevatorMusic) ElevatorMusic->LoadAudioDataInBackground();
     Events::Fire.Add(this, &Sfx::OnFire);
     Events::WeaponTrigger.Add(this, &Sfx::OnWeaponTrigger);
     Events::MapWillLoad.Add(this, [this](Gameplay::Maps::MapLoadMode) { OnMapWillLoad(); });

@@ -18,7 +18,6 @@ const int subscription = 0;
 }  // namespace
 
 void MapFPSCounter::Initialize() {
-    // The hub may have been cleared (a restart in tests): subscribing anew keeps exactly one handler.
     Gameplay::Events::StateChanged.Remove(&subscription);
     Gameplay::Events::StateChanged.Add(&subscription, [] { OnStateChanged(); });
 }

@@ -11,7 +11,8 @@ public:
     /// Unscaled seconds from entering Playing to leaving it.
     static float LoadedMapPlayingDuration;
 
-    /// Subscribes to state changes; once per process (calling it again changes nothing).
+    /// Subscribes to the current runtime's state changes; once per runtime (calling it again
+    /// changes nothing).
     static void Initialize();
 
 private:

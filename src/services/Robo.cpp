@@ -1,18 +1,23 @@
 #include "services/Robo.h"
 
 #include "core/CrossSession.h"
+#include "core/ListRandomExtensions.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/render/Camera.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/Events.h"
 #include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponSkinData.h"
+#include "gameplay/World.h"
 #include "presentation/Performance.h"
 #include "services/sdk/LaunchRequest.h"
+#include "ui/QTE.h"
 
 namespace Classes::Impl::SDK {
 
@@ -59,10 +64,30 @@ void Robo::Visit(Engine::FieldVisitor& v) {
 void Robo::Awake() {
     Engine::Runtime::Current().GetInput().OnPollFingers.Add(this, &Robo::OnPollFingers);
     if (EnableForTestLab) SetupTestLab();
+    Gameplay::Events::MapWasLoaded.Add(this, &Robo::OnMapWasLoaded);
 }
 
 void Robo::OnDestroy() {
     Engine::Runtime::Current().GetInput().OnPollFingers.Remove(this, &Robo::OnPollFingers);
+    Gameplay::Events::MapWasLoaded.Remove(this, &Robo::OnMapWasLoaded);
+}
+
+std::shared_ptr<const Robo::SkinList> Robo::SkinsOf(const Gameplay::Weapon& weapon) {
+    std::shared_ptr<const SkinList>& list = skinLists[weapon.Type];
+    if (!list) {
+        const Gameplay::Weapon* source =
+            Gameplay::World::IsExist() ? Gameplay::World::Instance()->GetWeaponTemplate(weapon.Type) : nullptr;
+        list = std::make_shared<const SkinList>(source ? source->Skins : weapon.Skins);
+    }
+    return list;
+}
+
+void Robo::OnMapWasLoaded() {
+    if (!Enabled || !Gameplay::Player::IsExist()) return;
+    Gameplay::Weapon* weapon = Gameplay::Player::Instance()->GetWeapon();
+    if (!weapon) return;
+    // Stored as the current skin too, so that the weapon puts the same one on when it starts.
+    if (auto skin = Core::ListRandomExtensions::NonRecurringRandom(SkinsOf(*weapon))) weapon->ApplySkin(*skin, true);
 }
 
 void Robo::SetupTestLab() {
@@ -98,7 +123,17 @@ void Robo::ApplyScenario() {
 
 void Robo::Update() {
     if (!Enabled || isSimulatingTouch) return;
+    if (TapQuickTimeEvent()) return;
     if (Engine::Time::realtimeSinceStartup() - prevThinkTime >= ThinkInterval) Think();
+}
+
+bool Robo::TapQuickTimeEvent() {
+    if (!UI::QTE::IsExist()) return false;
+    const UI::QTE& qte = *UI::QTE::Instance();
+    if (!qte.IsShown() || qte.IsGoingToHide()) return false;
+    // Watched every frame, so the tap lands early in the target.
+    if (qte.AcceptsTaps() && qte.IsArrowCurrenlyAboveTarget()) SimulateTouch(TouchTarget::Click(), TapDuration);
+    return true;
 }
 
 void Robo::Think() {

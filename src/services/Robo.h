@@ -3,7 +3,10 @@
 // game by itself, tapping through the screens between runs and shooting the enemies of each
 // slow-motion phase with a simulated finger. Other parts ask `Robo::IsEnabled()` to skip what
 // would wait for a person (ads, prompts).
+#include <map>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
@@ -14,6 +17,9 @@ class Transform;
 }
 namespace Classes::Impl::Gameplay {
 class Enemy;
+class Weapon;
+class WeaponSkinData;
+enum class WeaponType;
 }
 
 namespace Classes::Impl::SDK {
@@ -81,11 +87,19 @@ private:
     void SetupTestLab();
     void ApplyScenario();
     void Think();
+    /// While a quick-time event waits: taps it once the arrow is over the target; false without one.
+    bool TapQuickTimeEvent();
     void ShootInSlowmo(float now, float phaseStart);
     /// The living, acting non-hostage with the most health (the first of equals), or null.
     static Gameplay::Enemy* ChooseTarget();
     void SimulateTouch(TouchTarget target, float duration);
     void OnPollFingers();
+    /// Each level the player's weapon wears another of its skins.
+    void OnMapWasLoaded();
+    using SkinList = std::vector<std::shared_ptr<Gameplay::WeaponSkinData>>;
+    /// One list per weapon type, taken from its template once: the non-recurring picks go
+    /// through it across levels.
+    std::shared_ptr<const SkinList> SkinsOf(const Gameplay::Weapon& weapon);
 
     bool isSimulatingTouch = false;
     float touchStartTime = 0;  // real time
@@ -95,6 +109,7 @@ private:
     bool isOnTLDevice = false;
     float prevThinkTime = 0;  // real time
     float prevShotTime = 0;   // real time
+    std::map<Gameplay::WeaponType, std::shared_ptr<const SkinList>> skinLists;
 };
 
 }  // namespace Classes::Impl::SDK

@@ -52,7 +52,7 @@ UIKillText::TextVariant* UIKillText::ChooseVariant(const Gameplay::Enemy& enemy)
 void UIKillText::OnPlayerKilledEnemy(Gameplay::Enemy* enemy) {
     if (!enemy) return;
     TextVariant* variant = ChooseVariant(*enemy);
-    if (enemy->IsDeadWithHeadshot()) ++currentHeadshotSequence;
+    if (enemy->IsDeadWithHeadshot()) ++currentHeadshotSequence.Get();
     if (!variant) return;
     const float now = Engine::Time::realtimeSinceStartup();
     if (prevShowImmutable && prevShowTime > 0 && now - prevShowTime < ImmutableWindow) return;
@@ -88,7 +88,7 @@ void UIKillText::Step() {
     }
     ShouldBeVisible = false;
     if (!runPaused) {
-        currentHeadshotSequence = 0;
+        currentHeadshotSequence.Get() = 0;
         prevShowTime = 0;
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/PerRuntime.h"
 #include "ui/UIGameplayGroup.h"
 #include "ui/UIKillTextVariant.h"
 
@@ -41,9 +42,9 @@ public:
     static constexpr float ImmutableWindow = 0.05f;
 
     /// Headshot kills of the current streak.
-    static int CurrentHeadshotSequence() { return currentHeadshotSequence; }
+    static int CurrentHeadshotSequence() { return currentHeadshotSequence.ValueOr(0); }
     /// Back to no streak (a new run; tests).
-    static void ResetHeadshotSequence() { currentHeadshotSequence = 0; }
+    static void ResetHeadshotSequence() { currentHeadshotSequence.Set(0); }
 
     /// DefaultText, FirstBloodText, HeadshotText, ExplosionText.
     std::vector<TextVariant*> AllVariants();
@@ -68,7 +69,7 @@ private:
     float prevShowTime = -1;
     float prevShowDuration = 0;
     bool prevShowImmutable = false;
-    static inline int currentHeadshotSequence = 0;
+    static inline constinit const Engine::PerRuntime<int> currentHeadshotSequence{};  // in the current runtime
 };
 
 }  // namespace Classes::Impl::UI

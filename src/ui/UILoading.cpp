@@ -128,7 +128,7 @@ void UILoading::Show(LoadingShowMode mode, int levelNumber, std::function<void()
     bool testing = Gameplay::Game::IsExist() && Gameplay::Game::Instance()->IsTestingMap();
     if (Engine::Text* caption = LevelNumber.Get())
         caption->Content = testing ? "TEST LEVEL" : Engine::FormatText(LevelNumberFormat, levelNumber + 1);
-    isHided = false;
+    isHided.Get() = false;
     if (Engine::Text* title = Title.Get()) {
         title->gameObject().SetActive(true);
         title->Content = Upper(GameName);
@@ -164,7 +164,7 @@ void UILoading::Hide(std::function<void()> onComplete) {
     TweenBand(0.0f, HideTween).OnComplete([self, onComplete] {
         if (self)
             if (Engine::GameObject* ui = self->UI.Get()) ui->SetActive(false);
-        isHided = true;
+        isHided.Get() = true;
         Engine::Log::Info("loading screen hidden");
         onComplete();
     });

@@ -8,6 +8,7 @@
 
 #include "core/SingletonBehaviour.h"
 #include "core/TweenData.h"
+#include "engine/PerRuntime.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace Engine {
@@ -39,8 +40,8 @@ public:
                               std::function<void()> onHideStarted, std::function<void()> onHided, bool hideAsap,
                               std::function<bool()> canHide);
     /// True from the end of a hide until the next show begins.
-    static bool IsHided() { return isHided; }
-    static void ResetHided() { isHided = false; }
+    static bool IsHided() { return isHided.ValueOr(false); }
+    static void ResetHided() { isHided.Set(false); }
 
     void Visit(Engine::FieldVisitor& v) override;
     void Update() override;
@@ -56,7 +57,7 @@ private:
     void Advance(const std::shared_ptr<Sequence>& sequence);
 
     std::vector<std::shared_ptr<Sequence>> sequences;
-    static inline bool isHided = false;
+    static inline constinit const Engine::PerRuntime<bool> isHided{};  // in the current runtime
 };
 
 }  // namespace Classes::Impl::UI

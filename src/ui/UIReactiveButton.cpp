@@ -4,6 +4,7 @@
 #include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/PerRuntime.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -12,15 +13,16 @@
 namespace Classes::Impl::UI {
 
 namespace {
-// Found once and kept while it lives; a new scene's object is found when the old one is gone.
-Engine::Ref<Engine::FeedbackPlayer> defaultClickFeedbacks;
+// Found once per runtime and kept while it lives; a new scene's object is found when the old one
+// is gone.
+constinit const Engine::PerRuntime<Engine::Ref<Engine::FeedbackPlayer>> defaultClickFeedbacks{};
 }  // namespace
 
 Engine::FeedbackPlayer* UIReactiveButton::DefaultClickFeedbacks() {
-    if (Engine::FeedbackPlayer* cached = defaultClickFeedbacks.Get()) return cached;
+    if (Engine::FeedbackPlayer* cached = defaultClickFeedbacks.Get().Get()) return cached;
     for (Engine::FeedbackPlayer* feedbacks : Engine::FindObjectsOfType<Engine::FeedbackPlayer>(true)) {
         if (feedbacks->gameObject().Name() != DefaultClickFeedbacksName) continue;
-        defaultClickFeedbacks = feedbacks;
+        defaultClickFeedbacks.Get() = feedbacks;
         return feedbacks;
     }
     return nullptr;

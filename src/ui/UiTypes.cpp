@@ -10,6 +10,8 @@
 #include "ui/UILevel.h"
 #include "ui/UISettingsToggle.h"
 #include "ui/UIBranch.h"
+#include "ui/QTE.h"
+#include "ui/RingChart.h"
 #include "ui/UIExecution.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIGameplayGroup.h"
@@ -23,18 +25,20 @@
 #include "ui/UIRestart.h"
 #include "ui/UINewWeapon.h"
 #include "ui/UIRevive.h"
-#include "ui/UIJoystickRenderer.h"
-#include "ui/UIJoystickState.h"
-#include "ui/UIWeaponButton.h"
-#include "ui/UIWeapons.h"
 #include "ui/WeaponRTPreview.h"
 #include "ui/shop/EnemyShopItem.h"
 #include "ui/shop/HostageShopItem.h"
 #include "ui/shop/HostageShopPreview.h"
+#include "ui/UIJoystickRenderer.h"
+#include "ui/UIJoystickState.h"
+#include "ui/UIWeaponButton.h"
+#include "ui/UIWeapons.h"
 #include "ui/shop/UIShop.h"
 #include "ui/shop/UIShopButtonBase.h"
+#include "ui/shop/UISkinView.h"
 #include "ui/shop/UIWeaponsSelector.h"
 #include "ui/shop/WeaponShopItem.h"
+#include "ui/shop/WeaponShopPreview.h"
 
 namespace Classes::Impl::UI {
 
@@ -58,10 +62,14 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<Shop::HostageShopPreview>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIShopButtonBase>());
     TypeRegistry::Register(TypeInfoOf<Shop::UIWeaponsSelector>());
+    TypeRegistry::Register(TypeInfoOf<Shop::UISkinView>());
+    TypeRegistry::Register(TypeInfoOf<Shop::WeaponShopPreview>());
     TypeRegistry::Register(TypeInfoOf<UIKillText>());
     TypeRegistry::Register(TypeInfoOf<UIHealthBar>());
     TypeRegistry::Register(TypeInfoOf<UIReactiveButton>());
     TypeRegistry::Register(TypeInfoOf<UIExecution>());
+    TypeRegistry::Register(TypeInfoOf<QTE>());
+    TypeRegistry::Register(TypeInfoOf<RingChart>());
     TypeRegistry::Register(TypeInfoOf<UIBeforeRun>());
     TypeRegistry::Register(TypeInfoOf<UICompleted>());
     TypeRegistry::Register(TypeInfoOf<UIFailed>());
@@ -69,13 +77,13 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UISettingsToggle>());
     TypeRegistry::Register(TypeInfoOf<UICollectable>());
     TypeRegistry::Register(TypeInfoOf<UIFireFinger>());
+    TypeRegistry::Register(TypeInfoOf<WeaponRTPreview>());
+    TypeRegistry::Register(TypeInfoOf<UINewWeapon>());
     TypeRegistry::Register(TypeInfoOf<UIWeaponButton>());
     TypeRegistry::Register(TypeInfoOf<UIWeapons>());
     TypeRegistry::Register(TypeInfoOf<UIJoystickState>());
     TypeRegistry::Register(TypeInfoOf<UIJoystickRenderer>());
     TypeRegistry::Register(TypeInfoOf<UIConfetti>());
-    TypeRegistry::Register(TypeInfoOf<WeaponRTPreview>());
-    TypeRegistry::Register(TypeInfoOf<UINewWeapon>());
 }
 
 }  // namespace Classes::Impl::UI

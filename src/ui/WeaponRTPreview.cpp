@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/PerRuntime.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -13,19 +14,22 @@
 #include "engine/render/RenderTexture.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponSkinData.h"
+#include "gameplay/WeaponSkinner.h"
 #include "ui/shop/WeaponShopItem.h"
 
 namespace Classes::Impl::UI {
 namespace {
+// The current runtime's previews.
 std::vector<WeaponRTPreview*>& AllInstances() {
-    static std::vector<WeaponRTPreview*> instances;
-    return instances;
+    static constinit const Engine::PerRuntime<std::vector<WeaponRTPreview*>> instances{};
+    return instances.Get();
 }
 
-/// The light of the first preview, lent to every later one.
+/// The light of the runtime's first preview, lent to every later one.
 Engine::Ref<Engine::GameObject>& SharedLight() {
-    static Engine::Ref<Engine::GameObject> light;
-    return light;
+    static constinit const Engine::PerRuntime<Engine::Ref<Engine::GameObject>> light{};
+    return light.Get();
 }
 }  // namespace
 
@@ -55,7 +59,9 @@ void WeaponRTPreview::OnDestroy() {
     renderTexture.reset();
 }
 
-WeaponRTPreview* WeaponRTPreview::CreatePreviewForWeapon(const Gameplay::Weapon& weapon, int size, bool animated) {
+WeaponRTPreview* WeaponRTPreview::CreatePreviewForWeapon(const Gameplay::Weapon& weapon,
+                                                         const std::shared_ptr<Gameplay::WeaponSkinData>& skin, int size,
+                                                         bool animated) {
     auto prefab = Engine::Runtime::Current().GetResources().LoadPrefab(TemplateName);
     if (!prefab || !prefab->Root()) return nullptr;
     Engine::GameObject* instance = Engine::Instantiate(*prefab->Root());
@@ -65,7 +71,7 @@ WeaponRTPreview* WeaponRTPreview::CreatePreviewForWeapon(const Gameplay::Weapon&
         Engine::Destroy(instance);
         return nullptr;
     }
-    preview->Setup(weapon, size, animated);
+    preview->Setup(weapon, skin, size, animated);
     return preview;
 }
 
@@ -76,9 +82,11 @@ const WeaponRTPreview::WeaponOffset* WeaponRTPreview::OffsetFor(Gameplay::Weapon
     return it == Offsets.end() ? nullptr : &*it;
 }
 
-void WeaponRTPreview::Setup(const Gameplay::Weapon& weapon, int size, bool isAnimated) {
+void WeaponRTPreview::Setup(const Gameplay::Weapon& weapon, const std::shared_ptr<Gameplay::WeaponSkinData>& skin,
+                            int size, bool isAnimated) {
     animated = isAnimated;
-    const int created = createdCount++;
+    targetSkin = skin;
+    const int created = createdCount.Get()++;
     renderTexture = std::make_shared<Engine::RenderTexture>(size, static_cast<int>(static_cast<float>(size) * HeightPerWidth));
     renderTexture->SetName("WeaponRTPreview." + std::to_string(created));
 
@@ -109,6 +117,9 @@ void WeaponRTPreview::Setup(const Gameplay::Weapon& weapon, int size, bool isAni
         camera->CullingMask = 1 << Gameplay::GameLayers::WeaponRTPreview;
     }
     TurnModel(PreviewRotationAxis, PreviewRotation);
+    // The shop model's skinner shows the asked skin, not the carried weapon's.
+    if (Engine::GameObject* copy = model.Get())
+        if (auto* skinner = copy->GetComponent<Gameplay::WeaponSkinner>()) skinner->ApplySkin(skin);
 
     if (Engine::GameObject* light = RTLight.Get()) {
         if (!SharedLight()) {

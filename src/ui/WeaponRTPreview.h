@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PerRuntime.h"
 #include "gameplay/WeaponType.h"
 
 namespace Engine {
@@ -19,7 +20,8 @@ class Transform;
 
 namespace Classes::Impl::Gameplay {
 class Weapon;
-}
+class WeaponSkinData;
+}  // namespace Classes::Impl::Gameplay
 
 namespace Classes::Impl::UI {
 
@@ -50,12 +52,16 @@ public:
 
     /// A new preview of `weapon`'s shop model, `size` pixels wide; null when the weapon has no
     /// shop model or the template is missing.
-    static WeaponRTPreview* CreatePreviewForWeapon(const Gameplay::Weapon& weapon, int size, bool animated);
+    static WeaponRTPreview* CreatePreviewForWeapon(const Gameplay::Weapon& weapon,
+                                                   const std::shared_ptr<Gameplay::WeaponSkinData>& skin, int size,
+                                                   bool animated);
     static const std::vector<WeaponRTPreview*>& Instances();
-    /// Previews created so far (each stands 10 units further along x).
-    static int CreatedCount() { return createdCount; }
+    /// Previews created so far in the current runtime (each stands 10 units further along x).
+    static int CreatedCount() { return createdCount.ValueOr(0); }
 
-    void Setup(const Gameplay::Weapon& weapon, int size, bool animated);
+    void Setup(const Gameplay::Weapon& weapon, const std::shared_ptr<Gameplay::WeaponSkinData>& skin, int size,
+               bool animated);
+    const std::shared_ptr<Gameplay::WeaponSkinData>& TargetSkin() const { return targetSkin; }
     const std::shared_ptr<Engine::RenderTexture>& RenderTexture() const { return renderTexture; }
     /// The name a raw image shows the texture by.
     std::string TextureName() const;
@@ -72,10 +78,11 @@ private:
     void TurnModel(Engine::Vector3 axis, float degrees);
 
     std::shared_ptr<Engine::RenderTexture> renderTexture;
+    std::shared_ptr<Gameplay::WeaponSkinData> targetSkin;
     Engine::Ref<Engine::GameObject> model;
     Engine::Ref<Engine::Transform> pivot;
     bool animated = false;
-    static inline int createdCount = 0;
+    static inline constinit const Engine::PerRuntime<int> createdCount{};
 };
 
 }  // namespace Classes::Impl::UI

@@ -1,6 +1,7 @@
 // The look each shipped level starts with (its sky preset, sky or solid background, exposure and
-// fog), and the change at the final door to the outside: the sky shows, brightens with the tween
-// and a grass field lies before the door.
+// fog), and the change at the final door to the outside: the sky shows, brightens with the tween,
+// a grass field lies before the door at its anchor's height, and an indoor level takes the
+// outdoor preset.
 #include "app/SessionFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -72,7 +73,7 @@ TEST_F(EnvironmentTest, EachLevelStartsWithItsPresetBackgroundExposureAndFog) {
     }
 }
 
-TEST_F(EnvironmentTest, TheFinalOutsideDoorShowsTheSkyBrightensAndLaysTheGrass) {
+TEST_F(EnvironmentTest, TheFinalOutsideDoorShowsTheOutdoorSkyBrightensAndLaysTheGrassAtItsAnchor) {
     StartAt(0);
     Gameplay::Door* finalDoor = nullptr;
     Events::DoorKicked.Add(this, [&](Gameplay::Door* door) {
@@ -84,9 +85,17 @@ TEST_F(EnvironmentTest, TheFinalOutsideDoorShowsTheSkyBrightensAndLaysTheGrass) 
     const Env& env = *Env::Instance();
     const Engine::GameObject& grass = *env.GrassObject.Get();
     EXPECT_TRUE(grass.activeSelf());
-    EXPECT_LT(Engine::Vec::Distance(grass.transform().position(), finalDoor->transform().position()), 1e-4f);
+    ASSERT_NE(finalDoor->CustomAnchor.Get(), nullptr);
+    Engine::Vector3 expected = finalDoor->transform().position();
+    expected.y = finalDoor->CustomAnchor->position().y;
+    EXPECT_LT(expected.y, finalDoor->transform().position().y) << "the grass lies just below the threshold";
+    EXPECT_LT(Engine::Vec::Distance(grass.transform().position(), expected), 1e-4f);
     EXPECT_LT(Engine::Vec::Distance(grass.transform().right(), finalDoor->transform().forward()), 1e-4f);
     EXPECT_EQ(Engine::Camera::main()->ClearFlags, Engine::CameraClearFlags::Skybox);
+    ASSERT_TRUE(finalDoor->ChangeEnvPresetOnKick && finalDoor->KickNewPreset);
+    EXPECT_EQ(finalDoor->KickNewPreset->Path(), "Environment/Outdoor");
+    EXPECT_EQ(Settings().SkyTopColor, finalDoor->KickNewPreset->SkyTop) << "the indoor level opens onto the day";
+    EXPECT_EQ(Settings().AmbientColor, finalDoor->KickNewPreset->AmbientColor);
     EXPECT_LT(Settings().SkyExposure, env.SkyboxDefaultExposition()) << "the brightening takes its tween";
     session->Runtime().RunFrames(int(env.ExpositionTween.Time * 60) + 2);
     EXPECT_FLOAT_EQ(Settings().SkyExposure, env.SkyboxDefaultExposition());

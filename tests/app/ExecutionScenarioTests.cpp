@@ -1,12 +1,19 @@
 // Executions in map01, headless: the driver lands every blow by itself; with the driver off
 // during the execution, a tap on the target in each blow's slow motion lands it, and a blow
 // left alone kills the player.
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SessionFixture.h"
 #include "engine/Find.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
+#include "gameplay/ExecutionData.h"
+#include "gameplay/ExecutionEntry.h"
+#include "gameplay/Executions.h"
+#include "gameplay/maps/Map.h"
 #include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/Slowmotion.h"
@@ -95,6 +102,34 @@ TEST_F(ExecutionScenarioTest, ABlowLeftUntappedKillsThePlayer) {
     EXPECT_EQ(Gameplay::Game::Instance()->State(), GameState::Failed);
     EXPECT_EQ(Gameplay::Game::Instance()->LatestFailRason(), Gameplay::FailReason::Death);
     EXPECT_FALSE(Gameplay::Player::Instance()->IsExecuting());
+}
+
+TEST_F(ExecutionScenarioTest, TheCatalogueHoldsEveryKindTheShippedLevelsExecuteWithBothClips) {
+    Start();
+    std::shared_ptr<Gameplay::Executions> catalogue = Gameplay::Executions::Instance();
+    ASSERT_NE(catalogue, nullptr);
+    std::vector<std::string> listed;
+    for (const auto& data : catalogue->Data) {
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->PlayerAnimation && data->EnemyAnimation) << data->Path();
+        listed.push_back(data->Path());
+    }
+    catalogue.reset();
+    int entries = 0;
+    for (int level : {0, 1}) {
+        Classes::App::CommandLine commandLine;
+        commandLine.level = level;
+        Restart();
+        Start(commandLine);
+        for (int i = 0; i < 600 && !Gameplay::Maps::Map::Loaded(); ++i) session->Frame();
+        ASSERT_NE(Gameplay::Maps::Map::Loaded(), nullptr);
+        for (const Gameplay::ExecutionEntry* entry : Engine::FindObjectsOfType<Gameplay::ExecutionEntry>()) {
+            ++entries;
+            EXPECT_NE(std::find(listed.begin(), listed.end(), entry->ExecutionData->Path()), listed.end())
+                << entry->ExecutionData->Path() << " is missing from the catalogue";
+        }
+    }
+    EXPECT_EQ(entries, 2);
 }
 
 }  // namespace

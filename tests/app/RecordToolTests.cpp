@@ -19,6 +19,7 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "gameplay/Door.h"
+#include "gameplay/Events.h"
 #include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerPlaybackController.h"
@@ -212,13 +213,10 @@ TEST_F(RecordToolTest, BadInputIsReportedInOneLineAndLosesNoTake) {
     std::string printed;
     EXPECT_EQ(RunMain({"--record", "nomap", "--headless", "--data-dir", (data / "tool").string()}, printed), 2);
     EXPECT_NE(printed.find("map 'nomap'"), std::string::npos) << printed;
-    Reset();
     EXPECT_EQ(RunMain({"--record", "../BuildMaps/map01", "--headless", "--data-dir", (data / "tool").string()}, printed), 2);
-    Reset();
 
     // F4 before any input: nothing recorded, nothing written.
     EXPECT_EQ(RunMain(Record(R"({"events": [{"frame": 320, "key": "F4"}]})"), printed), 0);
-    Reset();
     EXPECT_NE(printed.find("no frames recorded, nothing written"), std::string::npos) << printed;
     EXPECT_FALSE(std::filesystem::exists(data / "tool" / "takes" / "map01-take1.run.json"));
 
@@ -228,7 +226,6 @@ TEST_F(RecordToolTest, BadInputIsReportedInOneLineAndLosesNoTake) {
     auto args = Record(R"({"events": [{"frame": 300, "axis": {"Vertical": 1}}, {"frame": 360, "key": "F4"}]})");
     args.insert(args.end(), {"--out", out});
     EXPECT_EQ(RunMain(args, printed), 0);
-    Reset();
     EXPECT_NE(printed.find(out + ": cannot be written"), std::string::npos) << printed;
     EXPECT_NE(printed.find("take 1 saved: " + Take(data / "tool", 1).string()), std::string::npos) << printed;
     auto take = Read(Take(data / "tool", 1));

@@ -1,5 +1,6 @@
 // The test-lab driver in whole headless sessions: what the launch request switches on, the
 // scenarios, when the driver taps and shoots, and map01 played by itself to the end.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,6 +17,9 @@
 #include "gameplay/Game.h"
 #include "gameplay/Player.h"
 #include "gameplay/Weapon.h"
+#include "gameplay/WeaponSkinData.h"
+#include "gameplay/WeaponSkinner.h"
+#include "gameplay/World.h"
 #include "gameplay/Slowmotion.h"
 #include "gameplay/maps/Map.h"
 #include "presentation/Performance.h"
@@ -328,6 +332,40 @@ TEST_F(RoboTest, TheTestLoopPlaysMap01ByItselfToTheEndAndGoesOnToTheNextLevel) {
             << victim;
     }
     EXPECT_EQ(bakedKills, 1);
+}
+
+// ---- a weapon skin per level ------------------------------------------------------------------
+
+TEST_F(RoboTest, EveryLevelThePlayersWeaponWearsTheNextOfItsSkinsWithoutRepeats) {
+    Start(true);
+    ASSERT_TRUE(RunFramesUntil([this] { return firstLevel.has_value(); }));
+    std::vector<std::shared_ptr<Gameplay::WeaponSkinData>> worn;
+    Events::MapWasLoaded.Add(this, [&] {
+        Gameplay::Weapon* weapon = Gameplay::Player::Instance()->GetWeapon();
+        worn.push_back(weapon && weapon->Skinner() ? weapon->Skinner()->AppliedSkin() : nullptr);
+    });
+    Gameplay::World& world = *Gameplay::World::Instance();
+    ASSERT_NE(Gameplay::Player::Instance()->GetWeapon(), nullptr);
+    const Gameplay::WeaponType type = Gameplay::Player::Instance()->GetWeapon()->Type;
+    const auto skins = world.GetWeaponTemplate(type)->Skins;
+    ASSERT_GE(skins.size(), 3u);
+    for (size_t level = 0; level < 2 * skins.size(); ++level) {
+        world.LoadMapFromTemplate(world.LoadedMapTemplate(), Gameplay::Maps::Map::Loaded()->Source(), 0);
+        session->Frame();
+    }
+    Events::MapWasLoaded.Remove(this);
+    ASSERT_EQ(worn.size(), 2 * skins.size());
+    for (size_t i = 0; i < worn.size(); ++i) {
+        ASSERT_NE(worn[i], nullptr) << i;
+        if (i == 0) continue;
+        EXPECT_NE(worn[i], worn[i - 1]) << "level " << i;
+    }
+    for (size_t cycle = 0; cycle < 2; ++cycle)
+        for (const auto& skin : skins)
+            EXPECT_EQ(std::count(worn.begin() + cycle * skins.size(), worn.begin() + (cycle + 1) * skins.size(), skin), 1)
+                << skin->Name() << " in cycle " << cycle;
+    EXPECT_EQ(Gameplay::Player::Instance()->GetWeapon()->Type, type);
+    EXPECT_EQ(Gameplay::Player::Instance()->GetWeapon()->CurrentSkin(), worn.back());
 }
 
 }  // namespace

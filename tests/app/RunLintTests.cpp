@@ -18,6 +18,7 @@
 #include "gameplay/RecordAsset.h"
 #include "gameplay/RecordAssetBinary.h"
 #include "gameplay/RecordAssetFiles.h"
+#include "gameplay/RecordAssetJson.h"
 
 namespace {
 
@@ -153,6 +154,35 @@ TEST_F(RunToolsTest, PackWritesTheSameRunNextToTheJson) {
     EXPECT_EQ(Classes::Impl::Gameplay::RecordAssetBinary::Write(*fromPacked),
               Classes::Impl::Gameplay::RecordAssetBinary::Write(*fromJson));
     EXPECT_EQ(Lint({packed}), 0);
+}
+
+// The game reads the shipped runs in their packed form: each one must be packed from its
+// JSON as committed and hold every field of it.
+TEST_F(RunToolsTest, ShippedRunsArePackedFromTheirJsonAndReadBackToIt) {
+    using Classes::Impl::Gameplay::RecordAssetFiles;
+    Engine::Resources resources(Engine::Resources::DefaultContentDirectory());
+    const fs::path resourcesFolder = Engine::Resources::DefaultContentDirectory() / "Resources";
+    auto resolve = RecordAssetFiles::ResolverFor(resources);
+    int runs = 0;
+    for (const auto& entry : fs::directory_iterator(resourcesFolder / "Runs")) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(RecordAssetFiles::JsonExtension)) continue;
+        SCOPED_TRACE(name);
+        ++runs;
+        const std::string path = "Runs/" + name.substr(0, name.size() - RecordAssetFiles::JsonExtension.size());
+        const fs::path packed = resourcesFolder / (path + std::string(RecordAssetFiles::BinaryExtension));
+        ASSERT_TRUE(fs::is_regular_file(packed)) << "rerun the content pipeline (run-pack)";
+        EXPECT_EQ(RecordAssetFiles::Locate(resourcesFolder, path), packed) << "packed from another JSON text";
+        std::vector<RecordLoadProblem> problems;
+        auto fromJson = RecordAssetFiles::ReadFile(entry.path(), resolve, problems);
+        auto fromPacked = RecordAssetFiles::ReadFile(packed, resolve, problems);
+        ASSERT_TRUE(fromJson && fromPacked) << problems.front().problem;
+        EXPECT_EQ(Classes::Impl::Gameplay::RecordAssetBinary::Write(*fromPacked),
+                  Classes::Impl::Gameplay::RecordAssetBinary::Write(*fromJson));
+        EXPECT_EQ(Classes::Impl::Gameplay::RecordAssetJson::Write(*fromPacked),
+                  Classes::Impl::Gameplay::RecordAssetJson::Write(*fromJson));
+    }
+    EXPECT_GT(runs, 0);
 }
 
 TEST_F(RunToolsTest, PackRefusesBadRunsAndOtherNames) {

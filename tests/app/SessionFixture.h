@@ -1,6 +1,7 @@
 #pragma once
-// A whole game session per test, headless, with its own data folder, the log captured, and
-// everything that outlives a runtime (hub, persistent values) fresh.
+// A whole game session per test, headless, with its own data folder and the log captured. The
+// session's runtime holds the hub, the persistent values and the rest, so each session starts
+// fresh.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,12 +12,9 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "core/CrossSession.h"
 #include "engine/Log.h"
 #include "engine/ScopedTempDirectory.h"
-#include "gameplay/Events.h"
 #include "services/sdk/RemoteConfig.h"
-#include "ui/UILoading.h"
 
 namespace AppTests {
 
@@ -26,16 +24,7 @@ inline constexpr int FirstTapFrame = 300;
 
 class SessionFixture : public ::testing::Test {
 protected:
-    SessionFixture() { Reset(); }
-    ~SessionFixture() override {
-        session.reset();
-        Reset();
-    }
-    static void Reset() {
-        Classes::Impl::Gameplay::Events::ClearAll();
-        Classes::Core::CrossSession::ResetForNewRun();
-        Classes::Impl::UI::UILoading::ResetHided();
-    }
+    ~SessionFixture() override { session.reset(); }
     /// Starts a headless session on this test's data folder; `platform` runs on the new runtime
     /// before the first scene loads (an audio device, for instance).
     Classes::App::GameSession& Start(Classes::App::CommandLine commandLine = {},
@@ -53,11 +42,8 @@ protected:
         std::ofstream(commandLine.inputFile) << R"({"events": [{"frame": )" << frame << R"(, "tap": [0.5, 0.5]}]})";
         return commandLine;
     }
-    /// Ends the session's run and resets what outlives it, as a restart of the program would.
-    void Restart() {
-        session.reset();
-        Reset();
-    }
+    /// Ends the session and its runtime, as closing the program would.
+    void Restart() { session.reset(); }
     void RunUntil(float seconds) {
         while (session->Runtime().GetClock().unscaledTime() < seconds) session->Frame();
     }

@@ -1,16 +1,22 @@
 // The set pieces of the shipped levels, played by the test-lab driver headless: the barrel shot
-// through, the bomber shot dead, the glass walked through, every level to its end.
+// through, the bomber shot dead, the glass walked through, the scripted props, rocket and cart
+// used by the run, every level to its end.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/SessionFixture.h"
 #include "engine/Find.h"
+#include "engine/physics/Rigidbody.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Events.h"
 #include "gameplay/Explosion.h"
 #include "gameplay/Game.h"
 #include "gameplay/Glass.h"
+#include "gameplay/PhysicalizeUsable.h"
+#include "gameplay/Rocket.h"
+#include "gameplay/SplineFollower.h"
+#include "gameplay/Vehicle.h"
 
 using namespace Classes::Impl;
 
@@ -22,6 +28,8 @@ struct LevelCase {
     /// Kills the trace must show by an explosion, and panes the run walks through.
     int explosionKills;
     std::vector<std::string> brokenGlass;
+    /// The kinds of the usables the run uses, in order.
+    std::vector<std::string> used = {};
 };
 
 class SetPieceScenarioTest : public AppTests::SessionFixture, public ::testing::WithParamInterface<LevelCase> {
@@ -57,9 +65,23 @@ TEST_P(SetPieceScenarioTest, TheDriverPlaysTheLevelsSetPiecesToTheEnd) {
     EXPECT_EQ(log.Sink().Count(Engine::LogLevel::Error, ""), 0);
 
     int explosionKills = 0;
-    for (const nlohmann::json& line : ReadTrace(TraceFile()))
+    std::vector<std::string> used;
+    for (const nlohmann::json& line : ReadTrace(TraceFile())) {
         if (line["event"] == "EnemyKill" && line.value("source", "") == "Explosion") ++explosionKills;
+        if (line["event"] == "UsableUsed" && line.value("user", "") == "Player") used.push_back(line.value("kind", ""));
+    }
     EXPECT_GE(explosionKills, GetParam().explosionKills);
+    EXPECT_EQ(used, GetParam().used);
+    for (const Gameplay::Rocket* rocket : Engine::FindObjectsOfType<Gameplay::Rocket>()) {
+        EXPECT_TRUE(rocket->IsLaunched());
+        EXPECT_GT(rocket->transform().position().y, 0.5f) << "it lifted off";
+    }
+    for (const Gameplay::Vehicle* cart : Engine::FindObjectsOfType<Gameplay::Vehicle>()) {
+        EXPECT_TRUE(cart->IsMoving());
+        EXPECT_GT(cart->Follower()->Travelled(), 1.0f);
+    }
+    for (const Gameplay::PhysicalizeUsable* prop : Engine::FindObjectsOfType<Gameplay::PhysicalizeUsable>())
+        EXPECT_FALSE(prop->gameObject().GetComponent<Engine::Rigidbody>()->isKinematic()) << "thrown";
     Gameplay::Events::EnemyKill.Remove(this);
     if (std::string(GetParam().map) == "map02") {
         EXPECT_EQ(bombersExploded, 1) << "the bomber shot dead explodes";
@@ -69,7 +91,9 @@ TEST_P(SetPieceScenarioTest, TheDriverPlaysTheLevelsSetPiecesToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, SetPieceScenarioTest,
                          ::testing::Values(LevelCase{"map01", 0, 1, {"Room2Glass"}},
                                            LevelCase{"map02", 1, 1, {"Room1Glass"}},
-                                           LevelCase{"map03", 2, 0, {"Room3Glass"}}),
+                                           LevelCase{"map03", 2, 0, {"Room3Glass"}, {"PhysicalizeUsable"}},
+                                           LevelCase{"map04", 3, 0, {}, {"Rocket"}},
+                                           LevelCase{"map05", 4, 0, {}, {"Cutscene", "Vehicle"}}),
                          [](const auto& test) { return std::string(test.param.map); });
 
 }  // namespace

@@ -38,7 +38,7 @@ public:
     void SetGain(float value) { gain = value; }
     void PlayMap() {
         ++presses;
-        sawFlag = CButton::IsExecutingCButton;
+        sawFlag = CButton::IsExecutingCButton.ValueOr(false);
     }
     void Jump(int) {}
 
@@ -130,11 +130,11 @@ TEST_F(TuningFixture, ButtonsRaiseTheExecutingFlagForTwoFrames) {
     EXPECT_TRUE(Option("PlayMap").Press());
     EXPECT_EQ(box->presses, 1);
     EXPECT_TRUE(box->sawFlag);
-    EXPECT_TRUE(CButton::IsExecutingCButton);
+    EXPECT_TRUE(CButton::IsExecutingCButton.ValueOr(false));
     Step();
-    EXPECT_TRUE(CButton::IsExecutingCButton);
+    EXPECT_TRUE(CButton::IsExecutingCButton.ValueOr(false));
     Step();
-    EXPECT_FALSE(CButton::IsExecutingCButton);
+    EXPECT_FALSE(CButton::IsExecutingCButton.ValueOr(false));
     EXPECT_EQ(console->FindOption("Box", "Jump"), nullptr);  // has a parameter
 }
 

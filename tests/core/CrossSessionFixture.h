@@ -1,32 +1,32 @@
 #pragma once
-// A fresh run: an empty key-value store on a temp folder as the current store, the core values
-// forgotten, and the log captured.
+// A fresh run: a runtime (which holds what the run wrote) whose current store is an empty
+// key-value store on a temp folder, and the log captured.
 #include "core/CrossSession.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/ScopedTempDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace CoreTests {
 
 class CrossSessionFixture : public ::testing::Test {
 protected:
-    CrossSessionFixture() {
-        Classes::Core::CrossSession::ResetForNewRun();
-        Engine::KeyValueStore::SetCurrent(&store);
-    }
+    CrossSessionFixture() { StartRun(); }
     ~CrossSessionFixture() override {
+        runtime.reset();
         Engine::KeyValueStore::SetCurrent(nullptr);
-        Classes::Core::CrossSession::ResetForNewRun();
     }
 
-    /// Saves the store and starts the next run on a store loaded from the same file.
+    /// Saves the store and starts the next run (a new runtime) on a store loaded from the same file.
     Engine::KeyValueStore& Restart() {
         EXPECT_TRUE(store.Save());
         store = Engine::KeyValueStore(store.FilePath());
         EXPECT_TRUE(store.Load());
-        Classes::Core::CrossSession::ResetForNewRun();
+        StartRun();
         return store;
     }
 
@@ -35,6 +35,14 @@ protected:
     EngineTests::ScopedTempDirectory folder;
     Engine::KeyValueStore store{folder / "settings.json"};
     Engine::ScopedLogCapture log;
+    std::unique_ptr<Engine::Runtime> runtime;
+
+private:
+    void StartRun() {
+        runtime.reset();
+        runtime = std::make_unique<Engine::Runtime>();
+        Engine::KeyValueStore::SetCurrent(&store);
+    }
 };
 
 }  // namespace CoreTests

@@ -48,13 +48,9 @@ public:
 
 class UserSettingsTest : public CrossSessionFixture {
 protected:
-    // The haptics belong to a runtime; the settings stay on the fixture's store.
-    UserSettingsTest() {
-        Engine::KeyValueStore::SetCurrent(&store);
-        Engine::Haptics::SetCurrent(&haptics);
-    }
+    // The haptics belong to the fixture's runtime.
+    UserSettingsTest() { Engine::Haptics::SetCurrent(&haptics); }
     FakeHaptics haptics;
-    Engine::Runtime runtime;
 };
 
 struct SettingCase {

@@ -85,6 +85,39 @@ TEST_F(InstantiateTest, CopiesFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(cb->woken, 1);
 }
 
+// A tree far larger than one table's first size, its references chained through it, one to an
+// object destroyed before the copy (its handle's slot may be in use again by then).
+TEST_F(InstantiateTest, LargeTreesRemapEveryInnerReferenceAndKeepDeadOnesDead) {
+    constexpr int Count = 700;
+    GameObject* gone = Create("gone");
+    Ref<GameObject> dead(gone);
+    DestroyImmediate(gone);
+    GameObject* reused = Create("reused");  // may take the freed slot
+    GameObject* root = Create("root");
+    std::vector<Linked*> links;
+    for (int i = 0; i < Count; ++i) {
+        GameObject* child = Create("child");
+        child->SetParent(root, false);
+        Linked* link = child->AddComponent<Linked>();
+        link->value = i;
+        link->target = i % 2 ? dead : Ref<GameObject>(reused);
+        if (!links.empty()) link->peer = links.back();
+        links.push_back(link);
+    }
+
+    GameObject* copy = Instantiate(*root);
+    ASSERT_EQ(copy->ChildCount(), size_t(Count));
+    for (int i = 0; i < Count; ++i) {
+        SCOPED_TRACE(i);
+        auto* link = copy->Child(size_t(i))->GetComponent<Linked>();
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->value, i);
+        EXPECT_EQ(link->target.Get(), i % 2 ? nullptr : reused);
+        Linked* expectedPeer = i ? copy->Child(size_t(i - 1))->GetComponent<Linked>() : nullptr;
+        EXPECT_EQ(link->peer.Get(), expectedPeer);
+    }
+}
+
 TEST_F(InstantiateTest, AnInactiveSourceGivesAnInactiveCopyThatWakesWhenActivated) {
     GameObject* root = Create("root");
     auto* a = root->AddComponent<Linked>();

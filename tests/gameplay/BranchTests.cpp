@@ -33,7 +33,6 @@ public:
 class BranchTest : public GameplayTests::PlayerFixture {
 protected:
     BranchTest() { RemoteConfig::SetValue(Branch::SupportedKey, "true"); }
-    ~BranchTest() override { AuthoringMode::SetActive(false); }
 
     /// The character on a run along +z at height 0.5 with a camera roll; a branch whose start
     /// is off the route and whose run walks along x; the branch screen.

@@ -396,7 +396,7 @@ TEST_F(EnemyOverlaysTest, TheTapHelperShowsOnPhaseEnemiesAfterItsDelay) {
     EXPECT_FLOAT_EQ(helper->Alpha, 0);
 }
 
-TEST_F(EnemyOverlaysTest, TheOutlineMarksHostagesAndThePhaseEnemiesOnly) {
+TEST_F(EnemyOverlaysTest, TheOutlineMarksHostagesEnemiesAwaitingExecutionAndThePhaseEnemiesOnly) {
     auto withOutline = [](Enemy& e) { e.gameObject().AddComponent<Engine::Outline>()->OutlineWidth = 5; };
     Enemy* target = AddEnemy("a", -2, 6, withOutline);
     Enemy* bystander = AddEnemy("b", 0, 6, withOutline);
@@ -404,20 +404,25 @@ TEST_F(EnemyOverlaysTest, TheOutlineMarksHostagesAndThePhaseEnemiesOnly) {
         withOutline(e);
         e.IsHostage = true;
     });
+    Enemy* executed = AddEnemy("d", 3, 6, withOutline);
     auto outlined = [](const Enemy& e) { return e.gameObject().GetComponent<Engine::Outline>()->IsEnabled(); };
     player->CanDeath = false;
     Play();
+    executed->PrepareForExecution(nullptr);
     Step();
     EXPECT_FALSE(outlined(*target));
     EXPECT_TRUE(outlined(*hostage));
+    EXPECT_TRUE(outlined(*executed)) << "outside slow motion too, while it waits";
     slowmotion->In(1, "a", false);
     StepSeconds(3);
     EXPECT_TRUE(outlined(*target));
     EXPECT_NEAR(target->gameObject().GetComponent<Engine::Outline>()->OutlineWidth, 5, 0.01f);
     EXPECT_FALSE(outlined(*bystander));
     target->Die();
+    executed->Die();
     Step();
     EXPECT_FALSE(outlined(*target));
+    EXPECT_FALSE(outlined(*executed));
     EXPECT_FLOAT_EQ(target->gameObject().GetComponent<Engine::Outline>()->OutlineWidth, 0);
 }
 

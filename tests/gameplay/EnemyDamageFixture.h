@@ -56,9 +56,9 @@ protected:
     static constexpr int HostageLevel = 4;
 
     void SetUp() override {
-        Classes::Core::CrossSession::LevelNumber().SetValue(HostageLevel);
         Classes::Impl::Gameplay::GameLayers::Setup();
         StartRuntime(content.Path());
+        Classes::Core::CrossSession::LevelNumber().SetValue(HostageLevel);
         Classes::Impl::Gameplay::EnemyHealthManager::ResetInstance();
         scene->CreateGameObject("scheduler")->AddComponent<Classes::Core::GameScheduler>();
         scene->CreateGameObject("world")->AddComponent<Classes::Impl::Gameplay::World>();

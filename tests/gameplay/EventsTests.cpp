@@ -1,5 +1,7 @@
 #include "gameplay/Events.h"
 
+#include "engine/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -24,7 +26,7 @@ struct FakeObjects {
 
 class EventsTest : public ::testing::Test {
 protected:
-    void TearDown() override { Events::ClearAll(); }
+    Engine::Runtime runtime;  // owns the hub
 
     std::vector<std::string> log;
     FakeObjects fakes;

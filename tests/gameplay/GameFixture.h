@@ -1,6 +1,6 @@
 #pragma once
-// A headless runtime with every game type registered, the hub and persistent values fresh,
-// and helpers to write small content folders.
+// A headless runtime with every game type registered (a new runtime: the hub, the persistent
+// values and every other game state start fresh), and helpers to write small content folders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,29 +41,6 @@ inline void RegisterGameTypes() {
     Classes::Impl::Presentation::RegisterPresentationTypes();
 }
 
-/// Resets what still lives longer than a runtime: the hub, persistent values, screen flags.
-class FreshRun {
-public:
-    FreshRun() { Reset(); }
-    ~FreshRun() { Reset(); }
-
-private:
-    static void Reset() {
-        Classes::Impl::Gameplay::Events::ClearAll();
-        Classes::Core::CrossSession::ResetForNewRun();
-        Classes::Impl::Gameplay::Enemy::PlayerCanKillHostage().ForgetWrittenValue();
-        Classes::Impl::UI::Shop::UIShop::SetShown(false);
-        Classes::Impl::UI::Shop::UIShop::SetShouldReloadMapOnHide(false);
-        Classes::Impl::UI::UILoading::ResetHided();
-        Classes::Impl::SDK::IPrivacyConsent::SetCurrent(nullptr);
-        Classes::Impl::SDK::IPromotionPlacements::SetCurrent(nullptr);
-        Classes::Impl::SDK::IReviewFlow::SetCurrent(nullptr);
-        Classes::Impl::Gameplay::Collectable::Startup(nullptr);
-        Classes::Impl::Gameplay::WeaponUnlocks::Startup();
-        Classes::Impl::Gameplay::ExplosiveBarrel::ResetWasExplodedInThisRun();
-    }
-};
-
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() { RegisterGameTypes(); }
@@ -73,6 +50,9 @@ protected:
         Engine::RuntimeOptions options;
         options.contentDirectory = contentDirectory;
         runtime = std::make_unique<Engine::Runtime>(options);
+        // What a session does once its runtime exists.
+        Classes::Impl::Gameplay::Collectable::Startup(nullptr);
+        Classes::Impl::Gameplay::WeaponUnlocks::Startup();
         scene = runtime->Scenes().CreateScene("Test");
         return *runtime;
     }
@@ -93,7 +73,6 @@ protected:
         std::ofstream(file) << json;
     }
 
-    FreshRun fresh;
     Engine::ScopedLogCapture capture;
     EngineTests::ScopedTempDirectory content;
     std::unique_ptr<Engine::Runtime> runtime;

@@ -35,10 +35,6 @@ protected:
         }
         Weapon::SetStoredWeaponType(WeaponType::Shotgun);
     }
-    ~PlayerFrameTest() override {
-        AuthoringMode::SetActive(false);
-        Engine::PhysicsLayers::Reset();
-    }
 
     /// A room object with a 10 x 10 floor slab centred at `at` (top at at.y) on `layer`.
     Room* MakeRoom(const char* name, Engine::Vector3 at, int layer) {

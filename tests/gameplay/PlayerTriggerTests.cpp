@@ -38,7 +38,6 @@ protected:
         Engine::PhysicsLayers::Reset();
         GameLayers::Setup();
     }
-    ~PlayerTriggerTest() override { Engine::PhysicsLayers::Reset(); }
 
     /// The character with its trigger volume (as the player template has it) on a run that
     /// walks from z = 0 to z = 10 in two seconds.

@@ -27,11 +27,6 @@ using Presentation::ReplacementMode;
 
 class PresentationLooksTest : public RuntimeFixture {
 protected:
-    PresentationLooksTest() { QualitySetup::ResetForNewProcess(); }
-    ~PresentationLooksTest() override {
-        QualitySetup::ResetForNewProcess();
-        Gameplay::Events::ClearAll();
-    }
     Engine::RenderQuality& Quality() { return runtime().Service<Engine::RenderQuality>(); }
 
     QualitySetup* MakeQualitySetup(bool high) {
@@ -65,7 +60,7 @@ TEST_F(PresentationLooksTest, TheResolutionIsSetOncePerProcessAndTheFeaturesEver
     Quality().RenderScale = 1;
     MakeQualitySetup(false);
     EXPECT_EQ(QualitySetup::CurrentResolution(), (QualitySetup::Resolution{640, 360}));
-    EXPECT_EQ(QualitySetup::nativeWidth, 1280);
+    EXPECT_EQ(QualitySetup::NativeResolution().width, 1280);
     EXPECT_FALSE(Quality().Shadows);
     EXPECT_FLOAT_EQ(Quality().RenderScale, 1) << "not set again";
 }

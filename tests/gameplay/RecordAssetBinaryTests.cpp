@@ -49,7 +49,8 @@ TEST(RecordAssetBinaryTest, CorruptFilesNameTheByteAndTheProblem) {
         std::memcpy(b.data() + offset, &value, sizeof value);
         return b;
     };
-    const size_t frameCountAt = 4 + 4 + 4 + 1 + 4;
+    const size_t timelineAt = RecordAssetBinary::HeaderSize;
+    const size_t frameCountAt = timelineAt + 4 + 1 + 4;
     const size_t firstFrameAxisAt = frameCountAt + 4 + 4 + 4 + 12 + 16 + 16 + 12 + 4;
     struct Case {
         const char* name;
@@ -61,8 +62,8 @@ TEST(RecordAssetBinaryTest, CorruptFilesNameTheByteAndTheProblem) {
         {"unknown format version", patched(4, 7), "format version 7 is not known"},
         {"huge frame count", patched(frameCountAt, 0xffffffffu), "timeline: a count of 4294967295 does not fit"},
         {"bad axis", patched(firstFrameAxisAt, 9), "frame 0: axisBob 9 is not a known value"},
-        {"bad start weapon", patched(4 + 4 + 4 + 1, 77), "StartWeapon 77 is not a known value"},
-        {"bad flag", [&] { std::string b = good; b[12] = 5; return b; }(), "a flag is 5, not 0 or 1"},
+        {"bad start weapon", patched(timelineAt + 4 + 1, 77), "StartWeapon 77 is not a known value"},
+        {"bad flag", [&] { std::string b = good; b[timelineAt + 4] = 5; return b; }(), "a flag is 5, not 0 or 1"},
         {"bytes after the end", good + "xy", "2 bytes follow the last answer"},
     };
     for (const Case& c : cases) {

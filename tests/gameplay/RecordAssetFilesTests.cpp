@@ -50,10 +50,10 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
-    std::string Packed(int version) {
+    std::string Packed(int version, RecordAssetBinary::Source source = {}) {
         std::vector<RecordLoadProblem> problems;
         auto run = RecordAssetJson::Read(OneFrameRun(version), nullptr, problems);
-        return RecordAssetBinary::Write(*run);
+        return RecordAssetBinary::Write(*run, source);
     }
     std::shared_ptr<RecordAsset> Load(const std::string& path) {
         Engine::Resources resources(content.Path());
@@ -76,27 +76,35 @@ TEST_F(RecordAssetFilesTest, LoadsAJsonRunByPath) {
     EXPECT_FALSE(resources.Exists("Runs/missing"));
 }
 
-TEST_F(RecordAssetFilesTest, PackedFileWinsUnlessTheJsonIsNewer) {
-    fs::path json = Write("Runs/a.run.json", OneFrameRun(1));
-    fs::path binary = Write("Runs/a.run", Packed(2));
-    auto now = fs::last_write_time(json);
+TEST_F(RecordAssetFilesTest, PackedFileWinsWhileItWasPackedFromTheJsonBesideIt) {
+    using Source = RecordAssetBinary::Source;
+    const std::string jsonText = OneFrameRun(1);
+    const Source fromThisJson = RecordAssetBinary::SourceOf(jsonText);
+    // Same length, other text: only the stamp tells them apart.
+    const Source fromOtherJson = RecordAssetBinary::SourceOf(OneFrameRun(3));
+    ASSERT_EQ(fromOtherJson.size, fromThisJson.size);
     struct Case {
         const char* name;
-        fs::file_time_type jsonTime, binaryTime;
-        int version;
+        Source source;
+        bool packedIsOlder;  // as after a checkout that wrote the JSON last
+        int expectedVersion;
     };
-    const Case cases[] = {{"packed newer", now, now + std::chrono::seconds(5), 2},
-                          {"same time", now, now, 2},
-                          {"json newer", now + std::chrono::seconds(5), now, 1}};
+    const Case cases[] = {{"packed from this JSON", fromThisJson, false, 2},
+                          {"packed from this JSON, written before it", fromThisJson, true, 2},
+                          {"packed from another JSON, written before it", fromOtherJson, true, 1},
+                          {"packed from a JSON of another size", {fromThisJson.size + 1, fromThisJson.stamp}, false, 1},
+                          {"packed without a source", {}, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::last_write_time(json, c.jsonTime);
-        fs::last_write_time(binary, c.binaryTime);
+        fs::path json = Write("Runs/a.run.json", jsonText);
+        fs::path binary = Write("Runs/a.run", Packed(2, c.source));
+        const auto jsonTime = fs::last_write_time(json);
+        fs::last_write_time(binary, jsonTime + std::chrono::hours(c.packedIsOlder ? -1 : 1));
         auto run = Load("Runs/a");
         ASSERT_TRUE(run);
-        EXPECT_EQ(run->Timeline.Version, c.version);
+        EXPECT_EQ(run->Timeline.Version, c.expectedVersion);
     }
-    fs::remove(json);
+    fs::remove(content / "Resources/Runs/a.run.json");
     auto run = Load("Runs/a");
     ASSERT_TRUE(run);
     EXPECT_EQ(run->Timeline.Version, 2);
@@ -126,7 +134,7 @@ TEST_F(RecordAssetFilesTest, TemplatesAndAnswersReferToRunsByPath) {
 
 TEST_F(RecordAssetFilesTest, BadRunsAreReportedWithTheFileAndTheFirstProblem) {
     std::string truncated = Packed(1);
-    ASSERT_EQ(truncated.size(), 148u);  // the last answer count starts at byte 144
+    ASSERT_EQ(truncated.size(), 164u);  // the last answer count starts at byte 160
     truncated.resize(truncated.size() - 3);
     struct Case {
         const char* name;
@@ -148,7 +156,7 @@ TEST_F(RecordAssetFilesTest, BadRunsAreReportedWithTheFileAndTheFirstProblem) {
          "event 1: time 1 is before the time 2 of the event before it (and 1 more problems)"},
         {"NaN time", "Runs/bad.run.json", R"({"Timeline": {"Frames": [{"Index": 0, "Time": "NaN"}]}})",
          "frame 0: time nan is not a finite number"},
-        {"truncated packed", "Runs/bad.run", truncated, "byte 144: question: the file ends early"},
+        {"truncated packed", "Runs/bad.run", truncated, "byte 160: question: the file ends early"},
         {"missing answer run", "Runs/bad.run.json", OneFrameRun(1, "Runs/none"),
          "/EndQuestion/Answers/0/NextRecord: run 'Runs/none' could not be loaded"},
     };

@@ -4,53 +4,13 @@
 
 #include "gameplay/Enemy.h"
 #include "gameplay/EnemyActionInvoker.h"
-#include "gameplay/PlayerFixture.h"
-#include "gameplay/World.h"
-#include "gameplay/maps/Map.h"
+#include "gameplay/UsableFixture.h"
 
 using namespace Classes::Impl::Gameplay;
 
 namespace {
 
-class UsableTest : public GameplayTests::PlayerFixture {
-protected:
-    UsableTest() {
-        world = scene->CreateGameObject("World")->AddComponent<World>();
-        templateRoot = scene->CreateGameObject("usables");
-        templateRoot->SetActive(false);
-        templateRoot->AddComponent<Maps::Map>();
-    }
-    template <typename T>
-    T* Add(const std::string& name, Engine::GameObject* parent = nullptr) {
-        Engine::GameObject* go = scene->CreateGameObject(name);
-        go->SetParent(parent ? parent : templateRoot, false);
-        T* c = go->AddComponent<T>();
-        c->SetGuid("guid-" + name);
-        templateRoot->GetComponent<Maps::Map>()->mapObjectsWithAssignedIds.emplace_back(c);
-        return c;
-    }
-    void Load() {
-        world->LoadMapFromTemplate(templateRoot->GetComponent<Maps::Map>(), Maps::MapSource::MainList, 0);
-        MakePlayer(Run({0, 30}));
-        Step();
-    }
-    template <typename T>
-    T* Loaded(const std::string& name) const {
-        Engine::GameObject* found = nullptr;
-        Maps::Map::Loaded()->gameObject().ForEachInHierarchy([&](Engine::GameObject& o) {
-            if (!found && o.Name() == name) found = &o;
-        });
-        return found ? found->GetComponent<T>() : nullptr;
-    }
-    /// Counts uses of a loaded usable and remembers who used it.
-    void Watch(Usable* usable) {
-        usable->Used.Add(this, [this](Engine::GameObject* user) { users.push_back(user); });
-    }
-
-    World* world = nullptr;
-    Engine::GameObject* templateRoot = nullptr;
-    std::vector<Engine::GameObject*> users;
-};
+using UsableTest = GameplayTests::UsableFixture;
 
 TEST_F(UsableTest, TheRunsUseEventUsesTheActiveUsableWithItsGuidWithThePlayerAsUser) {
     Add<Usable>("Lever");

@@ -1,6 +1,7 @@
 #pragma once
 // A runtime fixture with helpers for physics scenes: floors, boxes, spheres and capsules with
-// or without bodies, and simulation by seconds. The layer table is reset around each test.
+// or without bodies, and simulation by seconds. The runtime's layer table starts from the
+// built-in layers.
 #include <string>
 
 #include "engine/Transform.h"
@@ -18,7 +19,6 @@ namespace Railshot::Testing {
 class PhysicsFixture : public RuntimeFixture {
 protected:
     PhysicsFixture() { Engine::PhysicsLayers::Reset(); }
-    ~PhysicsFixture() override { Engine::PhysicsLayers::Reset(); }
 
     Engine::PhysicsWorld& physics() { return runtime().Service<Engine::PhysicsWorld>(); }
 

@@ -23,23 +23,45 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> interleaved
     return clip;
 }
 
+namespace {
+
+std::string FullPath(const std::string& file) {
+    std::filesystem::path dir = Runtime::HasCurrent() ? Runtime::Current().GetResources().ContentDirectory()
+                                                      : Resources::DefaultContentDirectory();
+    return (dir / file).string();
+}
+
+}  // namespace
+
+AudioClip::Decoded AudioClip::DecodeFile(std::string path, bool empty) {
+    Decoded decoded{std::move(path), "no file named", std::nullopt};
+    if (!empty) decoded.data = SoundFile::Decode(decoded.path, decoded.error);
+    return decoded;
+}
+
 bool AudioClip::LoadAudioData() {
     if (state == AudioDataLoadState::Loaded) return true;
     if (state == AudioDataLoadState::Failed) return false;
+    if (background.valid()) return Apply(background.get());
     state = AudioDataLoadState::Loading;
-    std::filesystem::path dir = Runtime::HasCurrent() ? Runtime::Current().GetResources().ContentDirectory()
-                                                      : Resources::DefaultContentDirectory();
-    std::string path = (dir / File).string();
-    std::string error = "no file named";
-    auto decoded = File.empty() ? std::nullopt : SoundFile::Decode(path, error);
-    if (!decoded) {
-        Log::Error("{}: sound cannot be loaded ({})", path, error);
+    return Apply(DecodeFile(FullPath(File), File.empty()));
+}
+
+void AudioClip::LoadAudioDataInBackground() {
+    if (state != AudioDataLoadState::Unloaded) return;
+    state = AudioDataLoadState::Loading;
+    background = std::async(std::launch::async, DecodeFile, FullPath(File), File.empty());
+}
+
+bool AudioClip::Apply(Decoded decoded) {
+    if (!decoded.data) {
+        Log::Error("{}: sound cannot be loaded ({})", decoded.path, decoded.error);
         state = AudioDataLoadState::Failed;
         return false;
     }
-    samples = std::move(decoded->samples);
-    channels = decoded->channels;
-    sampleRate = decoded->sampleRate;
+    samples = std::move(decoded.data->samples);
+    channels = decoded.data->channels;
+    sampleRate = decoded.data->sampleRate;
     state = AudioDataLoadState::Loaded;
     ++version;
     return true;

@@ -1,14 +1,18 @@
 #pragma once
 // A sound: a WAV, OGG or FLAC file under the content folder, decoded to 32-bit float samples.
 // Loading is deferred unless PreloadAudioData is set: the data is decoded on the first play
-// or on LoadAudioData(). A file that cannot be decoded gives one error line and plays silence
-// for its (zero) length.
+// or on LoadAudioData(), or on a worker thread from LoadAudioDataInBackground() (then the first
+// play or LoadAudioData() takes its result, waiting for it if need be). A file that cannot be
+// decoded gives one error line and plays silence for its (zero) length.
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Asset.h"
 #include "engine/EnumNames.h"
+#include "engine/audio/SoundFile.h"
 
 namespace Engine {
 
@@ -33,6 +37,9 @@ public:
 
     /// Decodes the file now; false when it cannot be (reported once).
     bool LoadAudioData();
+    /// Starts decoding the file on a worker thread, for a clip that will play soon; the state
+    /// is Loading until LoadAudioData() (or the first play) takes the samples.
+    void LoadAudioDataInBackground();
     void UnloadAudioData();
     AudioDataLoadState LoadState() const { return state; }
 
@@ -45,6 +52,15 @@ public:
     uint64_t Version() const { return version; }
 
 private:
+    struct Decoded {
+        std::string path;
+        std::string error;
+        std::optional<DecodedSound> data;
+    };
+    static Decoded DecodeFile(std::string path, bool empty);
+    bool Apply(Decoded decoded);
+
+    std::future<Decoded> background;
     std::vector<float> samples;
     int channels = 1;
     int sampleRate = 44100;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 
 namespace Engine {
 namespace {
@@ -23,9 +24,21 @@ struct LayerTable {
     }
 };
 
-LayerTable& Table() {
+// What start-up code (before any runtime) names and sets: every runtime starts from a copy.
+LayerTable& StartupTable() {
     static LayerTable table;
     return table;
+}
+
+class RuntimeLayers final : public RuntimeService {
+public:
+    explicit RuntimeLayers(Runtime&) : table(StartupTable()) {}
+    LayerTable table;
+};
+
+// The current runtime's layers; with no runtime, the start-up table.
+LayerTable& Table() {
+    return Runtime::HasCurrent() ? Runtime::Current().Service<RuntimeLayers>().table : StartupTable();
 }
 
 }  // namespace

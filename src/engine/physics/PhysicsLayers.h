@@ -1,7 +1,8 @@
 #pragma once
 // The 32 named collision layers and the layer matrix that decides which pairs of layers
-// collide. Both are project-wide settings; the physics world re-reads the matrix when its
-// version changes.
+// collide. Start-up code (before any runtime) sets the project's layers; each runtime starts
+// from a copy of them, and changes made while it runs stay in it. The physics world re-reads the
+// matrix when its version changes.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,7 +29,8 @@ public:
     /// Grows with every change of the matrix.
     static uint64_t MatrixVersion();
 
-    /// Back to the built-in names and a matrix where everything collides.
+    /// Back to the built-in names and a matrix where everything collides (the current runtime's
+    /// table, or the start-up one with no runtime).
     static void Reset();
 
     static bool IsValid(int layer) { return layer >= 0 && layer < Count; }

@@ -1,5 +1,6 @@
 #include "engine/render/GLObjects.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/Log.h"
@@ -192,6 +193,21 @@ Texture2D::Texture2D(int w, int h, const unsigned char* rgba, bool mipmaps, bool
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+Texture2D::Texture2D(int w, int h, const std::vector<std::vector<unsigned char>>& rgbaLevels) : width(w), height(h) {
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t level = 0; level < rgbaLevels.size(); ++level) {
+        const int lw = std::max(1, w >> level), lh = std::max(1, h >> level);
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaLevels[level].data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(rgbaLevels.size()) - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 Texture2D::~Texture2D() { glDeleteTextures(1, &id); }

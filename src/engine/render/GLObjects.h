@@ -89,6 +89,9 @@ private:
 class Texture2D {
 public:
     Texture2D(int width, int height, const unsigned char* rgba, bool mipmaps, bool smooth = true);
+    /// A mipmapped texture from its levels, made by the caller: level i is (width >> i) x
+    /// (height >> i), at least 1 x 1, RGBA.
+    Texture2D(int width, int height, const std::vector<std::vector<unsigned char>>& rgbaLevels);
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/PerRuntime.h"
 
 namespace Engine {
 namespace {
@@ -116,8 +117,16 @@ std::shared_ptr<Mesh> MeshLoader::ParseObj(std::string_view text, const std::str
     return mesh;
 }
 
+namespace {
+using MeshCache = std::map<std::string, std::shared_ptr<const Mesh>>;
+// The files read by the current runtime: another runtime may have other content under the
+// same path.
+constinit const PerRuntime<MeshCache> loadedMeshes{};
+}  // namespace
+
 std::shared_ptr<const Mesh> MeshLoader::LoadFile(const std::filesystem::path& file) {
-    static std::map<std::string, std::shared_ptr<const Mesh>> cache;
+    MeshCache uncached;
+    MeshCache& cache = Runtime::HasCurrent() ? loadedMeshes.Get() : uncached;
     std::string key = file.string();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::shared_ptr<const Mesh> mesh;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "engine/Log.h"
 
@@ -61,6 +62,26 @@ std::string PngChunkProblem(const std::vector<stbi_uc>& bytes) {
     return {};
 }
 
+/// stb_image takes a file that none of its other formats claims for a TGA, and fills the pixels
+/// an uncompressed TGA lacks: a header of a few bytes could ask for tens of megabytes of
+/// made-up picture. The pixel data such a file declares must be in it.
+std::string TgaDataProblem(const std::vector<stbi_uc>& bytes, int w, int h) {
+    static const std::string_view otherSignatures[] = {"\x89PNG", "\xFF\xD8", "BM", "GIF", "8BPS", "\x53\x80\xF6\x34",
+                                                       "P5", "P6", "#?"};
+    const std::string_view start(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 4));
+    for (std::string_view signature : otherSignatures)
+        if (start.starts_with(signature)) return {};
+    if (bytes.size() < 18) return {};
+    const int type = bytes[2];
+    if (type < 1 || type > 3) return {};  // run-length encoded or not a TGA
+    auto bytesOf = [](int bits) { return uint64_t(bits + 7) / 8; };
+    uint64_t needed = 18 + uint64_t(bytes[0]) + uint64_t(w) * uint64_t(h) * bytesOf(bytes[16]);
+    if (type == 1) needed += uint64_t(bytes[5] | bytes[6] << 8) * bytesOf(bytes[7]);  // the palette
+    if (needed > bytes.size())
+        return fmt::format("the TGA's {} x {} pixels need {} bytes, the file has {}", w, h, needed, bytes.size());
+    return {};
+}
+
 std::string DecoderProblem() {
     const char* reason = stbi_failure_reason();
     return reason && *reason ? reason : "not a picture";
@@ -80,6 +101,7 @@ std::optional<PixelImage> PixelImage::Load(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &channels)) return fail(DecoderProblem());
     if (std::string size = SizeProblem(w, h); !size.empty()) return fail(size);
+    if (std::string data = TgaDataProblem(*bytes, w, h); !data.empty()) return fail(data);
     stbi_set_flip_vertically_on_load(1);
     std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes->data(), int(bytes->size()), &w, &h,
                                                                          &channels, 4),

@@ -21,13 +21,36 @@ uint32_t Renderer::Impl::WidgetTexture(const std::string& name) {
     return texture ? texture->Id() : 0;
 }
 
+namespace {
+
+/// The atlas's mip chain, white with the coverage as alpha, each level the 2 x 2 average of the
+/// one above: made here rather than by the driver, which on a software renderer takes longer
+/// than the rest of the first frame.
+std::vector<std::vector<uint8_t>> AtlasLevels(const std::vector<uint8_t>& coverage, int size) {
+    std::vector<std::vector<uint8_t>> levels;
+    std::vector<uint8_t> alpha = coverage;
+    for (int s = size;; s /= 2) {
+        std::vector<uint8_t>& rgba = levels.emplace_back(alpha.size() * 4, 255);
+        for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
+        if (s == 1) break;
+        const int half = s / 2;
+        std::vector<uint8_t> next(size_t(half) * half);
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < half; ++x) {
+                const size_t at = size_t(2 * y) * s + 2 * x;
+                next[size_t(y) * half + x] = uint8_t((alpha[at] + alpha[at + 1] + alpha[at + s] + alpha[at + s + 1] + 2) / 4);
+            }
+        alpha = std::move(next);
+    }
+    return levels;
+}
+
+}  // namespace
+
 uint32_t Renderer::Impl::FontTexture(const Font& font) {
     auto& atlas = fontAtlases[&font];
-    if (!atlas) {
-        std::vector<uint8_t> rgba(font.Atlas().size() * 4, 255);
-        for (size_t i = 0; i < font.Atlas().size(); ++i) rgba[i * 4 + 3] = font.Atlas()[i];
-        atlas = std::make_unique<GL::Texture2D>(Font::AtlasSize, Font::AtlasSize, rgba.data(), true);
-    }
+    if (!atlas)
+        atlas = std::make_unique<GL::Texture2D>(Font::AtlasSize, Font::AtlasSize, AtlasLevels(font.Atlas(), Font::AtlasSize));
     return atlas->Id();
 }
 

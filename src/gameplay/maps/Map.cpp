@@ -1,10 +1,12 @@
 #include "gameplay/maps/Map.h"
 
+#include <optional>
 #include <random>
 
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/PerRuntime.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/Resources.h"
@@ -21,11 +23,16 @@
 namespace Classes::Impl::Gameplay::Maps {
 namespace {
 
+// The gravity the current runtime's session started with, which maps of their own gravity restore.
+constinit const Engine::PerRuntime<std::optional<Engine::Vector3>> startGravity{};
 Engine::Vector3& DefaultGravitySlot() {
-    static Engine::Vector3 gravity{0, -9.81f, 0};
-    return gravity;
+    std::optional<Engine::Vector3>& gravity = startGravity.Get();
+    if (!gravity) gravity = Engine::Vector3{0, -9.81f, 0};
+    return *gravity;
 }
 
+// Authoring identifiers must differ between sessions, so they come from a process-wide generator
+// of their own, apart from the seeded game.
 std::string NewGuid() {
     static std::mt19937_64 generator{std::random_device{}()};
     uint64_t hi = generator(), lo = generator();

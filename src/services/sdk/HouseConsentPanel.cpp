@@ -2,30 +2,30 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/PerRuntime.h"
 #include "engine/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "services/sdk/HousePrivacyConsent.h"
 
 namespace Classes::Impl::SDK {
 namespace {
-Engine::Ref<HouseConsentPanel>& Slot() {
-    static Engine::Ref<HouseConsentPanel> panel;
-    return panel;
-}
-bool openRequested = false;
+// The current runtime's panel, and whether it was asked to open before it existed.
+constinit const Engine::PerRuntime<Engine::Ref<HouseConsentPanel>> panel{};
+constinit const Engine::PerRuntime<bool> openRequested{};
+Engine::Ref<HouseConsentPanel>& Slot() { return panel.Get(); }
 }  // namespace
 
-HouseConsentPanel* HouseConsentPanel::Current() { return Slot().Get(); }
+HouseConsentPanel* HouseConsentPanel::Current() { return panel.ValueOr().Get(); }
 
 void HouseConsentPanel::Awake() {
     Slot() = this;
-    if (Root) Root->SetActive(openRequested);
-    openRequested = false;
+    if (Root) Root->SetActive(openRequested.ValueOr(false));
+    openRequested.Get() = false;
 }
 
 void HouseConsentPanel::RequestOpen() {
     if (HouseConsentPanel* panel = Current()) panel->Open();
-    else openRequested = true;
+    else openRequested.Get() = true;
 }
 
 void HouseConsentPanel::OnDestroy() {

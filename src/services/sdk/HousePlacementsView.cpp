@@ -1,25 +1,21 @@
 #include "services/sdk/HousePlacementsView.h"
 
 #include "engine/GameObject.h"
+#include "engine/PerRuntime.h"
 #include "engine/ui/RectTransform.h"
 #include "services/sdk/HousePromotionScreen.h"
 
 namespace Classes::Impl::SDK {
 namespace {
-Engine::Ref<HousePlacementsView>& Slot() {
-    static Engine::Ref<HousePlacementsView> view;
-    return view;
-}
-std::shared_ptr<IPromotionPlacements>& PlacementsSlot() {
-    static std::shared_ptr<IPromotionPlacements> placements = std::make_shared<HousePromotionPlacements>();
-    return placements;
-}
+constinit const Engine::PerRuntime<Engine::Ref<HousePlacementsView>> view{};
+Engine::Ref<HousePlacementsView>& Slot() { return view.Get(); }
+constinit const Engine::PerRuntimeImplementation<IPromotionPlacements, HousePromotionPlacements> placements{};
 }  // namespace
 
-IPromotionPlacements& IPromotionPlacements::Current() { return *PlacementsSlot(); }
+IPromotionPlacements& IPromotionPlacements::Current() { return placements.Current(); }
 
-void IPromotionPlacements::SetCurrent(std::shared_ptr<IPromotionPlacements> placements) {
-    PlacementsSlot() = placements ? std::move(placements) : std::make_shared<HousePromotionPlacements>();
+void IPromotionPlacements::SetCurrent(std::shared_ptr<IPromotionPlacements> implementation) {
+    placements.Set(std::move(implementation));
 }
 
 void HousePlacementsView::Visit(Engine::FieldVisitor& v) {
@@ -28,7 +24,7 @@ void HousePlacementsView::Visit(Engine::FieldVisitor& v) {
     v("Square", Square);
 }
 
-HousePlacementsView* HousePlacementsView::Current() { return Slot().Get(); }
+HousePlacementsView* HousePlacementsView::Current() { return view.ValueOr().Get(); }
 
 void HousePlacementsView::Awake() {
     Slot() = this;

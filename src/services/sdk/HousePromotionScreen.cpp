@@ -5,16 +5,15 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/PerRuntime.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFormat.h"
 
 namespace Classes::Impl::SDK {
 namespace {
-Engine::Ref<HousePromotionScreen>& Slot() {
-    static Engine::Ref<HousePromotionScreen> screen;
-    return screen;
-}
+constinit const Engine::PerRuntime<Engine::Ref<HousePromotionScreen>> screen{};
+Engine::Ref<HousePromotionScreen>& Slot() { return screen.Get(); }
 float Now() { return Engine::Time::realtimeSinceStartup(); }
 }  // namespace
 
@@ -37,7 +36,7 @@ bool HousePromotionScreen::InvokeMethod(std::string_view method) {
     return true;
 }
 
-HousePromotionScreen* HousePromotionScreen::Current() { return Slot().Get(); }
+HousePromotionScreen* HousePromotionScreen::Current() { return screen.ValueOr().Get(); }
 
 void HousePromotionScreen::Awake() {
     Slot() = this;

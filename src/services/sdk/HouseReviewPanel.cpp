@@ -2,27 +2,23 @@
 
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
+#include "engine/PerRuntime.h"
 #include "services/sdk/RemoteConfig.h"
 
 namespace Classes::Impl::SDK {
 namespace {
-Engine::Ref<HouseReviewPanel>& Slot() {
-    static Engine::Ref<HouseReviewPanel> panel;
-    return panel;
-}
-std::shared_ptr<IReviewFlow>& FlowSlot() {
-    static std::shared_ptr<IReviewFlow> flow = std::make_shared<HouseReviewFlow>();
-    return flow;
-}
+constinit const Engine::PerRuntime<Engine::Ref<HouseReviewPanel>> panel{};
+Engine::Ref<HouseReviewPanel>& Slot() { return panel.Get(); }
+constinit const Engine::PerRuntimeImplementation<IReviewFlow, HouseReviewFlow> flows{};
 }  // namespace
 
-IReviewFlow& IReviewFlow::Current() { return *FlowSlot(); }
+IReviewFlow& IReviewFlow::Current() { return flows.Current(); }
 
 void IReviewFlow::SetCurrent(std::shared_ptr<IReviewFlow> flow) {
-    FlowSlot() = flow ? std::move(flow) : std::make_shared<HouseReviewFlow>();
+    flows.Set(std::move(flow));
 }
 
-HouseReviewPanel* HouseReviewPanel::Current() { return Slot().Get(); }
+HouseReviewPanel* HouseReviewPanel::Current() { return panel.ValueOr().Get(); }
 
 void HouseReviewPanel::Awake() {
     Slot() = this;

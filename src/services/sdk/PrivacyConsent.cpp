@@ -1,19 +1,17 @@
 #include "services/sdk/PrivacyConsent.h"
 
+#include "engine/PerRuntime.h"
 #include "services/sdk/HousePrivacyConsent.h"
 
 namespace Classes::Impl::SDK {
 namespace {
-std::shared_ptr<IPrivacyConsent>& Slot() {
-    static std::shared_ptr<IPrivacyConsent> consent = std::make_shared<HousePrivacyConsent>();
-    return consent;
-}
+constinit const Engine::PerRuntimeImplementation<IPrivacyConsent, HousePrivacyConsent> consents{};
 }  // namespace
 
-IPrivacyConsent& IPrivacyConsent::Current() { return *Slot(); }
+IPrivacyConsent& IPrivacyConsent::Current() { return consents.Current(); }
 
 void IPrivacyConsent::SetCurrent(std::shared_ptr<IPrivacyConsent> consent) {
-    Slot() = consent ? std::move(consent) : std::make_shared<HousePrivacyConsent>();
+    consents.Set(std::move(consent));
 }
 
 }  // namespace Classes::Impl::SDK

@@ -1,5 +1,6 @@
 #pragma once
 // A look that every enemy takes while the item is selected.
+#include "gameplay/EnemyReskins.h"
 #include "ui/shop/ShopItem.h"
 
 namespace Classes::Impl::UI::Shop {
@@ -8,8 +9,12 @@ class EnemyShopItem final : public ShopItem {
     RAILSHOT_TYPE(EnemyShopItem, "Classes.Impl.UI.Shop.EnemyShopItem")
 
 public:
+    using EnemySkinOverride = Gameplay::EnemyReskins::EnemySkinOverride;
+    EnemySkinOverride SkinOverride = EnemySkinOverride::Default;
+
     void Visit(Engine::FieldVisitor& v) override;
-    /// The level restarts when the shop closes, so the enemies are set up in the new look.
+    /// Every enemy takes this look; the level restarts when the shop closes, so the enemies
+    /// are set up in it.
     void Select() override;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,7 @@
 #include "gameplay/World.h"
 #include "services/sdk/ILevelAnalytics.h"
 #include "ui/shop/ShopCrossSession.h"
+#include "ui/shop/WeaponShopPreview.h"
 
 namespace Classes::Impl::UI::Shop {
 namespace {
@@ -35,10 +37,10 @@ Core::CrossSessionValue<int>& SelectionValue(ShopTab kind) {
     }
 }
 
-/// Kinds whose stored selection was found past the end of its list this session.
+/// Kinds whose stored selection was found past the end of its list in this runtime.
 std::array<bool, 3>& ReportedOutOfRange() {
-    static std::array<bool, 3> reported{};
-    return reported;
+    static constinit const Engine::PerRuntime<std::array<bool, 3>> reported{};
+    return reported.Get();
 }
 
 template <typename T>
@@ -340,8 +342,8 @@ void UIShop::Show() {
 
 void UIShop::ShowAtPeak() {
     opening = false;
-    shown = true;
-    reloadMapOnHide = false;
+    shown.Set(true);
+    reloadMapOnHide.Set(false);
     SetActive(MainRoot.Get(), true);
     SetActive(MainCanvas.Get(), true);
     SetActive(PreviewStage.Get(), true);
@@ -363,10 +365,10 @@ void UIShop::HideAtPeak() {
     SetActive(MainRoot.Get(), false);
     SetActive(MainCanvas.Get(), false);
     SetActive(PreviewStage.Get(), false);
-    shown = false;
+    shown.Set(false);
     SetCamerasEnabled(true);
     DestroyPreview();
-    if (reloadMapOnHide && Gameplay::Game::IsExist()) Gameplay::Game::Instance()->PlayMap();
+    if (ShouldReloadMapOnHide() && Gameplay::Game::IsExist()) Gameplay::Game::Instance()->PlayMap();
 }
 
 void UIShop::SetCamerasEnabled(bool enabled) {
@@ -476,6 +478,12 @@ void UIShop::RefreshPreview() {
     instance->SetActive(true);
     currentPreview = instance;
     item->PreparePreview(*instance);
+    if (auto* weaponPreview = instance->GetComponent<WeaponShopPreview>()) {
+        Engine::Ref<WeaponShopPreview> skinned(weaponPreview);
+        Engine::Runtime::Current().AtEndOfFrame([skinned] {
+            if (skinned) skinned->ApplySkin();
+        }, 1, Engine::Ref<Engine::GameObject>(instance));
+    }
     if (auto* outline = anchor->gameObject().GetComponent<Engine::Outline>()) outline->SetEnabled(true);
     if (currentTab == ShopTab::Guns && GetItemState(*item) == ItemState::Locked) {
         // A locked weapon shows as a black silhouette.
@@ -494,6 +502,13 @@ void UIShop::PlacePreview() {
         anchor->SetPosition(target->position());
         anchor->SetLocalScale(target->localScale());
     }
+    if (Engine::GameObject* preview = currentPreview.Get(); preview && currentTab == ShopTab::Guns)
+        if (const auto* weaponPreview = preview->GetComponent<WeaponShopPreview>(); weaponPreview && weaponPreview->IsStatic) {
+            Engine::Transform& t = preview->transform();
+            t.SetLocalPositionAndRotation(weaponPreview->StaticLocalPosition,
+                                          Engine::Rotation::Euler(weaponPreview->StaticLocalRotation));
+            t.SetLocalScale(weaponPreview->StaticLocalScale);
+        }
     const bool rays = currentTab == ShopTab::Guns;
     if (Engine::RectTransform* rect = PreviewRays.Get()) {
         if (Engine::GameObject* parent = rect->gameObject().Parent()) SetActive(parent, rays);
@@ -522,7 +537,7 @@ void UIShop::MoveTabs(bool immediately) {
 }
 
 void UIShop::Update() {
-    if (!shown) return;
+    if (!IsShown()) return;
     const std::array<UIShopButtonBase*, 3> tabs{GunTabButton.Get(), EnemiesTabButton.Get(), HostageTabButton.Get()};
     for (ShopTab tab : AllTabs)
         if (UIShopButtonBase* button = tabs[TabSlot(tab)])

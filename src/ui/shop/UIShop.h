@@ -12,6 +12,7 @@
 #include "core/CVarDeclarations.h"
 #include "core/SingletonBehaviour.h"
 #include "engine/Math.h"
+#include "engine/PerRuntime.h"
 #include "gameplay/WeaponType.h"
 #include "ui/UIBlinker.h"
 #include "ui/shop/EnemyShopItem.h"
@@ -102,12 +103,12 @@ public:
     void Visit(Engine::FieldVisitor& v) override;
 
     // ---- stored state -----------------------------------------------------------------------------
-    static bool IsShown() { return shown; }
-    static void SetShown(bool value) { shown = value; }
-    static bool ShouldReloadMapOnHide() { return reloadMapOnHide; }
-    static void SetShouldReloadMapOnHide(bool value) { reloadMapOnHide = value; }
+    static bool IsShown() { return shown.ValueOr(false); }
+    static void SetShown(bool value) { shown.Set(value); }
+    static bool ShouldReloadMapOnHide() { return reloadMapOnHide.ValueOr(false); }
+    static void SetShouldReloadMapOnHide(bool value) { reloadMapOnHide.Set(value); }
     /// An enemy or hostage look was chosen: the level restarts when the shop closes.
-    static void RequestReloadOnHide() { reloadMapOnHide = true; }
+    static void RequestReloadOnHide() { reloadMapOnHide.Set(true); }
 
     /// Persisted: the shop screen has been opened once.
     static Core::CrossSessionValue<bool>& ShopVisitedAtLeastOnce();
@@ -176,8 +177,9 @@ private:
     void SetForcedUnlockProperty(bool value) { AllContentForcedUnlocked().SetValue(value); }
     static int MigratedWeaponSelection();
 
-    static inline bool shown = false;
-    static inline bool reloadMapOnHide = false;
+    // Of the current runtime.
+    static inline constinit const Engine::PerRuntime<bool> shown{};
+    static inline constinit const Engine::PerRuntime<bool> reloadMapOnHide{};
 };
 
 }  // namespace Classes::Impl::UI::Shop

@@ -22,6 +22,7 @@ class Text;
 namespace Classes::Impl::UI::Shop {
 
 class UIShopButtonBase;
+class UISkinView;
 
 class UIWeaponsSelector final : public Engine::Component {
     RAILSHOT_TYPE(UIWeaponsSelector, "Classes.Impl.UI.Shop.UIWeaponsSelector")
@@ -47,6 +48,12 @@ public:
     Engine::Ref<Engine::Text> WaponLockedText;
     std::string WeaponLockedFormat = "Reach Level {0} To Unlock";
     int SkinPrice = 15;
+    /// One skin entry, kept inactive; the list is made of its copies.
+    Engine::Ref<UISkinView> SkinTemplate;
+    /// Canvas units between two entries of the row.
+    float SkinSpacing = 12;
+
+    static constexpr const char* UnlockSkinContext = "UnlockSkin";
 
     Gameplay::WeaponType CurrentWeaponType() const { return currentWeaponType; }
 
@@ -56,6 +63,12 @@ public:
     void InvalidateContent();
     /// Picks an unlocked weapon's skins to list; locked weapons ignore clicks.
     void OnWeaponClick(Gameplay::WeaponType type);
+    /// Makes the entry's weapon the carried one (when unlocked) and its skin the current one.
+    void OnSkinViewClick(UISkinView& view);
+    /// A random locked skin of the listed weapon, for coins / for a rewarded video.
+    void OnUnlockSkinCoinsClick();
+    void OnUnlockSkinRVClick();
+    const std::vector<Engine::Ref<UISkinView>>& SpawnedSkins() const { return spawnedSkins; }
 
     void Visit(Engine::FieldVisitor& v) override;
     bool InvokeMethod(std::string_view method) override;
@@ -65,6 +78,11 @@ public:
 private:
     void RefreshWeaponButtons();
     void RefreshUnlockButtons();
+    void RefreshEntries();
+    void UnlockRandomSkin();
+    void ReapplyHeldWeaponSkin();
+
+    std::vector<Engine::Ref<UISkinView>> spawnedSkins;
 
     Gameplay::WeaponType currentWeaponType = Gameplay::WeaponType::Shotgun;
     float unlockButtonsTimer = 0;

@@ -4,6 +4,8 @@
 #include "gameplay/Weapon.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
+#include "ui/shop/UIShop.h"
+#include "ui/shop/WeaponShopPreview.h"
 
 namespace Classes::Impl::UI::Shop {
 
@@ -16,8 +18,11 @@ Gameplay::Weapon* WeaponShopItem::WeaponTemplate() const {
 
 void WeaponShopItem::Select() {
     Gameplay::Weapon* weapon = WeaponTemplate();
-    if (!weapon || !Gameplay::Maps::Map::Loaded() || !Gameplay::Player::IsExist()) return;
-    Gameplay::Player::Instance()->SetWeapon(weapon, true);
+    if (weapon && Gameplay::Maps::Map::Loaded() && Gameplay::Player::IsExist())
+        Gameplay::Player::Instance()->SetWeapon(weapon, true);
+    if (UIShop::IsExist())
+        if (Engine::GameObject* preview = UIShop::Instance()->CurrentPreview())
+            if (auto* skinner = preview->GetComponent<WeaponShopPreview>()) skinner->ApplySkin();
 }
 
 }  // namespace Classes::Impl::UI::Shop

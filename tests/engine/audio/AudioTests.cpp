@@ -121,18 +121,31 @@ TEST_F(AudioTest, ClipsLoadWhenFirstPlayedAndBrokenFilesAreSilent) {
     EXPECT_NEAR(clip->Length(), 0.5f, 1e-3f);
     EXPECT_EQ(clip->Frequency(), 22050);
 
+    // Decoded on a worker thread: loading until the first play takes the samples.
+    auto early = AudioClip::FromFile(wav.string());
+    early->LoadAudioDataInBackground();
+    EXPECT_EQ(early->LoadState(), Engine::AudioDataLoadState::Loading);
+    s->Clip = early;
+    s->Play();
+    EXPECT_EQ(early->LoadState(), Engine::AudioDataLoadState::Loaded);
+    EXPECT_EQ(early->Samples(), clip->Samples());
+
     std::filesystem::path broken = dir / "broken.ogg";
     { std::ofstream(broken) << "not a sound"; }
-    for (auto file : {broken, dir / "missing.wav"}) {
-        auto bad = AudioClip::FromFile(file.string());
-        s->Clip = bad;
-        s->Play();
-        s->Play();
-        EXPECT_EQ(bad->LoadState(), Engine::AudioDataLoadState::Failed);
-        Step(1);
-        EXPECT_FALSE(s->isPlaying());
-        EXPECT_EQ(log().Count(Engine::LogLevel::Error, file.filename().string()), 1);
-    }
+    for (bool background : {false, true})
+        for (auto file : {broken, dir / "missing.wav"}) {
+            SCOPED_TRACE(background ? "decoded in the background" : "decoded on play");
+            log().Clear();
+            auto bad = AudioClip::FromFile(file.string());
+            if (background) bad->LoadAudioDataInBackground();
+            s->Clip = bad;
+            s->Play();
+            s->Play();
+            EXPECT_EQ(bad->LoadState(), Engine::AudioDataLoadState::Failed);
+            Step(1);
+            EXPECT_FALSE(s->isPlaying());
+            EXPECT_EQ(log().Count(Engine::LogLevel::Error, file.filename().string()), 1);
+        }
     std::filesystem::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/render/MeshLoader.h"
 #include "engine/render/Primitives.h"
 
@@ -35,6 +36,7 @@ TEST(MeshLoaderTest, BrokenFilesGiveOneErrorNamingFileAndLine) {
         EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Error, std::string("bad.obj: ") + c.problem), 1) << c.text;
     }
     Engine::ScopedLogCapture capture;
+    Engine::Runtime runtime;  // keeps what it has read
     EXPECT_EQ(Engine::MeshLoader::LoadFile("/nonexistent/thing.obj"), nullptr);
     EXPECT_EQ(Engine::MeshLoader::LoadFile("/nonexistent/thing.obj"), nullptr);
     EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Error, "thing.obj"), 1);  // once per file

@@ -42,6 +42,8 @@ TEST(PixelImageTest, PicturesLargerThanTheCapsAreRefusedBeforeDecoding) {
         {"side too long", Tga(8193, 1, 0), "8193 x 1 pixels is larger than"},
         {"too many pixels", Tga(4097, 4097, 0), "4097 x 4097 pixels is larger than"},
         {"not a picture", "hello", "picture cannot be loaded"},
+        {"TGA cut short", Tga(2, 3, 5), "the TGA's 2 x 3 pixels need 42 bytes, the file has 38"},
+        {"TGA header alone", Tga(2570, 4102, 0), "need 42168578 bytes, the file has 18"},
         {"PNG chunk past the end", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(17, '\0') +
                                        std::string("\x70\0\0\0IDAT", 8) + "xxxxx",
          "the PNG chunk at byte 33 runs past the end of the file"},

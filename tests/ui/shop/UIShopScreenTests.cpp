@@ -13,6 +13,8 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameLayers.h"
 #include "ui/shop/ShopFixture.h"
+#include "gameplay/WeaponSkinData.h"
+#include "ui/shop/UISkinView.h"
 #include "ui/shop/UIWeaponsSelector.h"
 
 using namespace Classes::Impl::UI::Shop;
@@ -157,6 +159,9 @@ TEST_F(UIShopScreenTest, ALockedWeaponKeepsTheSelectorAndIsListedAsTheLevelThatU
     EXPECT_EQ(selector->CurrentWeaponType(), WeaponType::Shotgun);
 
     // The carried weapon can be locked when the unlock levels changed.
+    Classes::Impl::Gameplay::Weapon* crossbow = world->GetWeaponTemplate(WeaponType::Crossbow);
+    crossbow->Skins.push_back(std::make_shared<Classes::Impl::Gameplay::WeaponSkinData>());
+    selector->SkinTemplate = Child("Entry")->AddComponent<UISkinView>();
     Classes::Impl::Gameplay::Weapon::SetStoredWeaponType(WeaponType::Crossbow);
     selector->Show();
     EXPECT_TRUE(selector->WaponLockedText->gameObject().activeSelf());

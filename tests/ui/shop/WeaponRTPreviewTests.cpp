@@ -31,8 +31,8 @@ protected:
 
 TEST_F(WeaponRTPreviewTest, APreviewFilmsACopyOfTheShopModelOnItsOwnLayer) {
     const int before = WeaponRTPreview::CreatedCount();
-    WeaponRTPreview* first = WeaponRTPreview::CreatePreviewForWeapon(Shotgun(), 256, true);
-    WeaponRTPreview* second = WeaponRTPreview::CreatePreviewForWeapon(Shotgun(), 128, true);
+    WeaponRTPreview* first = WeaponRTPreview::CreatePreviewForWeapon(Shotgun(), nullptr, 256, true);
+    WeaponRTPreview* second = WeaponRTPreview::CreatePreviewForWeapon(Shotgun(), nullptr, 128, true);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(WeaponRTPreview::CreatedCount(), before + 2);
     EXPECT_EQ(first->RenderTexture()->Width, 256);
@@ -58,8 +58,8 @@ TEST_F(WeaponRTPreviewTest, APreviewFilmsACopyOfTheShopModelOnItsOwnLayer) {
 }
 
 TEST_F(WeaponRTPreviewTest, AStillPreviewRestsItsCameraAfterOneFrameWhileAnAnimatedOneTurns) {
-    WeaponRTPreview* still = WeaponRTPreview::CreatePreviewForWeapon(Shotgun(), 256, false);
-    WeaponRTPreview* turning = WeaponRTPreview::CreatePreviewForWeapon(Shotgun(), 256, true);
+    WeaponRTPreview* still = WeaponRTPreview::CreatePreviewForWeapon(Shotgun(), nullptr, 256, false);
+    WeaponRTPreview* turning = WeaponRTPreview::CreatePreviewForWeapon(Shotgun(), nullptr, 256, true);
     ASSERT_TRUE(still && turning);
     EXPECT_TRUE(still->Camera->IsEnabled());
     const Engine::Quaternion stillPose = still->Model()->transform().rotation();
@@ -72,7 +72,7 @@ TEST_F(WeaponRTPreviewTest, AStillPreviewRestsItsCameraAfterOneFrameWhileAnAnima
 }
 
 TEST_F(WeaponRTPreviewTest, AWeaponWithoutAShopModelGivesAnEmptyPreview) {
-    WeaponRTPreview* preview = WeaponRTPreview::CreatePreviewForWeapon(*world->GetWeaponTemplate(WeaponType::Crossbow), 64, false);
+    WeaponRTPreview* preview = WeaponRTPreview::CreatePreviewForWeapon(*world->GetWeaponTemplate(WeaponType::Crossbow), nullptr, 64, false);
     ASSERT_TRUE(preview);
     EXPECT_FALSE(preview->Model());
     EXPECT_FALSE(preview->Camera->IsEnabled());

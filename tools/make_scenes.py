@@ -395,7 +395,9 @@ def before_run_screen():
         h["active"] = False
     level = {"name": "LevelLabel", "components": [rect((0.5, 1), (0.5, 1), (0, -80), (600, 80)), text("LEVEL {0}", 52),
                                                   {"type": "UILevel"}]}
-    return screen_group("BeforeRun", "beforeRun", [level, instructions, settings_button] + hints + [settings],
+    # A band behind the label keeps it readable over a bright ceiling.
+    level_band = panel("LevelBand", rect((0.5, 1), (0.5, 1), (0, -80), (340, 76)), (0, 0, 0, 0.35), [], raycast=False)
+    return screen_group("BeforeRun", "beforeRun", [level_band, level, instructions, settings_button] + hints + [settings],
                         kind="UIBeforeRun", fields={
                             "SettingsButton": {"ref": "settingsButton"}, "Instructions": {"ref": "instructions"},
                             "Settings": {"ref": "settings"}, "SettingsGDPRPanel": {"ref": "settingsPrivacy"},

@@ -23,6 +23,7 @@
 
 #include "app/GameSession.h"
 #include "BenchSession.h"
+#include "engine/GameObject.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcess.h"

@@ -3,6 +3,7 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/ui/UIEventSystem.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Game.h"
@@ -50,9 +51,25 @@ bool UIGameplay::IsScreenTapped() {
 
 void UIGameplay::Awake() { Gameplay::Events::MapWasLoaded.Add(this, &UIGameplay::HideScreensNotDue); }
 
+void UIGameplay::Start() { ReportMissingScreens(); }
+
+void UIGameplay::ReportMissingScreens() const {
+    const std::pair<const char*, UIGameplayGroup*> screens[] = {
+        {"Run", Run.Get()}, {"Failed", Failed.Get()}, {"Completed", Completed.Get()}, {"BeforeRun", BeforeRun.Get()}};
+    for (const auto& [name, group] : screens)
+        if (!group) Engine::Log::Error("UIGameplay: the scene has no {} screen; it is skipped", name);
+}
+
+void UIGameplay::SkipMissingEndScreen(bool due) {
+    if (!due || endScreenSkipped) return;
+    endScreenSkipped = true;
+    OnPlayClick();
+}
+
 void UIGameplay::OnDestroy() { Gameplay::Events::MapWasLoaded.Remove(this, &UIGameplay::HideScreensNotDue); }
 
 void UIGameplay::HideScreensNotDue() {
+    endScreenSkipped = false;
     for (UIGameplayGroup* group : {Failed.Get(), Completed.Get()}) {
         if (!group) continue;
         group->HideImmediately();
@@ -72,6 +89,8 @@ void UIGameplay::Update() {
                          ((game->LatestFailRason() == FailReason::Death && player->IsDeathBulletHit()) ||
                           (game->LatestFailRason() == FailReason::HostageKilled && hostage &&
                            hostage->IsHostageCameraEnabled()));
+    const bool completedVisible =
+        state == GameState::Finished && Engine::Time::realtimeSinceStartup() - game->StateChangeTime() > 1.0f;
     struct Rule {
         UIGameplayGroup* group;
         bool visible;
@@ -80,10 +99,11 @@ void UIGameplay::Update() {
         {Run.Get(), !HideTopUI},
         {Weapons.Get(), player->GetWeapon() && state == GameState::BeforePlay && (!map || !map->CustomWeapon)},
         {Failed.Get(), failedVisible},
-        {Completed.Get(),
-         state == GameState::Finished && Engine::Time::realtimeSinceStartup() - game->StateChangeTime() > 1.0f},
+        {Completed.Get(), completedVisible},
         {BeforeRun.Get(), state == GameState::BeforePlay},
     };
+    if (!Failed) SkipMissingEndScreen(failedVisible);
+    if (!Completed) SkipMissingEndScreen(completedVisible);
     for (const Rule& rule : rules) {
         if (!rule.group) continue;
         rule.group->ShouldBeVisible = rule.visible;

@@ -36,6 +36,7 @@ public:
     void Visit(Engine::FieldVisitor& v) override;
     static void DeclareTuning(Core::CVarDeclarations<UIGameplay>& d) { d.Variable("HideTopUI", &UIGameplay::HideTopUI); }
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
     bool InvokeMethod(std::string_view method) override;
@@ -43,6 +44,12 @@ public:
 private:
     /// A new level starts without the fading remains of the last level's end screens.
     void HideScreensNotDue();
+    /// Names, once, each screen group the scene lacks.
+    void ReportMissingScreens() const;
+    /// An end screen the scene lacks is skipped: the level goes on as the screen's tap would.
+    void SkipMissingEndScreen(bool due);
+
+    bool endScreenSkipped = false;
 };
 
 }  // namespace Classes::Impl::UI

@@ -171,6 +171,20 @@ TEST_F(RunScreensTest, TheFailedScreenRestartsOnATapAnywhereHalfASecondAfterTheF
     EXPECT_EQ(game->State(), Gameplay::GameState::BeforePlay);
 }
 
+TEST_F(RunScreensTest, AnEndScreenTheSceneLacksIsNamedOnceAndSkippedSoTheNextLevelStillStarts) {
+    SDK::RemoteConfig::SetValue(SDK::HouseAdvertisingNetwork::FillKey, "none");  // no interstitial between levels
+    Step();  // the screens' rules start without any screen group
+    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Error, "the scene has no Completed screen; it is skipped"), 1);
+    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Error, "the scene has no Failed screen; it is skipped"), 1);
+    Gameplay::Events::OnPlaybackStarted();
+    Gameplay::Events::OnDoorKicked(
+        Gameplay::Maps::Map::Loaded()->gameObject().FindChild("Exit")->GetComponent<Gameplay::Door>());
+    ASSERT_EQ(game->State(), Gameplay::GameState::Finished);
+    StepSeconds(3);
+    EXPECT_EQ(game->State(), Gameplay::GameState::BeforePlay) << "the next level was started as the screen's tap would";
+    EXPECT_EQ(capture.Sink().Count(Engine::LogLevel::Error, "no Completed screen"), 1) << "named once, not every level";
+}
+
 TEST_F(RunScreensTest, TheLevelLabelShowsTheLoadedMapsLevel) {
     Engine::GameObject* o = scene->CreateGameObject("label");
     o->AddComponent<Engine::Text>()->Content = "LEVEL {0}";

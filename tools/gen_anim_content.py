@@ -852,6 +852,10 @@ def particles(name, mat, count, speed, size, lifetime, color, cone=25, gravity=0
         "MaxParticles": max(count, 1), "Bursts": [{"Time": 0, "Count": count}], "Material": mat}}]}
 
 
+# Impact effects keep their real-time pace through slow motion.
+TIME_FX = {"type": "Classes.Impl.Presentation.TimeScaleBasedFX"}
+
+
 def effect(path, children, components=None):
     write(path, {"object": node(path.rsplit("/", 1)[-1], components=components, children=children)})
     return path
@@ -931,20 +935,20 @@ def weapon_effects(mats):
         "MuzzleSmoke": effect(e + "MuzzleSmoke", [
             flash_core((0.1, 0.1, 0.12)),
             particles("Smoke", fx["smoke"], 16, 1.5, 0.28, 0.7, [0.75, 0.75, 0.72, 0.6], cone=35)]),
-        "ImpactDefault": effect(e + "ImpactDefault", [
+        "ImpactDefault": effect(e + "ImpactDefault", components=[TIME_FX], children=[
             decal(fx["hole"], 0.05),
             particles("Dust", fx["dust"], 10, 2.2, 0.12, 0.45, [0.8, 0.75, 0.65, 0.8], cone=35, gravity=0.6),
             particles("Sparks", fx["spark"], 6, 5, 0.033, 0.15, [1, 0.85, 0.5, 1], cone=40, gravity=1.0)]),
         # Plaster and concrete: a thicker cloud of dust and a few chips.
-        "ImpactConcrete": effect(e + "ImpactConcrete", [
+        "ImpactConcrete": effect(e + "ImpactConcrete", components=[TIME_FX], children=[
             decal(fx["hole"], 0.06),
             particles("Dust", fx["dust"], 18, 1.6, 0.2, 0.8, [0.85, 0.82, 0.75, 0.7], cone=45, gravity=0.2),
             particles("Chips", fx["chip"], 6, 4, 0.03, 0.5, [0.7, 0.68, 0.62, 1], cone=40, gravity=1.5)]),
-        "ImpactScorch": effect(e + "ImpactScorch", [
+        "ImpactScorch": effect(e + "ImpactScorch", components=[TIME_FX], children=[
             decal(fx["scorch"], 0.09),
             particles("Flame", fx["flame"], 12, 1.5, 0.07, 0.4, [1, 0.5, 0.1, 1], cone=30),
             particles("Smoke", fx["smoke"], 6, 0.7, 0.2, 0.8, [0.5, 0.5, 0.5, 0.5], cone=20)]),
-        "ImpactBlast": effect(e + "ImpactBlast", [
+        "ImpactBlast": effect(e + "ImpactBlast", components=[TIME_FX], children=[
             decal(fx["scorch"], 0.22),
             particles("Fire", fx["flame"], 30, 4, 0.16, 0.35, [1, 0.55, 0.15, 1], cone=70),
             particles("Smoke", fx["smoke"], 18, 1.6, 0.5, 1.0, [0.45, 0.45, 0.45, 0.6], cone=60)]),
@@ -955,7 +959,7 @@ def weapon_effects(mats):
     made["Bolt"] = bolt(mats, fx)
     made["HandsFire"] = hands_fire(m, e)
     # A bolt that hits a wall stays in it, turned along the shot.
-    made["ImpactBolt"] = effect(e + "ImpactBolt", [
+    made["ImpactBolt"] = effect(e + "ImpactBolt", components=[TIME_FX], children=[
         decal(fx["hole"], 0.02),
         particles("Splinters", fx["dust"], 6, 1.8, 0.03, 0.35, [0.7, 0.6, 0.45, 1], cone=40, gravity=0.8),
         node("CrossbowArrow", children=[

@@ -17,6 +17,7 @@
 #include "presentation/Room.h"
 #include "presentation/ScaleToBeat.h"
 #include "presentation/Sfx.h"
+#include "presentation/TimeScaleBasedFX.h"
 
 namespace Classes::Impl::Presentation {
 
@@ -38,6 +39,7 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Env>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Mirrorable>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<CeilingRemover>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<TimeScaleBasedFX>());
 }
 
 }  // namespace Classes::Impl::Presentation

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/Clock.h"
 #include "engine/Input.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQuality.h"
@@ -14,6 +16,7 @@
 #include "presentation/HeadshotIndicatorColors.h"
 #include "presentation/QualitySetup.h"
 #include "presentation/Room.h"
+#include "presentation/TimeScaleBasedFX.h"
 #include "support/RuntimeFixture.h"
 
 namespace Railshot::Testing {
@@ -193,6 +196,45 @@ TEST_F(PresentationLooksTest, HeadshotNumbersWalkTheGradientAndStartAgainWithSlo
     colours->NextColor();
     Gameplay::Events::OnSlowMotionOut();
     EXPECT_EQ(colours->CurrentColor(), 0);
+}
+
+TEST_F(PresentationLooksTest, AnEffectKeepsRealTimePaceInSlowMotionThroughItsCorrectionCurve) {
+    Engine::GameObject* root = Create("Impact");
+    root->SetActive(false);
+    auto* fx = root->AddComponent<Presentation::TimeScaleBasedFX>();
+    fx->CorrectionCurve.Keys = {{0, 0.5f}, {1, 1}};
+    auto* blood = root->AddComponent<Presentation::BloodEffect>();
+    auto* bloodDrops = root->AddComponent<Engine::ParticleSystem>();
+    Engine::GameObject* sparks = Create("Sparks");
+    sparks->SetParent(root);
+    sparks->SetActive(false);
+    auto* sparkParticles = sparks->AddComponent<Engine::ParticleSystem>();
+    Engine::GameObject* sound = Create("Sound");
+    sound->SetParent(root);
+    auto* source = sound->AddComponent<Engine::AudioSource>();
+    root->SetActive(true);
+    ASSERT_NE(blood, nullptr);
+
+    // Half speed: the curve gives 0.75, so the particles run at 2 x 0.75 and the sound at 0.5 x 0.75.
+    Engine::Time::SetTimeScale(0.5f);
+    Step();
+    EXPECT_FLOAT_EQ(bloodDrops->SimulationSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(sparkParticles->SimulationSpeed, 1.5f) << "inactive systems are found too";
+    EXPECT_FLOAT_EQ(source->Pitch, 0.375f);
+
+    fx->TimeScale = 2;
+    Engine::Time::SetTimeScale(1);
+    Step();
+    EXPECT_FLOAT_EQ(bloodDrops->SimulationSpeed, 2);
+    EXPECT_FLOAT_EQ(sparkParticles->SimulationSpeed, 2);
+    EXPECT_FLOAT_EQ(source->Pitch, 2);
+
+    // A stopped clock keeps the last speeds.
+    Engine::Time::SetTimeScale(0);
+    Step();
+    EXPECT_FLOAT_EQ(sparkParticles->SimulationSpeed, 2);
+    EXPECT_FLOAT_EQ(source->Pitch, 2);
+    Engine::Time::SetTimeScale(1);
 }
 
 }  // namespace

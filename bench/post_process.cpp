@@ -19,6 +19,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "BenchWindow.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcess.h"
@@ -51,16 +52,8 @@ int main(int argc, char** argv) {
     Engine::RuntimeOptions options;
     options.headless = false;
     Engine::Runtime runtime(options);
-    std::string error;
-    Engine::WindowOptions window;
-    window.title = "Railshot post-processing benchmark";
-    window.width = 1280;
-    window.height = 720;
-    auto* desktop = Engine::DesktopWindow::Open(runtime, window, error);
-    if (!desktop) {
-        std::fprintf(stderr, "post-processing benchmark: %s\n", error.c_str());
-        return 1;
-    }
+    auto* desktop = OpenBenchWindow(runtime, "post-processing", 1280, 720);
+    if (!desktop) return 1;
     Engine::Scene* scene = runtime.Scenes().CreateScene("Benchmark");
     Engine::RenderShowcase::BuildBenchmark(*scene, objects, characters);
     Engine::Camera* camera = Engine::Camera::main();

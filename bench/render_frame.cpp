@@ -18,6 +18,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "BenchWindow.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderShowcase.h"
@@ -34,16 +35,8 @@ int main(int argc, char** argv) {
     Engine::RuntimeOptions options;
     options.headless = false;
     Engine::Runtime runtime(options);
-    std::string error;
-    Engine::WindowOptions window;
-    window.title = "Railshot render benchmark";
-    window.width = width;
-    window.height = height;
-    auto* desktop = Engine::DesktopWindow::Open(runtime, window, error);
-    if (!desktop) {
-        std::fprintf(stderr, "render benchmark: %s\n", error.c_str());
-        return 1;
-    }
+    auto* desktop = OpenBenchWindow(runtime, "render", width, height);
+    if (!desktop) return 1;
     Engine::Scene* scene = runtime.Scenes().CreateScene("Benchmark");
     Engine::RenderShowcase::BuildBenchmark(*scene, objects, characters);
     runtime.Service<Engine::RenderQuality>().Shadows = shadows;

@@ -378,8 +378,7 @@ def gunman(flt, name="Gunman", aim=2.0, armour=False):
         "DangerIndicatorOverlay": ref("danger", "Canvas"),
         "DangerIndicatorCG": ref("danger", "CanvasGroup"),
         "BodyParts": loose_helmet(body),
-    } | damage_fields(body, {"Tier": "Default", "CanIncreaseTier": True, "IncreaseTierProbability": "Low",
-                             "IncreaseTo": "High"})
+    } | damage_fields(body, promotion(armour))
     if armour and flt.has_type(name, "EnemyArmor"):
         add_armour(body)
     elif flt.has_type(name, "EnemyExecutionMarker"):
@@ -392,6 +391,13 @@ def gunman(flt, name="Gunman", aim=2.0, armour=False):
 # the tap target, and the blood the blow spills there.
 EXECUTION_BLOWS = [("Executions/Execution2", 0, (0.06, 0.05, 0.16)), ("Executions/Execution2", 1, (-0.08, 0.22, 0.14)),
                    ("Executions/Stab", 0, (0.0, -0.08, 0.16))]
+
+
+def promotion(armour):
+    """How the health curves promote a gunman in later levels: now and then to the high tier, or,
+    armoured, more often and to the very high tier (tools/health_content.py)."""
+    return {"Tier": "Default", "CanIncreaseTier": True, "IncreaseTierProbability": "High" if armour else "Low",
+            "IncreaseTo": "VeryHigh" if armour else "High"}
 
 
 def add_execution_markers(body):

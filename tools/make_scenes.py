@@ -9,6 +9,7 @@ import pathlib
 import sys
 
 sys.dont_write_bytecode = True  # the shop's generator module leaves no cache in tools/
+import health_content  # noqa: E402
 import shop_content  # noqa: E402
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
@@ -674,9 +675,7 @@ def main_scene():
         service("World", {"WeaponTemplates": [{"asset": f"Weapons/{w}/{w}"} for w in WEAPONS]}),
         service("GameScheduler"),
         service("CVars"),
-        service("DifficultyBalancing", {"Tiers": [{"Name": "Dlft", "TimeScaleMlp": 1.0, "EnemyAimTimeMlp": 1.0},
-                                                  {"Name": "Easy", "TimeScaleMlp": 0.9, "EnemyAimTimeMlp": 1.2},
-                                                  {"Name": "Hard", "TimeScaleMlp": 1.1, "EnemyAimTimeMlp": 0.8}]}),
+        service("DifficultyBalancing", {"Tiers": health_content.tiers()}),
         service("ABTestLevelOrder", {"reorderedLevels": ["map02", "map01", "map03"]}),
         service("ABTestFever"),
         service("RemoteConfigService"),
@@ -789,6 +788,7 @@ def write_shader_warmup():
 if __name__ == "__main__":
     write_shader_warmup()
     shop_content.write_catalogue()
+    health_content.write_asset()
     write_dial_material()
     write("Loader", loader_scene())
     write("Main", main_scene())

@@ -333,6 +333,7 @@ void PlayerPlaybackController::SwitchToRun(std::shared_ptr<Gameplay::RecordAsset
     isQuestionShown = false;
     isPlaying = true;
     if (Player* p = player.Get()) p->FetchFrame();
+    RunSwitched.Raise(this, RecordAsset.get());
 }
 
 void PlayerPlaybackController::ConsiderEndQuestion() {

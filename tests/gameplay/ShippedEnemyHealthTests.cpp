@@ -1,6 +1,7 @@
 // The shipped health asset through the shipped enemies: every enemy of every level keeps the
 // default health until promotions begin, and from then on some are stronger, each within the
-// range of the tier its health data promotes it to.
+// range of the tier its health data promotes it to; and no level before the hostages' level
+// places a hostage.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/GameFixture.h"
+#include "gameplay/MapProvider.h"
 
 using namespace Classes::Impl::Gameplay;
 
@@ -23,21 +25,35 @@ protected:
     }
     ~ShippedEnemyHealthTest() override { EnemyHealthManager::ResetInstance(); }
 
-    /// The armed enemies of every shipped map, as their templates author them.
+    std::shared_ptr<MapProvider> Catalogue() {
+        auto catalogue = runtime->GetResources().LoadAsset<MapProvider>("MapProvider");
+        EXPECT_TRUE(catalogue);
+        return catalogue;
+    }
+
+    /// The enemies and hostages of the shipped map, as its template authors them.
+    std::vector<const Enemy*> CharactersOf(const std::string& map) {
+        auto prefab = runtime->GetResources().LoadPrefab("BuildMaps/" + map);
+        if (!prefab || !prefab->Root()) {
+            ADD_FAILURE() << map << " does not load";
+            return {};
+        }
+        prefabs.push_back(prefab);
+        std::vector<Enemy*> found;
+        prefab->Root()->GetComponentsInChildren(found, true);
+        return {found.begin(), found.end()};
+    }
+
+    /// The armed enemies of every map of the catalogue.
     std::vector<const Enemy*> ArmedEnemies() {
         std::vector<const Enemy*> armed;
-        for (const char* map : {"map01", "map02", "map03", "map04", "map05"}) {
-            auto prefab = runtime->GetResources().LoadPrefab(std::string("BuildMaps/") + map);
-            if (!prefab || !prefab->Root()) {
-                ADD_FAILURE() << map << " does not load";
-                continue;
-            }
-            prefabs.push_back(prefab);
-            std::vector<Enemy*> enemies;
-            prefab->Root()->GetComponentsInChildren(enemies, true);
-            for (const Enemy* e : enemies)
+        auto catalogue = Catalogue();
+        if (!catalogue) return armed;
+        std::vector<std::string> maps = catalogue->mapTemplateNames;
+        maps.insert(maps.end(), catalogue->mapRepetableTemplateNames.begin(), catalogue->mapRepetableTemplateNames.end());
+        for (const std::string& map : maps)
+            for (const Enemy* e : CharactersOf(map))
                 if (!e->IsHostage) armed.push_back(e);
-        }
         return armed;
     }
 
@@ -81,6 +97,28 @@ TEST_F(ShippedEnemyHealthTest, LaterLevelsPromoteEnemiesWithinTheirTiersRanges) 
             EXPECT_GT(promotedVeryHigh, 0);
         }
     }
+}
+
+TEST_F(ShippedEnemyHealthTest, NoLevelBeforeTheHostagesLevelPlacesAHostage) {
+    auto catalogue = Catalogue();
+    ASSERT_TRUE(catalogue);
+    const int minLevel = EnemyHealthManager::Instance().HostageMinLevel;
+    const auto& main = catalogue->mapTemplateNames;
+    const auto& repeatable = catalogue->mapRepetableTemplateNames;
+    // A map's first level: its place in the main list, or after the main list in the repeatable one.
+    std::vector<std::pair<std::string, int>> firstLevels;
+    for (size_t i = 0; i < main.size(); ++i) firstLevels.emplace_back(main[i], int(i));
+    for (size_t i = 0; i < repeatable.size(); ++i) firstLevels.emplace_back(repeatable[i], int(main.size() + i));
+    int mapsWithHostages = 0;
+    for (const auto& [map, level] : firstLevels) {
+        int hostages = 0;
+        for (const Enemy* e : CharactersOf(map)) hostages += e->IsHostage;
+        mapsWithHostages += hostages > 0;
+        if (level < minLevel) {
+            EXPECT_EQ(hostages, 0) << map << " is first played at level " << level;
+        }
+    }
+    EXPECT_GT(mapsWithHostages, 0) << "the campaign has hostages";
 }
 
 }  // namespace

@@ -114,6 +114,12 @@ def branch(name, at, look_at, run, width=3.0):
     return {"name": name, "kind": "branch", "at": at, "look_at": look_at, "run": run, "width": width}
 
 
+def way_marker(name, at, colour):
+    """A glowing stripe along the floor at (x, z), hidden until an end question shows it beside
+    the answer that names it (make_run.py's QUESTIONS)."""
+    return {"name": name, "kind": "marker", "at": at, "colour": colour}
+
+
 def glass(name, z, width=2.0, x=0.0):
     """A pane across the room at `z`, centred on `x`, that the player walks through."""
     return {"name": name, "kind": "glass", "at": (x, z), "width": width}
@@ -217,7 +223,10 @@ LEVELS = {
              # threshold, timed well, knocks the crate off the stack at the armoured guard
              [cart("Room2Cart", [(-3.3, 1.5), (-3.3, 5.5), (-3.0, 8.5), (-3.3, 11.2)]),
               crate("Room2Crate", (3.0, 4.0), 1.0, (1.6, 8.6)),
-              cutscene("Room2Ambush", [(0.0, 0.2, 0.5, 66)], on_success=["Room2Crate"])]),
+              cutscene("Room2Ambush", [(0.0, 0.2, 0.5, 66)], on_success=["Room2Crate"]),
+              # the two ways to the last door that the end question offers
+              way_marker("Room2WayLeft", (-2.0, 8.8), (1.0, 0.78, 0.2, 0.85)),
+              way_marker("Room2WayRight", (2.0, 8.8), (0.35, 0.85, 1.0, 0.85))]),
     ]),
 }
 # The presentation of each map: its music (tools/make_music.py), its sky preset (none: the
@@ -422,6 +431,12 @@ def set_piece(map_name, index, piece):
                 "OnQTESuccess": calls(piece["success"]), "OnQTEFail": calls(piece["fail"])}}]}
     if piece["kind"] == "branch":
         return branch_entry(map_name, index, piece)
+    if piece["kind"] == "marker":
+        return {"name": piece["name"], "id": piece["name"], "position": [x, 0.0, z], "active": False,
+                "components": [{"type": "MapObject", "fields": fields}],
+                "children": [{"name": "Stripe", "position": [0, 0.02, 0], "scale": [0.5, 0.02, 3.0], "components": [
+                    {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": TRIGGER_MATERIAL,
+                                                        "Color": list(piece["colour"])}}]}]}
     if piece["kind"] == "execution":
         return {"name": piece["name"], "id": piece["name"], "position": [x, 0, z], "components": [
             {"type": "ExecutionEntry", "fields": fields | {

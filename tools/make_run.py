@@ -276,9 +276,11 @@ ROUTES = {"map01": route_map01, "map02": route_map02, "map03": route_map03, "map
 SUB_RUNS = {"map04/Flank": ("map04", route_map04_flank, 1),
             "map05/Left": ("map05", route_map05_side(-2.0), 2),
             "map05/Right": ("map05", route_map05_side(2.0), 2)}
-# The question a map's own run asks at its end: its text and the answers (text, colour, run).
-QUESTIONS = {"map05": ("WHICH WAY TO THE DOOR?", [("ALONG THE TRACKS", (1.0, 0.78, 0.2, 1), "map05/Left"),
-                                                 ("PAST THE CRATES", (0.35, 0.85, 1.0, 1), "map05/Right")])}
+# The question a map's own run asks at its end: its text and the answers (text, colour, run, the
+# map object shown while it is asked).
+QUESTIONS = {"map05": ("WHICH WAY TO THE DOOR?", [
+    ("ALONG THE TRACKS", (1.0, 0.78, 0.2, 1), "map05/Left", "Room2WayLeft"),
+    ("PAST THE CRATES", (0.35, 0.85, 1.0, 1), "map05/Right", "Room2WayRight")])}
 
 
 # ---- sampling ---------------------------------------------------------------------------------
@@ -427,8 +429,8 @@ def run(map_name, waypoints, events, question=None):
     return {"Timeline": {"Version": 1, "HasStartWeapon": True, "StartWeapon": "Shotgun", "Events": events,
                          "DoorsMotions": [], "Frames": frames_},
             "HasQuestionAtEnd": question is not None, "EndQuestion": {"Text": text, "Answers": [
-                {"Text": label, "Icon": "", "Color": list(colour), "ActiveObjectId": "",
-                 "NextRecord": {"asset": "Runs/" + next_run}} for label, colour, next_run in answers]}}
+                {"Text": label, "Icon": "", "Color": list(colour), "ActiveObjectId": guid(map_name, shown),
+                 "NextRecord": {"asset": "Runs/" + next_run}} for label, colour, next_run, shown in answers]}}
 
 
 # ---- checking a route against its map ---------------------------------------------------------

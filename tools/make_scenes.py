@@ -60,6 +60,12 @@ def service(type_name, fields=None):
     return {"name": type_name, "components": [component]}
 
 
+def enemy_reskins():
+    """The skin template of each enemy look (tools/make_enemies.py writes them)."""
+    return {template: {"asset": f"Enemies/Skins/{template}"}
+            for template in ("HotDog", "Zombies", "Pigs", "PinkSolder", "Suite")}
+
+
 def sfx():
     """The music and the weapon sounds: the source the shots play on (clips: tools/make_sounds.py)
     and, on a child, the music source with the lift loop and the slow-motion filter
@@ -398,7 +404,8 @@ def before_run_screen():
                                                   {"type": "UILevel"}]}
     # A band behind the label keeps it readable over a bright ceiling.
     level_band = panel("LevelBand", rect((0.5, 1), (0.5, 1), (0, -80), (340, 76)), (0, 0, 0, 0.35), [], raycast=False)
-    return screen_group("BeforeRun", "beforeRun", [level_band, level, instructions, settings_button] + hints + [settings],
+    return screen_group("BeforeRun", "beforeRun", [level_band, level, instructions, settings_button] + hints
+                        + [shop_content.skin_rect(), settings],
                         kind="UIBeforeRun", fields={
                             "SettingsButton": {"ref": "settingsButton"}, "Instructions": {"ref": "instructions"},
                             "Settings": {"ref": "settings"}, "SettingsGDPRPanel": {"ref": "settingsPrivacy"},
@@ -698,7 +705,7 @@ def main_scene():
                                             "MaxColors": 5}),
         service("CeilingRemover"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
-        service("EnemyReskins"),
+        service("EnemyReskins", enemy_reskins()),
         {"prefab": "Weapons/Common/BulletImpacts"},
         sfx(),
         environment(),
@@ -741,6 +748,7 @@ def main_scene():
                    kick_root,
                    execution_root,
                    qte_screen,
+                   shop_content.skin_offer_screen(),
                ]}
     gameplay = {"name": "UIGameplay", "id": "gameplay", "components": [{"type": "UIGameplay", "fields": {
         "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},

@@ -29,6 +29,7 @@
 #include "ui/UIBranch.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UILoading.h"
+#include "ui/UISkinOffer.h"
 #include "ui/UIReactiveButton.h"
 
 namespace Classes::Impl::Gameplay {
@@ -334,6 +335,7 @@ void PlayerPlaybackController::SwitchToRun(std::shared_ptr<Gameplay::RecordAsset
     isQuestionShown = false;
     isPlaying = true;
     if (Player* p = player.Get()) p->FetchFrame();
+    RunSwitched.Raise(this, RecordAsset.get());
 }
 
 void PlayerPlaybackController::ConsiderEndQuestion() {
@@ -402,7 +404,7 @@ bool PlayerPlaybackController::CanStartFromTap(const Engine::Finger& finger) con
     const Engine::Input& input = Engine::Runtime::Current().GetInput();
     if (finger.StartedOverGui || (input.IsOverGui && input.IsOverGui(finger.ScreenPosition))) return false;
     if (Presentation::UserArt::IsPainting()) return false;
-    if (!UI::UILoading::IsExist()) return false;
+    if (UI::UISkinOffer::IsBlockingInput() || !UI::UILoading::IsExist()) return false;
     const float hideStart = UI::UILoading::Instance()->PrevHideStartTime;
     return hideStart > 0 && Engine::Time::realtimeSinceStartup() - hideStart >= TapDelayAfterLoading;
 }

@@ -463,6 +463,33 @@ def set_piece(map_name, index, piece):
     return entry | {"components": components}
 
 
+# Framed pictures on the side walls, by map and room: (name, wall side -1 left / 1 right, z in the
+# room, picture: "UserArt" for the player's own painting, else a built-in sprite of Posters/).
+POSTERS = {
+    "map01": {0: [("PosterUserArt", -1, 10.2, "UserArt"), ("PosterSunset", 1, 6.5, "Sunset")]},
+    "map02": {0: [("PosterUserArt", -1, 4.5, "UserArt")], 1: [("PosterTarget", 1, 3.0, "Target")]},
+}
+POSTER_HEIGHT = 1.4
+
+
+def poster(map_name, index, name, side, z, picture):
+    """A picture in a frame hung on a side wall, facing into the room; the frame is scaled to
+    the picture's width when the level starts."""
+    fields = {"guid": guid(map_name, name), "ImageSource": "UserArt" if picture == "UserArt" else "BuiltIn",
+              "SpriteRenderer": {"ref": f"{name}/Frame/Picture", "type": "MeshRenderer"},
+              "FrameRenderer": {"ref": f"{name}/Frame", "type": "MeshRenderer"}, "FrameColor": [0.28, 0.2, 0.12, 1]}
+    if picture != "UserArt":
+        fields["Sprite"] = {"asset": f"Posters/{picture}"}
+    return {"name": name, "id": name, "position": [side * (ROOM_WIDTH / 2 - 0.03), 1.9, room_z(index) + z],
+            "rotation": [0, 90 * side, 0], "scale": [POSTER_HEIGHT, POSTER_HEIGHT, 0.04],
+            "components": [{"type": "Poster", "fields": fields}],
+            "children": [{"name": "Frame", "components": [
+                {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": {"asset": "Posters/Frame"}}}],
+                "children": [{"name": "Picture", "position": [0, 0, -0.6], "scale": [0.9, 0.92, 1], "components": [
+                    {"type": "MeshRenderer", "fields": {"Primitive": "Quad", "Material": {"asset": "Posters/Picture"},
+                                                        "CastShadows": False}}]}]}]}
+
+
 BRANCH_DEPTH = 0.6
 
 
@@ -622,7 +649,9 @@ def player_prefab():
                         {"type": "HorizontalFOV", "fields": {
                             "VirtualCamera": ref("CameraPivot/Bobber/VirtualCamera", "VirtualCamera"),
                             "FOV": 60, "MVFOV": 90}}]},
-                    {"name": "WeaponAnchor", "children": [
+                    # on a phone held upright the weapon keeps its landscape place on the screen
+                    {"name": "WeaponAnchor", "components": [{"type": "WeaponScreenFit", "fields": {
+                        "Lens": ref("CameraPivot/Bobber/VirtualCamera", "HorizontalFOV")}}], "children": [
                         {"prefab": "Weapons/Shotgun/Shotgun", "name": "Weapon", "components": [
                             {"type": "Weapon", "fields": {"Type": "Shotgun"}}]}]},
                     {"prefab": "Player/KickLeg/KickLeg", "name": "KickLeg", "components": [
@@ -708,6 +737,7 @@ def map_template(name, placeholder, enemy_fields):
         d = door(name, i)
         if i == len(rooms) - 1:
             final_door(d, looks)
+        pieces += [poster(name, i, *p) for p in POSTERS.get(name, {}).get(i, [])]
         target = coin_target(r["people"])
         coins = [coin(name, i, target)] if target else []
         # The room's far door belongs to it: the final door makes its room the final room.

@@ -400,11 +400,14 @@ def before_run_screen():
     ]
     for h in hints:
         h["active"] = False
+    # the player's poster picture: the paint scene opens over the level
+    paint_button = button("Paint", "PAINT", "userArtUI", "OnShowClick", (130, 160), size=(200, 90), anchor=(0, 0),
+                          color=GREY, font=38)
     level = {"name": "LevelLabel", "components": [rect((0.5, 1), (0.5, 1), (0, -80), (600, 80)), text("LEVEL {0}", 52),
                                                   {"type": "UILevel"}]}
     # A band behind the label keeps it readable over a bright ceiling.
     level_band = panel("LevelBand", rect((0.5, 1), (0.5, 1), (0, -80), (340, 76)), (0, 0, 0, 0.35), [], raycast=False)
-    return screen_group("BeforeRun", "beforeRun", [level_band, level, instructions, settings_button] + hints
+    return screen_group("BeforeRun", "beforeRun", [level_band, level, instructions, settings_button, paint_button] + hints
                         + [shop_content.skin_rect(), settings],
                         kind="UIBeforeRun", fields={
                             "SettingsButton": {"ref": "settingsButton"}, "Instructions": {"ref": "instructions"},
@@ -413,6 +416,47 @@ def before_run_screen():
                             "DontKillHostageLevel": 3, "ShopInstructions": {"ref": "shopHint"},
                             "ShopInstructionsMinLevel": 2, "ShopInsctructionsMaxLevel": 3, "ShopStartLevel": 2,
                             "ShopButton": {"ref": "shopButton"}})
+
+
+# The paint scene's palette, first colour first (it is the brush's colour when the scene opens).
+PAINT_COLORS = [(0.1, 0.1, 0.12, 1), (0.9, 0.15, 0.12, 1), (0.98, 0.6, 0.1, 1), (0.98, 0.88, 0.2, 1),
+                (0.25, 0.7, 0.25, 1), (0.2, 0.45, 0.95, 1), (0.6, 0.3, 0.8, 1), (1, 1, 1, 1)]
+PAINT_SIZE = (270, 480)  # pixels of the painted picture
+
+
+def paint_scene():
+    """The paint scene over everything but the loading screen: the picture in the middle, drawn
+    on with the finger, the palette on its right (two columns), the brush swatch and DONE. The
+    scene's object, the palette and the user art service."""
+    surface = {"name": "Surface", "id": "paintSurface", "components": [
+        rect(pos=(-60, -10), size=(PAINT_SIZE[0] * 1.2, PAINT_SIZE[1] * 1.2)),
+        {"type": "RawImage", "fields": {"RaycastTarget": True}},
+        {"type": "PaintableTexture", "fields": {"TextureName": "runtime:UserArt", "Width": PAINT_SIZE[0],
+                                                "Height": PAINT_SIZE[1], "BrushRadius": 5}}]}
+    swatch = {"name": "Brush", "id": "paintBrush", "components": [
+        rect(pos=(-330, 120), size=(90, 90)), image(PAINT_COLORS[0])]}
+    template = {"name": "Color", "id": "paintColorTemplate", "components": [
+        rect(pos=(190, 200), size=(64, 64)), image((1, 1, 1, 1), raycast=True),
+        {"type": "Button"}]}
+    scene = {"name": "PaintScene", "id": "paintScene", "active": False,
+             "components": [{"type": "Canvas", "fields": CANVAS | {"SortOrder": 50}}],
+             "children": [
+                 panel("Shade", stretch(), (0.1, 0.11, 0.14, 0.97), []),
+                 label("Title", "PAINT YOUR POSTER", 48, rect((0.5, 1), (0.5, 1), (0, -50), (900, 70))),
+                 label("BrushLabel", "BRUSH", 30, rect(pos=(-330, 190), size=(200, 40))),
+                 # light backs, so that dark colours show
+                 panel("BrushBack", rect(pos=(-330, 120), size=(106, 106)), (0.78, 0.78, 0.8, 1), [], raycast=False),
+                 panel("PaletteBack", rect(pos=(232, 74), size=(196, 364)), (0.78, 0.78, 0.8, 1), [], raycast=False),
+                 surface, swatch,
+                 {"name": "Palette", "components": [stretch()], "children": [template]},
+                 button("Done", "DONE", "userArtUI", "OnHideClick", (-330, -150), size=(200, 90), font=40),
+             ]}
+    palette = {"name": "UIUserArt", "id": "userArtUI", "components": [{"type": "UIUserArt", "fields": {
+        "Colors": [list(c) for c in PAINT_COLORS], "ColorButtonTemplate": {"ref": "paintColorTemplate"},
+        "DefaultColorScale": 1.0, "SelectedColorScale": 1.3, "ButtonSpacing": [84, -84], "Columns": 2}}]}
+    art = service("UserArt", {"Texture": {"ref": "paintSurface", "type": "PaintableTexture"},
+                              "PaintSphere": {"ref": "paintBrush", "type": "Image"}, "PaintScene": {"ref": "paintScene"}})
+    return scene, palette, art
 
 
 WEAPON_BUTTON_STYLES = [
@@ -717,6 +761,7 @@ def main_scene():
     qte_screen, qte_ui = quick_time_event()
     question_group, question_ui = question_screen()
     revive_group, revive = revive_screen()
+    paint, palette, art = paint_scene()
     play_blink = {"Color": [1, 1, 1, 1], "InTime": 0.15, "OutTime": 0.25, "FadedTime": 0.05,
                   "InEase": "OutQuad", "OutEase": "InQuad"}
     screens = {"name": "Screens", "id": "screens",
@@ -771,8 +816,8 @@ def main_scene():
                                   ]}]},
                    {"name": "Blink", "components": [stretch(), image((1, 1, 1, 0)), {"type": "UIBlinker"}]},
                ]}
-    return {"objects": services + [screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, qte_ui, overlay,
-                                   house_sdk()] + shop_content.shop_objects(CANVAS)}
+    return {"objects": services + [art, screens, gameplay, revive, branch_ui, question_ui, kick_ui, execution_ui, qte_ui,
+                                   paint, palette, overlay, house_sdk()] + shop_content.shop_objects(CANVAS)}
 
 
 def write(name, scene):

@@ -203,6 +203,43 @@ BLOOD = {"BloodDrop": ("SoftDot", [0.6, 0.03, 0.03, 1]), "BloodDecal": ("BloodSp
          "BloodDropGreen": ("SoftDot", [0.2, 0.62, 0.08, 1]), "BloodDecalGreen": ("BloodSplat", [0.16, 0.45, 0.05, 1])}
 
 
+# The posters' built-in pictures, side by side in one atlas (PNG rows run top to bottom; a
+# sprite's rectangle counts from the bottom left): a sunset over hills, a shooting target.
+POSTER_ATLAS = (256, 128)
+POSTER_SPRITES = {"Sunset": (0, 0, 96, 128), "Target": (96, 0, 128, 128)}
+
+
+def sunset(x, y, w, h):
+    u, v = x / w, 1 - y / h  # v up
+    hill = 0.28 + 0.07 * math.sin(u * 7.0 + 1.0) + 0.04 * math.sin(u * 17.0)
+    if v < hill:
+        return (40 + int(30 * v), 60 + int(50 * v), 45, 255)
+    if math.hypot(u - 0.5, v - 0.42) < 0.16:
+        return (255, 214, 90, 255)
+    warm = max(0.0, min(1.0, (v - hill) / (1 - hill)))
+    return (clamp8(0.98 - 0.55 * warm), clamp8(0.55 - 0.25 * warm), clamp8(0.35 + 0.35 * warm), 255)
+
+
+def target(x, y, w, h):
+    r = math.hypot((x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1)
+    if r > 0.95:
+        return (235, 230, 215, 255)
+    ring = int(r / 0.19)
+    return (200, 30, 30, 255) if ring % 2 == 0 else (245, 245, 240, 255)
+
+
+def poster_atlas():
+    width, height = POSTER_ATLAS
+    painters = {"Sunset": sunset, "Target": target}
+    def pixel(x, y):
+        for name, (sx, sy, sw, sh) in POSTER_SPRITES.items():
+            top = height - sy - sh
+            if sx <= x < sx + sw and top <= y < top + sh:
+                return painters[name](x - sx, y - top, sw, sh)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def texture_path(name):
     return f"Resources/Textures/{name}.png"
 
@@ -221,6 +258,15 @@ if __name__ == "__main__":
             "Color": [1, 1, 1, 1], "Texture": texture_path(name), "WorldMapped": True, "TextureSize": TILE_SIZES[name]}})
     for name, make in EFFECTS.items():
         (folder / f"{name}.png").write_bytes(png(SPRITE, SPRITE, make()))
+    (folder / "PosterAtlas.png").write_bytes(png(*POSTER_ATLAS, poster_atlas()))
+    for name, rect in POSTER_SPRITES.items():
+        write_json(RESOURCES / "Posters" / f"{name}.json", {"asset": "Engine.Sprite", "fields": {
+            "Texture": texture_path("PosterAtlas"), "Rect": list(rect)}})
+    # The picture is unlit, so a poster reads the same in every light; the frame is lit.
+    write_json(RESOURCES / "Posters" / "Picture.json", {"asset": "Engine.Material", "fields": {
+        "Color": [0.92, 0.92, 0.92, 1], "Lit": False}})
+    write_json(RESOURCES / "Posters" / "Frame.json", {"asset": "Engine.Material", "fields": {"Color": [1, 1, 1, 1]}})
     for name, (sprite_name, colour) in BLOOD.items():
         write_json(RESOURCES / "Materials" / f"{name}.json", {"asset": "Engine.Material", "fields": {
-            "Color": colour, "Texture": texture_path(sprite_name), "Lit": False, "Transparent": True, "DoubleSided": True}})
+            "Color": colour, "Texture": texture_path(sprite_name), "Lit": False, "Transparent": True, "DoubleSided": True,
+            "PostFXMask": True}})

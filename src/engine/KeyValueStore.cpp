@@ -16,11 +16,10 @@
 // whole file corrupt: nothing of it is loaded.
 #include "engine/KeyValueStore.h"
 
+#include "engine/FileReplace.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -157,35 +156,6 @@ std::variant<std::filesystem::path, std::string> SetAside(const std::filesystem:
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data.remove_prefix(size_t(written));
-    }
-    return true;
-}
-
-/// Writes the file and forces it to the device; an empty string means success.
-std::string WriteDurably(const std::filesystem::path& path, std::string_view data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + path.string() + ": " + ErrnoText();
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    std::string error = ok ? "" : "cannot write " + path.string() + ": " + ErrnoText();
-    if (::close(fd) != 0 && ok) error = "cannot close " + path.string() + ": " + ErrnoText();
-    return error;
-}
-
-/// Makes a rename inside the folder durable.
-std::string SyncDirectory(const std::filesystem::path& directory) {
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return "cannot open folder " + directory.string() + ": " + ErrnoText();
-    std::string error = ::fsync(fd) == 0 ? "" : "cannot sync folder " + directory.string() + ": " + ErrnoText();
-    ::close(fd);
-    return error;
-}
-
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -240,15 +210,7 @@ bool KeyValueStore::Load() {
 }
 
 bool KeyValueStore::Save() {
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    std::string error = WriteDurably(temp, WriteEntries(values));
-    if (error.empty()) {
-        std::error_code ec;
-        std::filesystem::rename(temp, file, ec);
-        if (ec) error = "cannot replace " + file.string() + ": " + ec.message();
-    }
-    if (error.empty()) error = SyncDirectory(file.parent_path());
+    std::string error = ReplaceFileDurably(file, WriteEntries(values));
     if (!error.empty()) {
         // Retried every frame while the settings differ from the file: said once, not each time.
         if (!saveFailing) Log::Error("Saving settings failed: {}", error);

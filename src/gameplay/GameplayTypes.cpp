@@ -32,6 +32,7 @@
 #include "gameplay/SplineFollower.h"
 #include "gameplay/Vehicle.h"
 #include "gameplay/HorizontalFOV.h"
+#include "gameplay/WeaponScreenFit.h"
 #include "gameplay/HostageCameraMotion.h"
 #include "gameplay/InteractiveObject.h"
 #include "gameplay/Loader.h"
@@ -81,6 +82,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<Slowmotion>());
     TypeRegistry::Register(TypeInfoOf<CameraBobber>());
     TypeRegistry::Register(TypeInfoOf<HorizontalFOV>());
+    TypeRegistry::Register(TypeInfoOf<WeaponScreenFit>());
     TypeRegistry::Register(TypeInfoOf<SyncFOV>());
     TypeRegistry::Register(TypeInfoOf<Weapon>());
     TypeRegistry::Register(TypeInfoOf<WeaponPickup>());

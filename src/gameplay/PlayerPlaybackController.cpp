@@ -25,6 +25,7 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/UserArt.h"
 #include "ui/UIBranch.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UILoading.h"
@@ -402,6 +403,7 @@ bool PlayerPlaybackController::CanStartFromTap(const Engine::Finger& finger) con
     if (!IsActiveAndEnabled() || isPlaying || !RecordAsset) return false;
     const Engine::Input& input = Engine::Runtime::Current().GetInput();
     if (finger.StartedOverGui || (input.IsOverGui && input.IsOverGui(finger.ScreenPosition))) return false;
+    if (Presentation::UserArt::IsPainting()) return false;
     if (UI::UISkinOffer::IsBlockingInput() || !UI::UILoading::IsExist()) return false;
     const float hideStart = UI::UILoading::Instance()->PrevHideStartTime;
     return hideStart > 0 && Engine::Time::realtimeSinceStartup() - hideStart >= TapDelayAfterLoading;

@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcess.h"
+#include "gameplay/Game.h"
+#include "gameplay/Slowmotion.h"
 
 namespace Classes::Impl::Presentation {
 
@@ -47,7 +49,14 @@ void Performance::Update() {
     if (Engine::PostProcess* pass = main ? main->gameObject().GetComponent<Engine::PostProcess>() : nullptr) {
         pass->SetEnabled(!NoPostFX);
         pass->AntiAliasing = !NoFXAA;
+        pass->MaskEnabled = IsPostFXMaskOn();
     }
+}
+
+bool Performance::IsPostFXMaskOn() const {
+    if (PostFXMaskAlways) return true;
+    if (Gameplay::Game::IsExist() && Gameplay::Game::Instance()->State() == Gameplay::GameState::BeforePlay) return true;
+    return Gameplay::Slowmotion::IsExist() && Gameplay::Slowmotion::Instance()->IsInSlowmo();
 }
 
 }  // namespace Classes::Impl::Presentation

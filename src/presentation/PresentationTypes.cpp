@@ -13,11 +13,13 @@
 #include "presentation/Mirrorable.h"
 #include "presentation/MusicInfo.h"
 #include "presentation/Performance.h"
+#include "presentation/Poster.h"
 #include "presentation/QualitySetup.h"
 #include "presentation/Room.h"
 #include "presentation/ScaleToBeat.h"
 #include "presentation/Sfx.h"
 #include "presentation/TimeScaleBasedFX.h"
+#include "presentation/UserArt.h"
 
 namespace Classes::Impl::Presentation {
 
@@ -40,6 +42,8 @@ void RegisterPresentationTypes() {
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<Mirrorable>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<CeilingRemover>());
     Engine::TypeRegistry::Register(Engine::TypeInfoOf<TimeScaleBasedFX>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<UserArt>());
+    Engine::TypeRegistry::Register(Engine::TypeInfoOf<Poster>());
 }
 
 }  // namespace Classes::Impl::Presentation

@@ -10,6 +10,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/maps/Map.h"
 #include "gameplay/Events.h"
+#include "presentation/UserArt.h"
 #include "ui/UIGameplayGroup.h"
 
 namespace Classes::Impl::UI {
@@ -104,10 +105,13 @@ void UIGameplay::Update() {
     };
     if (!Failed) SkipMissingEndScreen(failedVisible);
     if (!Completed) SkipMissingEndScreen(completedVisible);
+    // The paint scene has the screen to itself.
+    const bool painting = Presentation::UserArt::IsPainting();
     for (const Rule& rule : rules) {
         if (!rule.group) continue;
-        rule.group->ShouldBeVisible = rule.visible;
-        rule.group->gameObject().SetActive(rule.group->Alpha() > 0.02f || rule.visible);
+        const bool visible = rule.visible && !painting;
+        rule.group->ShouldBeVisible = visible;
+        rule.group->gameObject().SetActive(rule.group->Alpha() > 0.02f || visible);
     }
 }
 

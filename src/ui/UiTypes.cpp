@@ -34,6 +34,7 @@
 #include "ui/UIJoystickRenderer.h"
 #include "ui/UIJoystickState.h"
 #include "ui/UIWeaponButton.h"
+#include "ui/UIUserArt.h"
 #include "ui/UIWeapons.h"
 #include "ui/shop/UIShop.h"
 #include "ui/shop/UIShopButtonBase.h"
@@ -88,6 +89,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIJoystickState>());
     TypeRegistry::Register(TypeInfoOf<UIJoystickRenderer>());
     TypeRegistry::Register(TypeInfoOf<UIConfetti>());
+    TypeRegistry::Register(TypeInfoOf<UIUserArt>());
 }
 
 }  // namespace Classes::Impl::UI

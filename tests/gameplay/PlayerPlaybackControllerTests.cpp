@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "gameplay/Events.h"
 #include "gameplay/PlayerFixture.h"
+#include "presentation/UserArt.h"
 #include "ui/UILoading.h"
 
 using namespace Classes::Impl::Gameplay;
@@ -172,6 +173,8 @@ TEST_F(PlaybackTest, AnAnswerWithoutANextRunLogsAndTheCharacterStaysAtTheEnd) {
 
 TEST_F(PlaybackTest, TheFirstTapStartsTheRunOnlyOnceTheLoadingScreenHasBeenHidingAWhile) {
     auto* loading = scene->CreateGameObject("Loading")->AddComponent<Classes::Impl::UI::UILoading>();
+    Engine::GameObject* paintScene = scene->CreateGameObject("PaintScene");
+    scene->CreateGameObject("UserArt")->AddComponent<Classes::Impl::Presentation::UserArt>()->PaintScene = paintScene;
     MakePlayer(Run({0, 1}));
     Step(60);
     const float now = Engine::Time::realtimeSinceStartup();
@@ -179,17 +182,21 @@ TEST_F(PlaybackTest, TheFirstTapStartsTheRunOnlyOnceTheLoadingScreenHasBeenHidin
         const char* name;
         float hideStart;
         bool overGui;
+        bool painting;
         bool starts;
-    } cases[] = {{"never hidden", -1, false, false},
-                 {"hiding for 0.1 s", now - 0.1f, false, false},
-                 {"hiding for 0.3 s", now - 0.3f, false, true},
-                 {"over the interface", now - 0.3f, true, false}};
+    } cases[] = {{"never hidden", -1, false, false, false},
+                 {"hiding for 0.1 s", now - 0.1f, false, false, false},
+                 {"hiding for 0.3 s", now - 0.3f, false, false, true},
+                 {"over the interface", now - 0.3f, true, false, false},
+                 {"while painting", now - 0.3f, false, true, false}};
     for (auto c : cases) {
         loading->PrevHideStartTime = c.hideStart;
+        paintScene->SetActive(c.painting);
         Engine::Finger finger;
         finger.StartedOverGui = c.overGui;
         EXPECT_EQ(playback->CanStartFromTap(finger), c.starts) << c.name;
     }
+    paintScene->SetActive(false);
 
     int started = 0;
     Events::PlaybackStarted.Add(this, [&] { ++started; });

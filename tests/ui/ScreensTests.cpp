@@ -12,6 +12,7 @@
 #include "gameplay/MapProvider.h"
 #include "gameplay/World.h"
 #include "gameplay/maps/Map.h"
+#include "presentation/UserArt.h"
 #include "ui/UIBlinker.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIGameplayGroup.h"
@@ -91,6 +92,25 @@ TEST_F(ScreensTest, AnOpenShopMakesEveryGroupTransparentAtOnce) {
     UI::Shop::UIShop::SetShown(false);
     StepSeconds(1.0f);
     EXPECT_GT(gameplay->BeforeRun->Alpha(), 0.95f);
+}
+
+TEST_F(ScreensTest, ThePaintSceneHidesEveryGroupWhileItIsOpen) {
+    Engine::GameObject* paintScene = scene->CreateGameObject("paintScene");
+    paintScene->SetActive(false);
+    scene->CreateGameObject("userArt")->AddComponent<Presentation::UserArt>()->PaintScene = paintScene;
+    Step();
+    StepSeconds(1.0f);
+    ASSERT_TRUE(gameplay->BeforeRun->ShouldBeVisible);
+    paintScene->SetActive(true);
+    StepSeconds(1.0f);
+    for (UIGameplayGroup* group : {gameplay->BeforeRun.Get(), gameplay->Run.Get()}) {
+        EXPECT_FALSE(group->ShouldBeVisible) << group->gameObject().Name();
+        EXPECT_FALSE(group->gameObject().activeSelf()) << group->gameObject().Name();
+    }
+    paintScene->SetActive(false);
+    StepSeconds(1.0f);
+    EXPECT_GT(gameplay->BeforeRun->Alpha(), 0.95f);
+    EXPECT_TRUE(gameplay->Run->ShouldBeVisible);
 }
 
 TEST_F(ScreensTest, ASecondRestartTapBeforeTheReloadDoesNothing) {

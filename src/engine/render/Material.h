@@ -27,6 +27,9 @@ public:
     bool WorldMapped = false;
     /// With WorldMapped: the side of one tile of the texture in world units.
     float TextureSize = 1;
+    /// With Transparent: what it covers is kept out of a post-processing pass's colour grade
+    /// while that pass's mask is on (blood keeps its red in slow motion).
+    bool PostFXMask = false;
 
     void Visit(FieldVisitor& v) override {
         v("Color", BaseColor);
@@ -38,6 +41,7 @@ public:
         v("DoubleSided", DoubleSided);
         v("WorldMapped", WorldMapped);
         v("TextureSize", TextureSize);
+        v("PostFXMask", PostFXMask);
     }
 
     /// A new material with the same settings (one that is then changed on its own).

@@ -34,6 +34,11 @@ PixelCanvas::PixelCanvas(int width, int height, Color background) {
     }
 }
 
+PixelCanvas::PixelCanvas(PixelImage picture) : image(std::move(picture)) {
+    if (image.width > 0 && image.height > 0 && image.pixels.size() == size_t(image.width) * image.height * 4) return;
+    image = PixelCanvas(1, 1, Color::Clear()).image;
+}
+
 Color PixelCanvas::At(int x, int y) const {
     const uint8_t* p = image.At(x, y);
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};

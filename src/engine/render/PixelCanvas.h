@@ -12,6 +12,8 @@ namespace Engine {
 class PixelCanvas {
 public:
     PixelCanvas(int width, int height, Color background);
+    /// Drawing on an existing picture (at least 1 x 1).
+    explicit PixelCanvas(PixelImage picture);
 
     void FillConvexPolygon(std::span<const Vector2> corners, Color color);
     void FillRect(Vector2 min, Vector2 max, Color color);

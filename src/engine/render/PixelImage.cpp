@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "engine/Log.h"
@@ -47,7 +48,7 @@ std::string SizeProblem(int w, int h) {
 
 /// stb_image sizes its PNG buffers from the chunk lengths before it reads them: each chunk must
 /// lie inside the file.
-std::string PngChunkProblem(const std::vector<stbi_uc>& bytes) {
+std::string PngChunkProblem(std::span<const uint8_t> bytes) {
     static const stbi_uc signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 8 || !std::equal(std::begin(signature), std::end(signature), bytes.begin())) return {};
     size_t pos = 8;
@@ -65,7 +66,7 @@ std::string PngChunkProblem(const std::vector<stbi_uc>& bytes) {
 /// stb_image takes a file that none of its other formats claims for a TGA, and fills the pixels
 /// an uncompressed TGA lacks: a header of a few bytes could ask for tens of megabytes of
 /// made-up picture. The pixel data such a file declares must be in it.
-std::string TgaDataProblem(const std::vector<stbi_uc>& bytes, int w, int h) {
+std::string TgaDataProblem(std::span<const uint8_t> bytes, int w, int h) {
     static const std::string_view otherSignatures[] = {"\x89PNG", "\xFF\xD8", "BM", "GIF", "8BPS", "\x53\x80\xF6\x34",
                                                        "P5", "P6", "#?"};
     const std::string_view start(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 4));
@@ -90,20 +91,29 @@ std::string DecoderProblem() {
 }  // namespace
 
 std::optional<PixelImage> PixelImage::Load(const std::filesystem::path& file) {
-    auto fail = [&](const std::string& problem) -> std::optional<PixelImage> {
-        Log::Error("{}: picture cannot be loaded ({})", file.string(), problem);
-        return std::nullopt;
-    };
     std::string error;
     auto bytes = ReadPictureFile(file, error);
-    if (!bytes) return fail(error);
-    if (std::string chunks = PngChunkProblem(*bytes); !chunks.empty()) return fail(chunks);
+    if (!bytes) {
+        Log::Error("{}: picture cannot be loaded ({})", file.string(), error);
+        return std::nullopt;
+    }
+    return Decode(*bytes, file.string());
+}
+
+std::optional<PixelImage> PixelImage::Decode(std::span<const uint8_t> bytes, const std::string& what) {
+    auto fail = [&](const std::string& problem) -> std::optional<PixelImage> {
+        Log::Error("{}: picture cannot be loaded ({})", what, problem);
+        return std::nullopt;
+    };
+    if (bytes.size() > MaxFileBytes || bytes.size() > size_t(std::numeric_limits<int>::max()))
+        return fail("the file is larger than " + std::to_string(MaxFileBytes >> 20) + " MB");
+    if (std::string chunks = PngChunkProblem(bytes); !chunks.empty()) return fail(chunks);
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes->data(), int(bytes->size()), &w, &h, &channels)) return fail(DecoderProblem());
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) return fail(DecoderProblem());
     if (std::string size = SizeProblem(w, h); !size.empty()) return fail(size);
-    if (std::string data = TgaDataProblem(*bytes, w, h); !data.empty()) return fail(data);
+    if (std::string data = TgaDataProblem(bytes, w, h); !data.empty()) return fail(data);
     stbi_set_flip_vertically_on_load(1);
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes->data(), int(bytes->size()), &w, &h,
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h,
                                                                          &channels, 4),
                                                    &stbi_image_free);
     if (!data) return fail(DecoderProblem());
@@ -113,6 +123,19 @@ std::optional<PixelImage> PixelImage::Load(const std::filesystem::path& file) {
     image.height = h;
     image.pixels.assign(data.get(), data.get() + size_t(w) * size_t(h) * 4);
     return image;
+}
+
+std::vector<uint8_t> PixelImage::EncodePng() const {
+    std::vector<uint8_t> png;
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * height * 4) return png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) png.clear();
+    stbi_flip_vertically_on_write(0);
+    return png;
 }
 
 bool PixelImage::SavePng(const std::filesystem::path& file, std::string& error) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct PixelImage {
 
     /// The picture in `file`, or none after one error line naming the file.
     static std::optional<PixelImage> Load(const std::filesystem::path& file);
+    /// The picture in the bytes of a picture file (`what` names it in the error line), or none.
+    static std::optional<PixelImage> Decode(std::span<const uint8_t> bytes, const std::string& what);
+    /// The bytes of a PNG file of the picture; empty for an empty picture.
+    std::vector<uint8_t> EncodePng() const;
     /// Writes a PNG; false (and `error` set) when the file cannot be written.
     bool SavePng(const std::filesystem::path& file, std::string& error) const;
     /// RGBA of pixel (x, y), origin at the bottom left.

@@ -28,6 +28,8 @@ public:
     float GradingSaturation = 0.45f;
     float GradingContrast = 1.15f;
     Color GradingTint{0.85f, 0.95f, 1.15f, 1};
+    /// The post-effect mask: the grade leaves out what masking materials cover.
+    bool MaskEnabled = false;
 
     void Visit(FieldVisitor& v) override;
 

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderVariantCollection.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextTypewriter.h"
 
 namespace Engine {
@@ -29,6 +30,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register(TypeInfoOf<RenderTexture>());
     TypeRegistry::Register(TypeInfoOf<SkinnedMeshRenderer>());
     TypeRegistry::Register(TypeInfoOf<TextTypewriter>());
+    TypeRegistry::Register(TypeInfoOf<Sprite>());
 }
 
 }  // namespace Engine

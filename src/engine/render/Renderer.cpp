@@ -22,6 +22,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererImpl.h"
+#include "engine/render/RuntimeTextures.h"
 #include "engine/render/ShadowFit.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/UIPainter.h"
@@ -152,6 +153,7 @@ const GL::Texture2D* Renderer::Impl::MaterialTexture(const Material& material) {
 }
 
 const GL::Texture2D* Renderer::Impl::TextureFile(const std::string& path) {
+    if (path.starts_with(RuntimeTextures::Prefix)) return RuntimeTexture(path);
     auto it = textures.find(path);
     if (it == textures.end()) {
         std::unique_ptr<GL::Texture2D> texture;
@@ -160,6 +162,18 @@ const GL::Texture2D* Renderer::Impl::TextureFile(const std::string& path) {
         it = textures.emplace(path, std::move(texture)).first;
     }
     return it->second.get();
+}
+
+const GL::Texture2D* Renderer::Impl::RuntimeTexture(const std::string& name) {
+    const RuntimeTextures::Entry* entry = runtime.Service<RuntimeTextures>().Find(name);
+    if (!entry || entry->image.width <= 0 || entry->image.height <= 0) return nullptr;
+    Upload& upload = runtimeUploads[name];
+    if (!upload.texture || upload.revision != entry->revision) {
+        upload.texture = std::make_unique<GL::Texture2D>(entry->image.width, entry->image.height,
+                                                         entry->image.pixels.data(), false);
+        upload.revision = entry->revision;
+    }
+    return upload.texture.get();
 }
 
 namespace {
@@ -194,6 +208,7 @@ void Renderer::Impl::ApplyPostProcess(const PostProcess& settings, Vector2 size,
     glUniform1i(program.Uniform("uScene"), 0);
     glUniform2f(program.Uniform("uTexel"), 1.0f / float(postTarget->width), 1.0f / float(postTarget->height));
     glUniform1f(program.Uniform("uGrading"), settings.GradingAmount);
+    glUniform1f(program.Uniform("uMask"), settings.MaskEnabled ? 1.0f : 0.0f);
     glUniform1f(program.Uniform("uSaturation"), settings.GradingSaturation);
     glUniform1f(program.Uniform("uContrast"), settings.GradingContrast);
     SetVec3(program.Uniform("uTint"), Rgb(settings.GradingTint));
@@ -272,7 +287,7 @@ bool Renderer::Impl::Clear(const Camera& camera) {
             return true;
         case CameraClearFlags::SolidColor: {
             Color c = camera.BackgroundColor;
-            glClearColor(c.r, c.g, c.b, c.a);
+            glClearColor(c.r, c.g, c.b, 1);  // the background is graded too
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         }
@@ -613,8 +628,12 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (size_t i = opaqueCount; i < batches.size(); ++i) {
-        const bool additive = !batches[i].items.empty() && batches[i].items.front()->material->Additive;
-        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        const Material* material = batches[i].items.empty() ? nullptr : batches[i].items.front()->material;
+        const bool additive = material && material->Additive;
+        // The picture's alpha is the post-effect mask: 1 graded, 0 kept as drawn.
+        const bool masks = material && material->PostFXMask;
+        glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
+                            masks ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
         DrawBatch(batches[i], view, lighting);
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -81,6 +81,11 @@ struct Renderer::Impl {
     };
     std::map<const Mesh*, CachedMesh> meshes;
     std::map<std::string, std::unique_ptr<GL::Texture2D>> textures;  // null: failed to load
+    struct Upload {
+        uint64_t revision = 0;
+        std::unique_ptr<GL::Texture2D> texture;
+    };
+    std::map<std::string, Upload> runtimeUploads;  // pictures made while running, by name
     struct Target {
         std::unique_ptr<GL::Framebuffer> framebuffer;
         int frame = -1;
@@ -155,6 +160,8 @@ struct Renderer::Impl {
     std::vector<Canvas*> frameCanvases;  // the root canvases, found once a frame
     /// A texture file under the content folder (cached); null when it cannot be loaded.
     const GL::Texture2D* TextureFile(const std::string& path);
+    /// A picture of RuntimeTextures, uploaded again when it changed; null when missing.
+    const GL::Texture2D* RuntimeTexture(const std::string& name);
     uint32_t WidgetTexture(const std::string& name);
     uint32_t FontTexture(const Font& font);
     void DrawScreenCanvases(Vector2 size);

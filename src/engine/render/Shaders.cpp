@@ -243,6 +243,7 @@ in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
 uniform float uGrading;
+uniform float uMask;
 uniform float uSaturation;
 uniform float uContrast;
 uniform vec3 uTint;
@@ -275,7 +276,8 @@ void main() {
         vec3 graded = mix(vec3(dot(c, kLuma)), c, uSaturation);
         graded = (graded - 0.5) * uContrast + 0.5;
         graded *= uTint;
-        c = mix(c, clamp(graded, 0.0, 1.0), clamp(uGrading, 0.0, 1.0));
+        float weight = mix(1.0, texture(uScene, vUv).a, uMask);
+        c = mix(c, clamp(graded, 0.0, 1.0), clamp(uGrading, 0.0, 1.0) * weight);
     }
     fragColor = vec4(c, 1.0);
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PaintableTexture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -20,6 +21,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<CanvasGroup>());
     TypeRegistry::Register(TypeInfoOf<Image>());
     TypeRegistry::Register(TypeInfoOf<RawImage>());
+    TypeRegistry::Register(TypeInfoOf<PaintableTexture>());
     TypeRegistry::Register(TypeInfoOf<Text>());
     TypeRegistry::Register(TypeInfoOf<Button>());
     TypeRegistry::Register(TypeInfoOf<Slider>());

@@ -50,6 +50,29 @@ TEST_F(PostProcessTest, TheGradeBlendsInWithItsAmount) {
     }
 }
 
+TEST_F(PostProcessTest, TheMaskKeepsWhatMaskingMaterialsCoverOutOfTheGrade) {
+    pass->AntiAliasing = false;
+    pass->GradingAmount = 1;
+    pass->GradingSaturation = 0;
+    pass->GradingContrast = 1;
+    pass->GradingTint = Color(1, 1, 1, 1);
+    AddShape(PrimitiveType::Cube, {0, 0, 5}, Unlit(Color(0, 0, 1, 1)), 6);  // the graded background
+    auto blood = Unlit(Color(1, 0, 0, 1));
+    blood->Transparent = true;
+    blood->PostFXMask = true;
+    AddShape(PrimitiveType::Quad, {0, 0, 2}, blood, 0.5f);
+    const struct {
+        bool mask;
+        Vector3 centre;
+    } cases[] = {{false, {76, 76, 76}}, {true, {255, 0, 0}}};
+    for (const auto& c : cases) {
+        pass->MaskEnabled = c.mask;
+        const Engine::PixelImage picture = Draw();
+        EXPECT_TRUE(Near(Pixel(picture, Width / 2, Height / 2), c.centre, 4)) << "mask " << c.mask;
+        EXPECT_TRUE(Near(Pixel(picture, 4, 4), {29, 29, 29}, 4)) << "mask " << c.mask << ": background graded";
+    }
+}
+
 TEST_F(PostProcessTest, AntiAliasingSoftensATiltedEdgeUnlessTheSessionForbidsIt) {
     auto* shape = AddShape(PrimitiveType::Quad, {-0.2f, -0.5f, 2}, Unlit(Color(1, 1, 1, 1)), 1.2f);
     shape->transform().SetRotation(Engine::Rotation::Euler(0, 0, 17));

@@ -2,10 +2,11 @@
 // State that belongs to the running game rather than to the process: each runtime has its own
 // value, made on first use and destroyed with the runtime, so that a new runtime starts afresh.
 //   static Engine::PerRuntime<std::vector<Entry>> entries;   ...   entries.Get().push_back(e);
-// The value lives in a runtime service keyed by the PerRuntime object, so give each one static
-// storage (a function-local static, a namespace-scope or static member variable).
+// The value lives in a runtime service, in the slot the PerRuntime object draws on first use, so
+// give each one static storage (a function-local static, a namespace-scope or static member
+// variable): reading a value is then an array read.
+#include <atomic>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -19,6 +20,8 @@ namespace PerRuntimeDetail {
 // Cleared when those values close, so a new runtime at the same address is never mistaken.
 inline const Runtime* lastRuntime = nullptr;
 inline PerRuntimeValues* lastValues = nullptr;
+// The next free slot. Slots only name PerRuntime objects, the same in every runtime.
+inline std::atomic<int> nextSlot{0};
 }  // namespace PerRuntimeDetail
 
 /// The values of every PerRuntime object of one runtime.
@@ -33,26 +36,26 @@ public:
         // Newest first, like the services themselves.
         // A value's destructor may still reach other values, so each leaves the table first.
         while (!order.empty()) {
-            std::shared_ptr<HolderBase> value = std::move(values[order.back()]);
-            values.erase(order.back());
+            std::unique_ptr<HolderBase> value = std::move(values[static_cast<size_t>(order.back())]);
             order.pop_back();
             value.reset();
         }
     }
 
     template <typename T>
-    T& Get(const void* key) {
-        auto found = values.find(key);
-        if (found == values.end()) {
-            found = values.emplace(key, std::make_shared<Holder<T>>()).first;
-            order.push_back(key);
-        }
-        return static_cast<Holder<T>&>(*found->second).value;
+    T& Get(int slot) {
+        if (T* found = Find<T>(slot)) return *found;
+        if (static_cast<size_t>(slot) >= values.size()) values.resize(static_cast<size_t>(slot) + 1);
+        auto holder = std::make_unique<Holder<T>>();
+        T& value = holder->value;
+        values[static_cast<size_t>(slot)] = std::move(holder);
+        order.push_back(slot);
+        return value;
     }
     template <typename T>
-    T* Find(const void* key) {
-        auto found = values.find(key);
-        return found == values.end() ? nullptr : &static_cast<Holder<T>&>(*found->second).value;
+    T* Find(int slot) {
+        if (static_cast<size_t>(slot) >= values.size() || !values[static_cast<size_t>(slot)]) return nullptr;
+        return &static_cast<Holder<T>&>(*values[static_cast<size_t>(slot)]).value;
     }
 
 private:
@@ -63,8 +66,8 @@ private:
     struct Holder final : HolderBase {
         T value{};
     };
-    std::unordered_map<const void*, std::shared_ptr<HolderBase>> values;
-    std::vector<const void*> order;
+    std::vector<std::unique_ptr<HolderBase>> values;  // by slot
+    std::vector<int> order;                           // slots in the order their values were made
 };
 
 template <typename T>
@@ -75,7 +78,7 @@ public:
     PerRuntime& operator=(const PerRuntime&) = delete;
 
     /// The current runtime's value (value-initialised on first use).
-    T& Get() const { return ValuesOf(Runtime::Current()).template Get<T>(this); }
+    T& Get() const { return ValuesOf(Runtime::Current()).template Get<T>(Slot()); }
     /// The current runtime's value, or `fallback` when it has made none (or there is no runtime);
     /// makes nothing.
     T ValueOr(T fallback = T{}) const {
@@ -92,10 +95,19 @@ public:
     T* Find() const {
         if (!Runtime::HasCurrent()) return nullptr;
         PerRuntimeValues* values = FindValuesOf(Runtime::Current());
-        return values ? values->template Find<T>(this) : nullptr;
+        return values ? values->template Find<T>(Slot()) : nullptr;
     }
 
 private:
+    int Slot() const {
+        int known = slot.load(std::memory_order_acquire);
+        if (known >= 0) return known;
+        int drawn = PerRuntimeDetail::nextSlot.fetch_add(1);
+        // Another thread may have drawn one first; its slot holds (the drawn one stays unused).
+        if (slot.compare_exchange_strong(known, drawn, std::memory_order_acq_rel)) return drawn;
+        return known;
+    }
+
     static PerRuntimeValues& ValuesOf(Runtime& runtime) {
         if (PerRuntimeValues* known = FindValuesOf(runtime)) return *known;
         return Remember(runtime, &runtime.Service<PerRuntimeValues>());
@@ -110,6 +122,8 @@ private:
         PerRuntimeDetail::lastValues = values;
         return *values;
     }
+
+    mutable std::atomic<int> slot{-1};
 };
 
 /// The implementation of a platform interface that the current runtime uses: `Default` until

@@ -1,6 +1,7 @@
 #include "gameplay/World.h"
 
 #include "engine/GameObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/Instantiate.h"
 #include "engine/Runtime.h"
 #include "engine/render/Light.h"
@@ -30,6 +31,19 @@ void World::SetupLightForWeaponSkin(const WeaponSkinData* skin) {
     target->LightColor = source->LightColor;
     target->Intensity = source->Intensity;
     target->transform().SetRotation(source->transform().rotation());
+}
+
+void World::Awake() { PrepareWeaponAnimations(Weapon::StoredWeaponType()); }
+
+void World::PrepareWeaponAnimations(WeaponType type) const {
+    // The clips of the weapon the player will hold load with the world, not inside a level's load.
+    Weapon* weapon = GetWeaponTemplate(type);
+    if (!weapon) return;
+    std::vector<Engine::Animator*> animators;
+    weapon->gameObject().GetComponentsInChildren(animators, true);
+    for (const Engine::Animator* animator : animators)
+        if (animator->Controller)
+            if (const Engine::AnimatorController* machine = animator->Controller->StateMachine()) machine->Prepare();
 }
 
 Map* World::LoadedMap() const { return loadedMap.Get(); }

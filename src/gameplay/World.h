@@ -41,9 +41,12 @@ public:
     bool IsLoadingMap() const { return isLoadingMap; }
     const std::string& LoadMapName() const { return loadMapName; }
 
+    void Awake() override;
     void Visit(Engine::FieldVisitor& v) override;
 
 private:
+    void PrepareWeaponAnimations(WeaponType type) const;
+
     Engine::Ref<Maps::Map> loadedMap;
     Engine::Ref<Maps::Map> loadedMapTemplate;
     bool isLoadingMap = false;

@@ -1,6 +1,8 @@
 // Replacing maps: the order of the announcements, fresh copies, set-up and identifiers.
 #include "gameplay/World.h"
 
+#include "engine/Instantiate.h"
+#include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "gameplay/DifficultyBalancing.h"
 #include "gameplay/GameFixture.h"
@@ -127,13 +129,39 @@ TEST_F(WorldTest, AMissingTemplateChangesNothing) {
     EXPECT_EQ(Map::LoadedId(), "A");
 }
 
-TEST_F(WorldTest, SessionObjectsEndWhenTheNextMapLoads) {
+TEST_F(WorldTest, SessionObjectsEndWhenTheNextMapLoadsWhileTemplatesKeepTheirMarkers) {
     world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
-    Engine::Ref<Engine::GameObject> effect(runtime->Scenes().CreateGameObject("Effect"));
-    effect->AddComponent<Maps::MapSessionObject>();
+    auto marked = [&](const char* name, Engine::GameObject* parent = nullptr) {
+        Engine::GameObject* object = runtime->Scenes().CreateGameObject(name);
+        if (parent) object->SetParent(parent, false);
+        object->AddComponent<Maps::MapSessionObject>();
+        return Engine::Ref<Engine::GameObject>(object);
+    };
+    Engine::Ref<Engine::GameObject> effect = marked("Effect");
+    Engine::Ref<Engine::GameObject> asleep = marked("Asleep");
+    asleep->SetActive(false);
+    Engine::Ref<Engine::GameObject> unheard = marked("Unheard");
+    unheard->GetComponent<Maps::MapSessionObject>()->SetEnabled(false);
+    Engine::Ref<Engine::GameObject> holder(runtime->Scenes().CreateGameObject("Holder"));
+    Engine::Ref<Engine::GameObject> shell = marked("Shell", holder.Get());
+    auto spark = std::make_unique<Engine::GameObject>("Spark");
+    spark->AddComponent<Maps::MapSessionObject>();
+    Engine::Prefab sparkTemplate(std::move(spark));
+
     world->LoadMapFromTemplate(Template("B"), Maps::MapSource::MainList, 1);
     Step();
     EXPECT_FALSE(effect);
+    EXPECT_FALSE(asleep) << "marked while inactive";
+    EXPECT_FALSE(unheard) << "its marker switched off";
+    EXPECT_FALSE(shell) << "below an unmarked object";
+    EXPECT_TRUE(holder);
+    ASSERT_NE(sparkTemplate.Root()->GetComponent<Maps::MapSessionObject>(), nullptr) << "a template is in no scene";
+
+    Engine::Ref<Engine::GameObject> copy(Engine::Instantiate(*sparkTemplate.Root()));
+    world->LoadMapFromTemplate(Template("A"), Maps::MapSource::MainList, 0);
+    Step();
+    EXPECT_FALSE(copy);
+    EXPECT_NE(sparkTemplate.Root()->GetComponent<Maps::MapSessionObject>(), nullptr);
 }
 
 TEST_F(WorldTest, EachMapSetsItsGravityAndBodiesRecordTheirStartPose) {

@@ -16,6 +16,8 @@ class MapSessionObject final : public Engine::Component {
     RAILSHOT_TYPE(MapSessionObject, "Classes.Impl.Gameplay.Maps.MapSessionObject")
 
 public:
+    MapSessionObject();
+
     /// Gives `object` the marker (once) and returns it.
     static Engine::GameObject& Mark(Engine::GameObject& object);
     /// Takes `object` out of its parent into the world, keeping its world pose, and marks it.

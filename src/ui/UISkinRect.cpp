@@ -52,10 +52,12 @@ bool UISkinRect::InvokeMethod(std::string_view method) {
 void UISkinRect::Awake() {
     if (Root) Root->SetActive(false);
     Gameplay::Events::WeaponReskinned.Add(this, &UISkinRect::OnWeaponReskinned);
+    Gameplay::Events::MapWasLoaded.Add(this, &UISkinRect::OnMapWasLoaded);
 }
 
 void UISkinRect::OnDestroy() {
     Gameplay::Events::WeaponReskinned.Remove(this, &UISkinRect::OnWeaponReskinned);
+    Gameplay::Events::MapWasLoaded.Remove(this, &UISkinRect::OnMapWasLoaded);
     DestroyPreview();
 }
 
@@ -76,6 +78,12 @@ void UISkinRect::OnDisable() {
 
 void UISkinRect::OnWeaponReskinned(Gameplay::Weapon*) {
     if (isInvalidated && IsActiveAndEnabled() && Root && Root->activeSelf()) Invalidate(false);
+}
+
+void UISkinRect::OnMapWasLoaded() {
+    // The screens live through the whole session: every level's before-run screen offers afresh,
+    // also after a level that had none to offer.
+    if (isInvalidated && IsActiveAndEnabled()) Invalidate(true);
 }
 
 UISkinRect::Offer UISkinRect::GetSkinData() {

@@ -1,7 +1,8 @@
 #pragma once
 // The skin rectangle: from a set level on, a live picture of a random skin the carried weapon
 // does not have yet, offered for a rewarded video. It stays away while the skin offer is due
-// and when no video is available, and follows the weapon when it is reskinned.
+// and when no video is available, follows the weapon when it is reskinned, and offers afresh
+// on every level.
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,7 @@ public:
 
 private:
     void OnWeaponReskinned(Gameplay::Weapon* weapon);
+    void OnMapWasLoaded();
     void ReplacePreview(const Offer& offer);
     void DestroyPreview();
     void GrowIn();

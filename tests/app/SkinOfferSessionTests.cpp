@@ -181,4 +181,16 @@ TEST_F(SkinOfferSessionTest, TheSkinRectangleStaysAwayBelowItsLevelAndWhileATria
     }
 }
 
+TEST_F(SkinOfferSessionTest, TheSkinRectangleComesBackOnTheNextLevel) {
+    StartOnLevel(TrialLevel);
+    UISkinOffer::Instance()->OnFreeSkinResult(false);
+    ASSERT_FALSE(UISkinRect::Instance()->Root->activeSelf());
+    EndLevel(true);
+    Game().PlayMap();
+    RunFor(1.5f);
+    EXPECT_EQ(Game().LevelNumber(), TrialLevel + 1);
+    EXPECT_TRUE(UISkinRect::Instance()->Root->activeSelf());
+    EXPECT_NE(UISkinRect::Instance()->LivePreview(), nullptr);
+}
+
 }  // namespace

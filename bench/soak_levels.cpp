@@ -3,10 +3,10 @@
 // levels of the repeatable maps early on (levels 4 to 13) and at the end (291 to 300), which
 // play the same maps; the resident memory and the heap in use after the first level, after
 // level 13 and after the last. A level leaving anything behind shows as falling frames and
-// growing memory. The first visit of each map loads its content for the rest of the run (its
-// template, meshes, sounds and music), so memory settles only once every map of the rotation
-// has been played: level 13 is the reference for the late memory, level 1 is reported beside
-// it. Frames per second count the game thread's CPU time, so that other work on a shared
+// growing memory. At most two map templates stay loaded and every map load gives the memory it
+// freed back to the system, so the last level's memory is held against the first level's;
+// level 13, the first after every map of the rotation has been played, is reported beside
+// them. Frames per second count the game thread's CPU time, so that other work on a shared
 // machine does not blur them.
 #include <benchmark/benchmark.h>
 

@@ -47,6 +47,7 @@ public:
     virtual size_t Size(const void* vector) const = 0;
     virtual void Resize(void* vector, size_t size) const = 0;
     virtual void* Element(void* vector, size_t index) const = 0;
+    virtual void Erase(void* vector, size_t index) const = 0;
     /// Visits element `index` of `vector` as an unnamed field.
     virtual void VisitElement(void* vector, size_t index, FieldVisitor& visitor) const = 0;
 };
@@ -113,6 +114,10 @@ public:
     void Resize(void* vector, size_t size) const override { static_cast<std::vector<T>*>(vector)->resize(size); }
     void* Element(void* vector, size_t index) const override {
         return &(*static_cast<std::vector<T>*>(vector))[index];
+    }
+    void Erase(void* vector, size_t index) const override {
+        auto& v = *static_cast<std::vector<T>*>(vector);
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(index));
     }
     void VisitElement(void* vector, size_t index, FieldVisitor& visitor) const override {
         VisitField(visitor, std::string_view{}, (*static_cast<std::vector<T>*>(vector))[index]);

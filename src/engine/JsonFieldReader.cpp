@@ -154,7 +154,12 @@ public:
             found = resolver.ResolveObject((*j)["ref"].get<std::string>(), type, target, error);
         } else if (j->is_object() && j->contains("asset") && (*j)["asset"].is_string()) {
             // A reference into a template: the root of the prefab at that path.
-            auto asset = resolver.ResolveAsset((*j)["asset"].get<std::string>(), error);
+            ResolveError assetError;
+            auto asset = resolver.ResolveAsset((*j)["asset"].get<std::string>(), assetError);
+            if (!asset) {
+                UnresolvedAsset(name, (*j)["asset"].get<std::string>(), assetError);
+                return;
+            }
             found = ResolveInAsset(asset, target, error);
         } else {
             Mismatch(name, *j, "null, {\"ref\": id} or {\"asset\": path}");
@@ -180,10 +185,10 @@ public:
             Mismatch(name, *j, "a resource path");
             return;
         }
-        std::string error;
+        ResolveError error;
         auto asset = resolver.ResolveAsset(path, error);
         if (!asset) {
-            Problem(PlaceOf(name), error.empty() ? "asset '" + path + "' not found" : error);
+            UnresolvedAsset(name, path, error);
             return;
         }
         if (!target.assign(field, asset))
@@ -211,11 +216,15 @@ public:
         }
         std::string place = PlaceOf(name);
         access.Resize(vector, j->size());
+        std::vector<size_t> dropped;
         for (size_t i = 0; i < j->size(); ++i) {
+            const size_t firstProblem = problems.size();
             frames.push_back({&(*j)[i], place + "/" + std::to_string(i), {}, true});
             access.VisitElement(vector, i, *this);
             frames.pop_back();
+            if (DropEntryIfOnlyItsResourceIsUnavailable(firstProblem)) dropped.push_back(i);
         }
+        for (auto i = dropped.rbegin(); i != dropped.rend(); ++i) access.Erase(vector, *i);
     }
 
 private:
@@ -250,8 +259,26 @@ private:
     }
     void Problem(std::string place, std::string problem) { problems.push_back({std::move(place), std::move(problem)}); }
 
+    void UnresolvedAsset(std::string_view name, const std::string& path, const ResolveError& error) {
+        Problem(PlaceOf(name), error.text.empty() ? "resource '" + path + "' not found" : error.text);
+        problems.back().unavailableResource = error.unavailable;
+    }
+
+    /// A list entry that only names an unavailable resource is left out, so one missing file
+    /// costs its entry rather than the whole file; any other problem still refuses the file.
+    bool DropEntryIfOnlyItsResourceIsUnavailable(size_t firstProblem) {
+        bool unavailable = false;
+        for (size_t p = firstProblem; p < problems.size(); ++p) {
+            if (problems[p].entryDropped) continue;  // an entry of a list inside this one
+            if (!problems[p].unavailableResource) return false;
+            unavailable = true;
+        }
+        if (!unavailable) return false;
+        for (size_t p = firstProblem; p < problems.size(); ++p) problems[p].entryDropped = true;
+        return true;
+    }
+
     Object* ResolveInAsset(const std::shared_ptr<Asset>& asset, const RefTarget& target, std::string& error) {
-        if (!asset) return nullptr;
         if (target.accepts(asset.get())) return asset.get();
         if (auto* prefab = dynamic_cast<Prefab*>(asset.get()); prefab && prefab->Root()) {
             if (Object* o = target.fromGameObject(*prefab->Root())) return o;

@@ -16,6 +16,19 @@ namespace Engine {
 struct LoadProblem {
     std::string place;
     std::string problem;
+    /// Only a list entry is lost (it named a resource that is missing or unusable); the rest of
+    /// the file still loads.
+    bool entryDropped = false;
+    /// The value names a resource that is missing or unusable.
+    bool unavailableResource = false;
+};
+
+/// Why a reference did not resolve.
+struct ResolveError {
+    std::string text;
+    /// The named resource is missing from content or could not be loaded itself, as opposed to
+    /// a fault of the referring file (a wrong type, a file that includes itself).
+    bool unavailable = false;
 };
 
 /// Resolves {"ref": "id/child/path"} and {"asset": "path"} values while reading fields.
@@ -26,11 +39,12 @@ public:
     /// child names), as the field's target type; null with `error` set when it does not resolve.
     virtual Object* ResolveObject(std::string_view ref, std::string_view componentType, const RefTarget& target,
                                   std::string& error) = 0;
-    virtual std::shared_ptr<Asset> ResolveAsset(std::string_view path, std::string& error) = 0;
+    virtual std::shared_ptr<Asset> ResolveAsset(std::string_view path, ResolveError& error) = 0;
 };
 
 /// Reads `fields` (a JSON object) into the visited object. Fields absent from the JSON keep
-/// their defaults; names the object does not have are problems too.
+/// their defaults; names the object does not have are problems too. A list entry whose only
+/// problem is an unavailable resource is left out of the list and recorded as `entryDropped`.
 void ReadFields(const nlohmann::json& fields, const std::string& place, ReferenceResolver& resolver,
                 std::vector<LoadProblem>& problems, void (*visit)(void* object, FieldVisitor&), void* object);
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -80,7 +84,18 @@ void Runtime::Frame(float unscaledDelta) {
     ProcessDestroys();
     scenes->ProcessUnloads();
     ProcessDestroys();
+    if (returnFreedMemory) ReturnFreedMemory();
     if (persistent && store->IsDirty()) store->Save();
+}
+
+void Runtime::ReturnFreedMemory() {
+    returnFreedMemory = false;
+    ++freedMemoryReturns;
+#if defined(__GLIBC__)
+    // glibc keeps freed pages of every arena for later use: a level load's parse buffers, the
+    // old level's objects and the unloaded templates would stay resident for the session.
+    malloc_trim(0);
+#endif
 }
 
 void Runtime::RunFrames(int count) {

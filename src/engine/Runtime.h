@@ -76,6 +76,13 @@ public:
     /// been destroyed by then, the action is dropped.
     void AtEndOfFrame(std::function<void()> action, int frames = 1, Ref<GameObject> owner = {});
 
+    /// Gives the memory freed so far back to the system once this frame's destroys and scene
+    /// unloads are done: after a level's content was replaced, so that a long session stays at
+    /// the size of its first level. Asked for several times in a frame, it runs once.
+    void ReturnFreedMemoryAtEndOfFrame() { returnFreedMemory = true; }
+    /// How often freed memory was given back in this runtime.
+    int FreedMemoryReturns() const { return freedMemoryReturns; }
+
     /// Destroys at the end of the frame (a scene object with its children, or a component).
     void Destroy(Object* object);
     /// Destroys at once (disable and OnDestroy callbacks run inside this call).
@@ -111,6 +118,7 @@ private:
     void RunSystems(FramePhase phase);
     void RunEndOfFrame();
     void ProcessDestroys();
+    void ReturnFreedMemory();
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
 
@@ -145,6 +153,8 @@ private:
     std::vector<Ref<Object>> destroyQueue;
     bool quitRequested = false;
     bool persistent = false;  // the store has a file
+    bool returnFreedMemory = false;
+    int freedMemoryReturns = 0;
 };
 
 /// Shorthands for the current runtime.

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -39,6 +41,21 @@ void ReportProblems(const std::filesystem::path& file, const std::vector<LoadPro
     std::string more = problems.size() > 1 ? fmt::format(" (and {} more problems)", problems.size() - 1) : "";
     Log::Error("{}: {}: {}{}; not loaded", file.string(), first.place.empty() ? "/" : first.place, first.problem,
                more);
+}
+
+/// True when a problem refuses the file (its one error line logged). Otherwise each list entry
+/// left out for an unavailable resource gets its own error line and the file loads.
+bool RefusedFor(const std::filesystem::path& file, const std::vector<LoadProblem>& problems) {
+    std::vector<LoadProblem> refusing;
+    std::copy_if(problems.begin(), problems.end(), std::back_inserter(refusing),
+                 [](const LoadProblem& p) { return !p.entryDropped; });
+    if (!refusing.empty()) {
+        ReportProblems(file, refusing);
+        return true;
+    }
+    for (const LoadProblem& p : problems)
+        Log::Error("{}: {}: {}; the entry is left out", file.string(), p.place, p.problem);
+    return false;
 }
 
 /// Builds object trees from entries, then reads fields once every object of the file exists,
@@ -120,10 +137,10 @@ public:
         return found;
     }
 
-    std::shared_ptr<Asset> ResolveAsset(std::string_view path, std::string& error) override {
+    std::shared_ptr<Asset> ResolveAsset(std::string_view path, ResolveError& error) override {
         auto asset = NestedLoad<Asset>(path, error);
         if (!asset) {
-            error = "resource '" + std::string(path) + "' " + error;
+            error.text = "resource '" + std::string(path) + "' " + error.text;
             return nullptr;
         }
         dependencies.push_back(asset);
@@ -142,18 +159,20 @@ private:
     /// A file this one names. Why it is missing or includes itself is this file's problem, at
     /// its place here, in this file's one error line.
     template <typename T>
-    std::shared_ptr<T> NestedLoad(std::string_view path, std::string& error) {
+    std::shared_ptr<T> NestedLoad(std::string_view path, ResolveError& error) {
         if (resources.IsLoading(path)) {
-            error = "includes itself";
+            error.text = "includes itself";
             return nullptr;
         }
         if (!resources.Exists(path)) {
-            error = "not found";
+            error = {"not found", true};
             return nullptr;
         }
         auto asset = resources.Load(path, false);
         auto typed = std::dynamic_pointer_cast<T>(asset);
-        if (!typed) error = asset ? "is a " + std::string(asset->GetTypeInfo().name) + ", not a template" : "could not be loaded";
+        if (!typed)
+            error = asset ? ResolveError{"is a " + std::string(asset->GetTypeInfo().name) + ", not a template"}
+                          : ResolveError{"could not be loaded", true};
         return typed;
     }
 
@@ -255,10 +274,10 @@ private:
             Problem(place + "/prefab", "expected a resource path");
             return nullptr;
         }
-        std::string error;
+        ResolveError error;
         auto prefab = NestedLoad<Prefab>(path.get<std::string>(), error);
         if (!prefab || !prefab->Root()) {
-            Problem(place + "/prefab", "prefab '" + path.get<std::string>() + "' " + (error.empty() ? "has no object" : error));
+            Problem(place + "/prefab", "prefab '" + path.get<std::string>() + "' " + (error.text.empty() ? "has no object" : error.text));
             return nullptr;
         }
         dependencies.push_back(prefab);
@@ -323,10 +342,7 @@ std::shared_ptr<Asset> LoadDataAsset(Resources& resources, const json& document,
         ReadFields(*f, "/fields", resolver, problems, [](void* o, FieldVisitor& v) { static_cast<Asset*>(o)->Visit(v); },
                    asset.get());
     problems.insert(problems.end(), resolver.problems.begin(), resolver.problems.end());
-    if (!problems.empty()) {
-        ReportProblems(file, problems);
-        return nullptr;
-    }
+    if (RefusedFor(file, problems)) return nullptr;
     for (auto& d : resolver.dependencies) asset->AddDependency(d);
     return asset;
 }
@@ -348,11 +364,8 @@ std::shared_ptr<Asset> LoadAsset(Resources& resources, const std::filesystem::pa
         if (k.key() != "object") builder.problems.push_back({"/" + k.key(), "unknown key"});
     auto root = builder.Build(doc["object"], "/object");
     builder.ReadAllFields();
-    if (!builder.problems.empty() || !root) {
-        if (builder.problems.empty()) builder.problems.push_back({"/object", "no object"});
-        ReportProblems(file, builder.problems);
-        return nullptr;
-    }
+    if (!root && builder.problems.empty()) builder.problems.push_back({"/object", "no object"});
+    if (RefusedFor(file, builder.problems) || !root) return nullptr;
     auto prefab = std::make_shared<Prefab>(std::move(root));
     for (auto& d : builder.dependencies) prefab->AddDependency(d);
     return prefab;
@@ -377,10 +390,7 @@ std::optional<LoadedObjects> LoadScene(Resources& resources, const std::filesyst
         if (root) loaded.roots.push_back(std::move(root));
     }
     builder.ReadAllFields();
-    if (!builder.problems.empty()) {
-        ReportProblems(file, builder.problems);
-        return std::nullopt;
-    }
+    if (RefusedFor(file, builder.problems)) return std::nullopt;
     loaded.dependencies = std::move(builder.dependencies);
     return loaded;
 }

@@ -11,7 +11,9 @@
 // Field references: {"ref": "id"} or {"ref": "id/Child/Path", "type": "Component"} for
 // objects of the same file, {"asset": "Path"} for the root of another template.
 // A file with any problem is not loaded at all: one error line names the file, the place in
-// it (a JSON pointer) and the problem.
+// it (a JSON pointer) and the problem. The one exception is an entry of a list field that names
+// a resource missing from content (or unusable itself): that entry is left out with its own
+// error line and the rest of the file loads, so one lost weapon or shop item costs only itself.
 #include <filesystem>
 #include <memory>
 #include <optional>

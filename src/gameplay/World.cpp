@@ -89,6 +89,9 @@ void World::LoadMapFromTemplate(Map* templateMap, Maps::MapSource source, int ma
 
     isLoadingMap = false;
     Events::OnMapWasLoaded();
+    // The old level, the templates let go and the load's buffers are freed by the end of this
+    // frame; that memory goes back to the system rather than staying resident.
+    Engine::Runtime::Current().ReturnFreedMemoryAtEndOfFrame();
 }
 
 }  // namespace Classes::Impl::Gameplay

@@ -79,6 +79,7 @@ protected:
             loaded = false;
             counts.push_back(CountOutsideMap(session->Runtime()));
             loadedLevels.push_back(Game::Instance()->LevelNumber());
+            memoryReturns.push_back(session->Runtime().FreedMemoryReturns());
         }
         Events::MapWasLoaded.Remove(this);
         return counts;
@@ -87,6 +88,8 @@ protected:
     /// Called before every frame with the number of maps loaded so far.
     std::function<void(int)> beforeFrame;
     std::vector<int> loadedLevels;
+    /// How often freed memory had gone back to the system by the end of each map's load frame.
+    std::vector<int> memoryReturns;
 };
 
 /// About a minute of game a level at most.
@@ -98,6 +101,8 @@ TEST_F(LongPlayTest, EveryNextLevelStartsWithWhatTheFirstStartedWith) {
     ASSERT_EQ(static_cast<int>(counts.size()), Levels + 1) << "the driver did not get through the levels";
     EXPECT_EQ(loadedLevels.back(), Levels) << "every level was finished";
     for (size_t i = 1; i < counts.size(); ++i) EXPECT_EQ(counts[i], counts[0]) << "after level " << i;
+    // What the replaced level and the load freed leaves the process with every load.
+    for (size_t i = 0; i < memoryReturns.size(); ++i) EXPECT_EQ(memoryReturns[i], static_cast<int>(i) + 1) << "load " << i;
 }
 
 TEST_F(LongPlayTest, ARetryStartsWithWhatTheFirstTryStartedWith) {

@@ -61,6 +61,14 @@ public:
     }
 };
 
+/// Notes how often freed memory had been given back when it was destroyed.
+struct ReturnsAtDestroy : Component {
+    RAILSHOT_TYPE(ReturnsAtDestroy, "Tests.ReturnsAtDestroy")
+public:
+    int* seen = nullptr;
+    void OnDestroy() override { *seen = Runtime::Current().FreedMemoryReturns(); }
+};
+
 class LifecycleTest : public Railshot::Testing::RuntimeFixture {
 protected:
     LifecycleTest() { journal = &events; }
@@ -194,6 +202,21 @@ TEST_F(LifecycleTest, EndOfFrameActionsRunAfterLateUpdateAndCanWaitFrames) {
     events.clear();
     Step();
     EXPECT_EQ(events, (std::vector<std::string>{"r.Update", "r.LateUpdate", "end2"}));
+}
+
+TEST_F(LifecycleTest, FreedMemoryGoesBackOnceAFrameAfterItsDestroys) {
+    int seenAtDestroy = -1;
+    GameObject* doomed = Create();
+    doomed->AddComponent<ReturnsAtDestroy>()->seen = &seenAtDestroy;
+    Step();
+    runtime().Destroy(doomed);
+    runtime().ReturnFreedMemoryAtEndOfFrame();
+    runtime().ReturnFreedMemoryAtEndOfFrame();
+    Step();
+    EXPECT_EQ(seenAtDestroy, 0);  // the object was freed first
+    EXPECT_EQ(runtime().FreedMemoryReturns(), 1);
+    Step();
+    EXPECT_EQ(runtime().FreedMemoryReturns(), 1);  // only when asked for
 }
 
 TEST_F(LifecycleTest, EndOfFrameActionOfADestroyedOwnerIsDropped) {

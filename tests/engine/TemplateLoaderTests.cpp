@@ -41,9 +41,13 @@ class Settings final : public Asset {
 public:
     std::string title;
     Ref<Part> templatePart;
+    std::vector<Ref<Part>> pieces;
+    std::vector<std::shared_ptr<Settings>> presets;
     void Visit(FieldVisitor& v) override {
         v("title", title);
         v("templatePart", templatePart);
+        v("pieces", pieces);
+        v("presets", presets);
     }
 };
 
@@ -175,6 +179,10 @@ TEST_F(TemplateLoaderTest, BadFilesAreReportedOnceWithTheirPlaceAndNotLoaded) {
         {"SelfNesting", R"({"object": {"children": [{"prefab": "SelfNesting"}]}})", "includes itself"},
         {"BadLayer", R"({"object": {"layer": 40}})", "/object/layer: expected a layer number 0..31"},
         {"BadVector", R"({"object": {"position": [1, 2]}})", "/object/position: expected [x, y, z]"},
+        {"ListEntryWithItsOwnFault", R"({"asset": "Settings", "fields": {"pieces": [{"asset": "Ghost"}, 5]}})",
+         "/fields/pieces/1: expected null"},
+        {"ListEntryIncludingItself", R"({"asset": "Settings", "fields": {"presets": ["ListEntryIncludingItself"]}})",
+         "/fields/presets/0: resource 'ListEntryIncludingItself' includes itself"},
     };
     for (auto& c : cases) {
         Write(c.name, c.json);
@@ -185,6 +193,26 @@ TEST_F(TemplateLoaderTest, BadFilesAreReportedOnceWithTheirPlaceAndNotLoaded) {
         EXPECT_EQ(log.Sink().Lines().size(), 1u) << c.name;  // one line, not one per layer
         EXPECT_FALSE(resources().IsCached(c.name)) << c.name;
     }
+}
+
+TEST_F(TemplateLoaderTest, AListEntryNamingAnUnavailableResourceIsLeftOutAndTheRestLoads) {
+    Write("Piece", R"({"object": {"components": [{"type": "Part", "fields": {"count": 3}}]}})");
+    Write("Broken", R"({"object": {"name": )");
+    Write("Config", R"({"asset": "Settings", "fields": {"title": "kept",
+        "pieces": [{"asset": "Ghost"}, {"asset": "Piece"}, {"asset": "Broken"}, {"asset": "Piece"}],
+        "presets": ["Nowhere"]}})");
+    auto settings = resources().LoadAsset<Settings>("Config");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->title, "kept");
+    ASSERT_EQ(settings->pieces.size(), 2u);
+    for (const auto& piece : settings->pieces) EXPECT_EQ(piece->count, 3);
+    EXPECT_TRUE(settings->presets.empty());
+    const auto& sink = log.Sink();
+    EXPECT_EQ(sink.Count(LogLevel::Error, "Config.json: /fields/pieces/0: resource 'Ghost' not found; the entry is left out"), 1);
+    EXPECT_EQ(sink.Count(LogLevel::Error, "Config.json: /fields/pieces/2: resource 'Broken' could not be loaded; the entry is left out"), 1);
+    EXPECT_EQ(sink.Count(LogLevel::Error, "Config.json: /fields/presets/0: resource 'Nowhere' not found; the entry is left out"), 1);
+    EXPECT_EQ(sink.Count(LogLevel::Error, "Broken.json: line 1"), 1);  // the broken file's own reason
+    EXPECT_EQ(sink.Lines().size(), 4u);
 }
 
 TEST_F(TemplateLoaderTest, UnsafeOrMissingPathsAreRefused) {

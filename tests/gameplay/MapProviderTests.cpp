@@ -83,6 +83,35 @@ TEST_F(MapProviderTest, AThirdTemplateDropsTheCacheAndUnloadsWhatIsUnused) {
     EXPECT_EQ(provider.LoadedFromResourcesCount(), 1u);
 }
 
+TEST_F(MapProviderTest, ALongCampaignKeepsTheContentOfAtMostTwoMapsLoaded) {
+    // Each map holds content of its own (a nested prefab), released with its template.
+    std::vector<std::string> names;
+    for (int i = 1; i <= 18; ++i) names.push_back("m" + std::to_string(i));
+    for (const auto& name : names) {
+        WriteResource("Props/" + name, R"({"object": {"name": "prop"}})");
+        WriteResource("BuildMaps/" + name,
+                      R"({"object": {"components": [{"type": "Map"}], "children": [{"prefab": "Props/)" + name + R"("}]}})");
+    }
+    provider.mapTemplateNames.assign(names.begin(), names.end() - 2);
+    provider.mapRepetableTemplateNames = {names[16], names[17]};
+    auto& resources = runtime->GetResources();
+    const size_t cachedBefore = resources.CachedCount();
+    for (int level = 0; level < 24; ++level) {
+        MapSource source;
+        Maps::Map* map = provider.GetMapTemplateByLevelNumber(level, source);
+        ASSERT_NE(map, nullptr) << "level " << level;
+        EXPECT_EQ(map->MapId(), NameOf(level));
+        int maps = 0, props = 0;
+        for (const auto& name : names) {
+            maps += resources.IsCached("BuildMaps/" + name);
+            props += resources.IsCached("Props/" + name);
+        }
+        EXPECT_LE(maps, 2) << "level " << level;
+        EXPECT_EQ(props, maps) << "level " << level;
+        EXPECT_LE(resources.CachedCount(), cachedBefore + 4) << "level " << level;
+    }
+}
+
 TEST_F(MapProviderTest, AMissingMapFallsBackToMap01WithAnError) {
     WriteMap("map01");
     Maps::Map* map = provider.GetMapTemplateByName("ghost");

@@ -616,6 +616,30 @@ def gun_parts(kind, m):
 
 
 GRENADE_GUN_BODY = "GrenadeGun_Body"
+WEAPON_KINDS = ("Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun")
+# A weapon lying in a level reads from a few metres off: its model at twice the size in the hands.
+PICKUP_MODEL_SCALE = 2.0
+LAYER_WEAPON_PICKUP = 13
+
+
+def weapon_pickup_prefab(mats):
+    """A weapon lying in the level for the run to pick up: one model per weapon (the pickup shows
+    the one it holds), lying on its side, outlined, in a trigger on the "WeaponPickup" layer that
+    the player's pickup search finds. A map sets the weapon it holds."""
+    models = []
+    for kind in WEAPON_KINDS:
+        parts, _ = gun_parts(kind, mats)
+        model = node(kind, (0, 0.08, 0), children=parts, id=f"model{kind}", rotation=(0, 70, 90), active=False)
+        model["scale"] = [PICKUP_MODEL_SCALE] * 3
+        models.append(model)
+    fields = {"Weapon": "Shotgun", "Models": [{"Type": kind, "Model": {"ref": f"model{kind}"}} for kind in WEAPON_KINDS]}
+    root = node("WeaponPickup", id="pickup", components=[
+        {"type": "WeaponPickup", "fields": fields},
+        {"type": "Engine.BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.15, 0], "size": [1.0, 0.3, 0.6]}},
+        {"type": "Engine.Outline", "fields": {"OutlineColor": [0.3, 0.9, 1, 1], "OutlineWidth": 3, "GlowColor": [1, 1, 1, 0]}},
+    ], children=models)
+    root["layer"] = LAYER_WEAPON_PICKUP
+    write("Props/WeaponPickup", {"object": root})
 
 # The skins of each weapon (written by tools/make_weapon_skins.py), the default look first. The
 # last part of a skin's path is its name, under which its unlock flag is stored.
@@ -1265,12 +1289,13 @@ def main():
     common = weapon_clips()
     effects = weapon_effects(wmats)
     bullet_impacts(effects)
-    for kind in ("Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun"):
+    for kind in WEAPON_KINDS:
         weapon_prefab(kind, wmats, effects)
         weapon_controller(kind, common)
         weapon_icon(kind)
     kick_leg()
     set_pieces(effects["fx"])
+    weapon_pickup_prefab(wmats)
     print(f"wrote {len(written)} files under {os.path.normpath(ROOT)}")
 
 

@@ -11,6 +11,7 @@ nested prefab instance cannot. Run gen_anim_content.py first when the soldier ch
   ArmouredGunman  the gunman with armour on chest and head and a longer aim
   Bomber          no pistol; bombs shown when it runs at the player and explodes
   Hostage         hands up, no weapon; the looks under "Renderers", the overhead camera
+  Skins/<Look>    the bodies the shop's enemy looks dress a gunman in (EnemySkin templates)
 
 With --available-only the prefabs leave out the Enemy fields and component types the game's
 code does not read yet (they would stop the file from loading) and list what they left out.
@@ -378,13 +379,15 @@ def gunman(flt, name="Gunman", aim=2.0, armour=False):
         "DangerIndicatorOverlay": ref("danger", "Canvas"),
         "DangerIndicatorCG": ref("danger", "CanvasGroup"),
         "BodyParts": loose_helmet(body),
-    } | damage_fields(body, {"Tier": "Default", "CanIncreaseTier": True, "IncreaseTierProbability": "Low",
-                             "IncreaseTo": "High"})
+    } | damage_fields(body, promotion(armour))
     if armour and flt.has_type(name, "EnemyArmor"):
         add_armour(body)
     elif flt.has_type(name, "EnemyExecutionMarker"):
         add_execution_markers(body)
     fields["Healthbar"] = ref("healthbar", "UIHealthBar")
+    if not armour:
+        # An armoured gunman keeps its own body: no look carries the armour.
+        fields["ReskinDestroyObjects"] = replaced_parts(body)
     return enemy_prefab(flt, name, body, fields, (1, 0.3, 0.22, 1), kill_shot(), *danger_indicator(), health_bar())
 
 
@@ -392,6 +395,13 @@ def gunman(flt, name="Gunman", aim=2.0, armour=False):
 # the tap target, and the blood the blow spills there.
 EXECUTION_BLOWS = [("Executions/Execution2", 0, (0.06, 0.05, 0.16)), ("Executions/Execution2", 1, (-0.08, 0.22, 0.14)),
                    ("Executions/Stab", 0, (0.0, -0.08, 0.16))]
+
+
+def promotion(armour):
+    """How the health curves promote a gunman in later levels: now and then to the high tier, or,
+    armoured, more often and to the very high tier (tools/health_content.py)."""
+    return {"Tier": "Default", "CanIncreaseTier": True, "IncreaseTierProbability": "High" if armour else "Low",
+            "IncreaseTo": "VeryHigh" if armour else "High"}
 
 
 def add_execution_markers(body):
@@ -503,6 +513,107 @@ def hostage(flt):
                         controller="Characters/ToySoldier/HostageOverride")
 
 
+# ---- enemy skins ------------------------------------------------------------------------------
+
+# Skin template -> the shop look it dresses the enemies in (tools/shop_content.py has the colours).
+SKIN_LOOKS = {"Zombies": "Zombies", "HotDog": "HotDogOnly", "Pigs": "Pigs", "PinkSolder": "PinkSolder",
+              "Suite": "Suite"}
+# What each skin takes off the soldier, and the shirt colours a zombie picks from.
+SKIN_REMOVED = {"Zombies": ("Helmet", "Brim", "ChinStrap", "Backpack"),
+                "HotDog": ("Helmet", "Brim", "ChinStrap", "Backpack", "Strap", "Pouch"),
+                "Pigs": ("Helmet", "Brim", "ChinStrap", "Nose"),
+                "PinkSolder": (),
+                "Suite": ("Helmet", "Brim", "ChinStrap", "Backpack", "Strap", "Pouch")}
+ZOMBIE_SHIRTS = {"ZombieShirtGrey": "#6e6a5e", "ZombieShirtBlue": "#3f5468", "ZombieShirtRed": "#6a3030"}
+# The parts of a gunman's own body that a skin replaces: the skeleton with its meshes, and the
+# kill shot, danger indicator and health bar that the skin brings along under its root bone.
+REPLACED_PARTS = ("killShot", "danger", "healthbar")
+
+
+def skin_palette(template):
+    body, trim, skin, _ = shop_content.ENEMY_PALETTES[SKIN_LOOKS[template]]
+    return {"Plastic": body, "PlasticDark": trim, "PlasticLight": skin, "Gunmetal": "#2c2f33"}
+
+
+def skin_accessories(template, body):
+    """The pieces that make a look read at a glance, on the bones they ride."""
+    def piece(name, primitive, material, pos, scale, rotation=None):
+        return mesh(name, primitive, f"Skin{template}{material}", pos, scale, rotation, layer=LAYER_ENEMY)
+    head, chest = find(body, "mixamorig:Head"), find(body, "mixamorig:Spine1")
+    if template == "Zombies":
+        chest["children"].append(piece("Torn", "Cube", "PlasticLight", (0.1, 0.14, 0.112), (0.1, 0.14, 0.01)))
+        head["children"].append(piece("Brow", "Cube", "PlasticDark", (0, 0.17, 0.1), (0.2, 0.03, 0.04)))
+    elif template == "HotDog":
+        chest["children"] += [piece("BunBack", "Cube", "Plastic", (0, 0.25, -0.16), (0.46, 0.9, 0.1)),
+                              piece("Sausage", "Capsule", "PlasticDark", (0, 0.3, 0.14), (0.14, 0.42, 0.12))]
+    elif template == "Pigs":
+        head["children"] += [piece("Snout", "Cylinder", "PlasticLight", (0, 0.09, 0.12), (0.09, 0.03, 0.07), (90, 0, 0)),
+                             piece("EarLeft", "Cube", "PlasticLight", (-0.08, 0.24, 0), (0.06, 0.08, 0.02)),
+                             piece("EarRight", "Cube", "PlasticLight", (0.08, 0.24, 0), (0.06, 0.08, 0.02))]
+    elif template == "Suite":
+        head["children"].append(piece("Shades", "Cube", "PlasticDark", (0, 0.13, 0.11), (0.2, 0.05, 0.03)))
+        chest["children"] += [piece("Shirt", "Cube", "PlasticDark", (0, 0.17, 0.108), (0.12, 0.16, 0.01)),
+                              piece("Tie", "Cube", "Gunmetal", (0, 0.14, 0.116), (0.04, 0.2, 0.01))]
+
+
+def zombie_shirts(body):
+    """Inactive chest meshes in other colours: each zombie's chest takes one of them."""
+    chest = find(body, "Chest")
+    bone = find(body, "mixamorig:Spine1")
+    for name in ZOMBIE_SHIRTS:
+        bone["children"].append(mesh(name, "Cube", name, chest["position"], chest["scale"], layer=LAYER_ENEMY,
+                                     active=False) | {"id": f"shirt.{name}"})
+    return [ref(f"shirt.{name}", "MeshRenderer") for name in ZOMBIE_SHIRTS]
+
+
+def under_root_bone(part, root_bone):
+    """`part` (placed relative to the enemy) moved under the root bone at the same place."""
+    offset = root_bone["position"]
+    part["position"] = [a - b for a, b in zip(part.get("position", [0, 0, 0]), offset)]
+    root_bone.setdefault("children", []).append(part)
+
+
+def enemy_skin(flt, template):
+    """A gunman's body in another look: the soldier's skeleton with its meshes, ragdoll and
+    colliders, and under its root bone the kill shot, the danger indicator and the health bar,
+    since the re-dressing keeps only what lies below the root bone and the body mesh."""
+    name = f"Skin{template}"
+    body = soldier(name)
+    body["components"] = []
+    for part in SKIN_REMOVED[template]:
+        remove(body, part)
+    arm_pistol(body)
+    skin_accessories(template, body)
+    hips = find(body, "mixamorig:Hips")
+    bone_id(body, "mixamorig:Hips")
+    damage = damage_fields(body, {})
+    fields = {
+        "RoonBone": ref(hips["id"], "Transform"),
+        "Renderer": ref(find(body, "Chest")["id"], "MeshRenderer"),  # named by the burn targets
+        "RandomMeshes": zombie_shirts(body) if template == "Zombies" else [],
+        "Pistol": ref("pistol"),
+        "KillBullet": ref("killBullet"),
+        "KillCamera": ref("killCamera", "VirtualCamera"),
+        "KillShotFX": ref("muzzleFlash"),
+        "KillShotFeedbacks": ref("killShot", "FeedbackPlayer"),
+        "DangerIndicatorOverlay": ref("danger", "Canvas"),
+        "DangerIndicatorCG": ref("danger", "CanvasGroup"),
+        "Healthbar": ref("healthbar", "UIHealthBar"),
+        "BodyParts": loose_helmet(body) if "Helmet" not in SKIN_REMOVED[template] else [],
+    } | {k: damage[k] for k in ("HeadshotCollider", "HeadshotHeadBone", "HeadshotFXAnchor", "ExplosionHitRigidbody",
+                                "BurnTargets")}
+    for part in (kill_shot(), danger_indicator()[1], health_bar()):
+        under_root_bone(part, hips)
+    body["name"] = name
+    if flt.has_type(name, "EnemySkin"):
+        body["components"].append({"type": "EnemySkin", "fields": fields})
+    return {"object": body}
+
+
+def replaced_parts(body):
+    return [ref(bone_id(body, "mixamorig:Hips"))] + [ref(part) for part in REPLACED_PARTS]
+
+
 def enemy_prefab(flt, name, body, fields, outline_colour, *children, controller=None):
     body["name"] = name
     body["id"] = "enemy"
@@ -555,7 +666,9 @@ def write_json(path, document):
 
 
 def materials():
-    colours = {f"{p}{m}": c for p, palette in PALETTES.items() for m, c in palette.items()} | EXTRA_MATERIALS
+    palettes = PALETTES | {f"Skin{template}": skin_palette(template) for template in SKIN_LOOKS}
+    colours = {f"{p}{m}": c for p, palette in palettes.items() for m, c in palette.items()} | EXTRA_MATERIALS \
+        | ZOMBIE_SHIRTS
     for name, colour in colours.items():
         write_json(RESOURCES / (material_path(name) + ".json"), {"asset": "Engine.Material", "fields": {"Color": colour}})
 
@@ -564,6 +677,7 @@ def main(argv):
     flt = Filter("--available-only" in argv)
     prefabs = {"Gunman": gunman(flt), "ArmouredGunman": gunman(flt, "ArmouredGunman", aim=2.6, armour=True),
                "Bomber": bomber(flt), "Hostage": hostage(flt)}
+    prefabs |= {f"Skins/{template}": enemy_skin(flt, template) for template in SKIN_LOOKS}
     for name, document in prefabs.items():
         write_json(RESOURCES / "Enemies" / f"{name}.json", document)
     materials()

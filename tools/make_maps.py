@@ -129,6 +129,25 @@ def cutscene(name, markers, on_success=(), on_fail=(), use=None):
             "success": list(on_success), "fail": list(on_fail), "use": use}
 
 
+def pickup(name, at, weapon, base=0.0):
+    """A weapon of type `weapon` lying at (x, z), on something `base` high, that the run picks up
+    when it passes (make_run.py's `pick_up`)."""
+    return {"name": name, "kind": "pickup", "at": at, "base": base, "weapon": weapon}
+
+
+def branch(name, at, look_at, run, width=3.0):
+    """A fork at (x, z): a volume across the route that, entered in play, pauses the run and
+    offers the run Runs/`run` (make_run.py's SUB_RUNS) instead; the character stands at (x, z)
+    meanwhile, looking at `look_at` (x, y, z)."""
+    return {"name": name, "kind": "branch", "at": at, "look_at": look_at, "run": run, "width": width}
+
+
+def way_marker(name, at, colour):
+    """A glowing stripe along the floor at (x, z), hidden until an end question shows it beside
+    the answer that names it (make_run.py's QUESTIONS)."""
+    return {"name": name, "kind": "marker", "at": at, "colour": colour}
+
+
 def glass(name, z, width=2.0, x=0.0):
     """A pane across the room at `z`, centred on `x`, that the player walks through."""
     return {"name": name, "kind": "glass", "at": (x, z), "width": width}
@@ -206,10 +225,13 @@ LEVELS = {
               person("Room1Enemy2", "gunman", (1.0, 10.0), (0.0, 1.5)),
               person("Room1Executed", "executed", (-1.2, 8.0), (-0.5, 5.6))],
              [execution("Room1Execution", "Room1Executed", "Stab"), glass("Room1Glass", 6.5), loose("Room1Bin", (-2.6, 7.8), (0.5, 3, 5), [("Room1Enemy1", 0.3)])]),
+        # a grenade gun waits on the side table on the way to the next door
         room([prop("Desk", (-2.6, 0.4, 4.0), (1.8, 0.8, 0.9)),
-              prop("Cabinet", (3.5, 1.0, 6.5), (0.8, 2.0, 1.6), (0.6, 0.6, 0.62))],
+              prop("Cabinet", (3.5, 1.0, 6.5), (0.8, 2.0, 1.6), (0.6, 0.6, 0.62)),
+              prop("SideTable", (-1.3, 0.4, 8.9), (0.9, 0.8, 0.7))],
              [person("Room2Enemy1", "gunman", (-1.9, 7.6), (0.0, 0.0)),
-              person("Room2Enemy2", "bomber", (1.0, 10.6), (0.0, 0.0))]),
+              person("Room2Enemy2", "bomber", (1.0, 10.6), (0.0, 0.0))],
+             [pickup("Room2GrenadeGun", (-1.3, 8.9), "GrenadeGun", base=0.8)]),
         room([prop("Copier", (-3.2, 0.6, 3.0), (1.0, 1.2, 0.9), (0.8, 0.8, 0.78)),
               prop("Desk", (2.8, 0.4, 4.5), (1.8, 0.8, 0.9))],
              [person("Room3Enemy1", "armoured", (-1.0, 8.6), (0.0, 0.0)),
@@ -241,14 +263,15 @@ LEVELS = {
               person("Room3Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))],
              [glass("Room3Glass", 5.5, width=2.4), crate("Room3Crate", (2.6, 5.0), 1.0, (2.6, 9.0))]),
     ]),
+    # a fork on the way to the first door: the other run takes the next room from its right
     "map04": ("Rooftop", (0.7, 0.45, 0.35), (0.4, 0.4, 0.42), True, [
         room([prop("Vent", (-3.0, 0.8, 6.0), (1.6, 1.6, 1.6), STEEL),
               prop("Tank", (3.1, 0.8, 9.4), (1.2, 1.6, 1.2), STEEL)],
              [person("Room1Enemy1", "gunman", (-1.6, 8.8), (0.0, 1.5)),
-              person("Room1Enemy2", "gunman", (1.2, 10.0), (0.0, 1.5))]),
+              person("Room1Enemy2", "gunman", (1.2, 10.0), (0.0, 1.5))],
+             [branch("Room1Fork", (0.1, 6.0), (2.4, 1.2, 9.0), "map04/Flank")]),
         room([prop("Crate", (-3.0, 0.5, 4.5), (1.0, 1.0, 1.0))],
-             [person("Room2Hostage1", "hostage", (0.4, 8.0), (0.0, 0.0)),
-              person("Room2Enemy1", "gunman", (1.2, 8.7), (0.0, 0.0)),
+             [person("Room2Enemy1", "gunman", (1.2, 8.7), (0.0, 0.0)),
               person("Room2Enemy2", "gunman", (-2.0, 9.4), (0.0, 0.0))],
              # out on the roof beyond the door, lifting off as the door is kicked open
              [rocket("RoofRocket", (1.6, 19.0))]),
@@ -269,9 +292,10 @@ LEVELS = {
              # threshold, timed well, knocks the crate off the stack at the armoured guard
              [cart("Room2Cart", [(-3.3, 1.5), (-3.3, 5.5), (-3.0, 8.5), (-3.3, 11.2)]),
               crate("Room2Crate", (3.0, 4.0), 1.0, (1.6, 8.6)),
-              cutscene("Room2Ambush", [(0.0, 0.2, 0.5, 66)], on_success=["Room2Crate"])]),
-        corridor(12.0, [], [person("Room3Enemy1", "gunman", (0.6, 8.5), (0.0, 0.0)),
-                            person("Room3Enemy2", "armoured", (-0.6, 10.0), (0.0, 0.0))]),
+              cutscene("Room2Ambush", [(0.0, 0.2, 0.5, 66)], on_success=["Room2Crate"]),
+              # the two ways to the last door that the end question offers
+              way_marker("Room2WayLeft", (-2.0, 8.8), (1.0, 0.78, 0.2, 0.85)),
+              way_marker("Room2WayRight", (2.0, 8.8), (0.35, 0.85, 1.0, 0.85))]),
     ]),
     # ---- the campaign after the first five: corridors, flights, yards, bigger rooms ----
     "map06": ("Depot", (0.6, 0.56, 0.5), (0.33, 0.31, 0.28), False, [
@@ -282,7 +306,7 @@ LEVELS = {
         corridor(16.0, [prop("Pipe", (-1.3, 2.6, 8.0), (0.3, 0.3, 14.0), STEEL)],
                  [person("Room2Enemy1", "gunman", (-0.6, 10.5), (0.0, 0.0)),
                   person("Room2Enemy2", "armoured", (0.7, 12.5), (0.0, 0.0))],
-                 [glass("Room2Glass", 6.0, width=2.2)]),
+                 [glass("Room2Glass", 6.0, width=2.2), pickup("Room2Crossbow", (-0.9, 14.0), "Crossbow", base=0.8)]),
         stairs(1.6),
         room([prop("Pallet", (-2.9, 0.4, 5.0), (1.6, 0.8, 1.2)),
               prop("Crate", (3.0, 0.5, 4.0), (1.0, 1.0, 1.0))],
@@ -354,7 +378,8 @@ LEVELS = {
              [person("Room1Enemy1", "gunman", (-1.8, 8.8), (0.0, 1.5)),
               person("Room1Enemy2", "armoured", (1.2, 10.2), (0.0, 1.5))],
              [glass("Room1Glass", 4.0), loose("Room1Bin", (-2.6, 8.0), (0.5, 3, 5), [("Room1Enemy1", 0.3)])]),
-        corridor(10.0),
+        corridor(10.0, [prop("Trolley", (0.95, 0.4, 5.0), (0.7, 0.8, 1.0), STEEL)], [],
+                 [pickup("Room2FirePistol", (0.95, 5.0), "FirePistol", base=0.8)]),
         stairs(2.0, length=10.0),
         room([prop("Tank", (-3.2, 1.0, 6.0), (1.0, 2.0, 1.0), STEEL)],
              [person("Room4Hostage1", "hostage", (0.4, 8.0), (0.0, 0.0)),
@@ -786,9 +811,11 @@ def character(map_name, layout, index, p, placeholder, enemy_fields):
 
 
 SET_PIECE_PREFABS = {"barrel": "Props/ExplosiveBarrel", "loose": "Props/Bin", "glass": "Props/GlassPane",
-                     "rocket": "Props/Rocket", "cart": "Props/Cart", "crate": "Props/Crate"}
+                     "rocket": "Props/Rocket", "cart": "Props/Cart", "crate": "Props/Crate",
+                     "pickup": "Props/WeaponPickup"}
 SET_PIECE_TYPES = {"barrel": "ExplosiveBarrel", "loose": "InteractiveObject", "glass": "Glass",
-                   "execution": "ExecutionEntry", "rocket": "Rocket", "cart": "Vehicle", "crate": "PhysicalizeUsable"}
+                   "execution": "ExecutionEntry", "rocket": "Rocket", "cart": "Vehicle", "crate": "PhysicalizeUsable",
+                   "pickup": "WeaponPickup"}
 # An executed enemy waits for the execution: it never starts an action nor hides between phases.
 EXECUTED_FIELDS = {"ActionTrigger": "TriggeredCollider", "SlowMoCulling": False}
 GLASS_HEIGHT = 2.4
@@ -808,6 +835,14 @@ def set_piece(map_name, layout, index, piece):
                 "Markers": [{"Time": t, "Setup": {"TargetRange": r, "TargetAngle": a, "ArrowSpeed": v}}
                             for t, r, a, v in piece["markers"]],
                 "OnQTESuccess": calls(piece["success"]), "OnQTEFail": calls(piece["fail"])}}]}
+    if piece["kind"] == "branch":
+        return branch_entry(map_name, layout, index, piece)
+    if piece["kind"] == "marker":
+        return {"name": piece["name"], "id": piece["name"], "position": [x, 0.0, z], "active": False,
+                "components": [{"type": "MapObject", "fields": fields}],
+                "children": [{"name": "Stripe", "position": [0, 0.02, 0], "scale": [0.5, 0.02, 3.0], "components": [
+                    {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": TRIGGER_MATERIAL,
+                                                        "Color": list(piece["colour"])}}]}]}
     if piece["kind"] == "execution":
         return {"name": piece["name"], "id": piece["name"], "position": [x, y, z], "components": [
             {"type": "ExecutionEntry", "fields": fields | {
@@ -819,6 +854,8 @@ def set_piece(map_name, layout, index, piece):
         fields |= {"StartForce": list(piece["force"]),
                    "ScriptedHits": [{"Target": {"ref": enemy, "type": "Enemy"}, "Delay": delay}
                                     for enemy, delay in piece["hits"]]}
+    if piece["kind"] == "pickup":
+        fields["Weapon"] = piece["weapon"]
     if piece["kind"] == "glass":
         entry["position"][1] = y + GLASS_HEIGHT / 2
         entry["scale"] = [piece["width"], GLASS_HEIGHT, 0.04]
@@ -922,6 +959,24 @@ def final_piece(layout, index, piece, entry, fields):
 
 
 FINALE_PIECES = {"heavenhell": gates_piece, "decorpot": pot_piece, "final": final_piece}
+BRANCH_DEPTH = 0.6
+
+
+def branch_entry(map_name, layout, index, piece):
+    """The fork's volume (a trigger that offers the branch), its start and its look target."""
+    x, z = layout.world(index, *piece["at"])
+    lx, ly, lz = piece["look_at"]
+    lz += layout.z0(index)
+    name = piece["name"]
+    size = [piece["width"], 2.0, BRANCH_DEPTH]
+    entry = trigger(map_name, name, (x, 1.0, z), size, {"TriggerType": "ShowBranch"})
+    entry["components"].append({"type": "Branch", "fields": {
+        "BranchAsset": {"asset": "Runs/" + piece["run"]},
+        "StartPosition": {"ref": f"{name}/Start", "type": "Transform"},
+        "LookTarget": {"ref": f"{name}/Look", "type": "Transform"}}})
+    entry["children"] += [{"name": "Start", "position": [0, -1.0, 0]},
+                          {"name": "Look", "position": [round(lx - x, 3), round(ly - 1.0, 3), round(lz - z, 3)]}]
+    return entry
 
 
 def door(map_name, layout, index):

@@ -18,8 +18,9 @@ import json
 import math
 import sys
 
-from make_maps import (CEILING_MESH, JUMP_HEIGHT, JUMP_LENGTH, JUMP_Z, LEVELS, LINTEL_GAP, PLAYER_START, RESOURCES, TRIGGERS, guid,
-                       layout_of, map_template)
+from health_content import HOSTAGE_MIN_LEVEL
+from make_maps import (CEILING_MESH, JUMP_HEIGHT, JUMP_LENGTH, JUMP_Z, LEVELS, LINTEL_GAP, MAIN_MAPS, PLAYER_START,
+                       REPEATABLE_MAPS, RESOURCES, TRIGGERS, guid, layout_of, map_template)
 
 FPS = 60
 EYE_HEIGHT = 1.6
@@ -45,17 +46,21 @@ SHOT_RADIUS = 0.3  # the thickness of the player's shot
 SHOOT_WITHIN = 1.2
 SLOW_MOTION = 0.4  # the time scale of a phase
 SHORTEST_RUN, LONGEST_RUN = 20.0, 60.0  # seconds
+# In the order of the weapon types: a pickup event stores the index.
+WEAPON_TYPES = ["Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun"]
+PICKUP_REACH = 1.6  # the playback's pickup search radius round the feet
 
 
 class Route:
     """Waypoints and events of one map's run, written in the map's terms."""
 
-    def __init__(self, map_name):
+    def __init__(self, map_name, start=PLAYER_START):
         self.map = map_name
         self.layout = layout_of(map_name)
         self.people = {p["name"]: (i, p) for i, r in enumerate(LEVELS[map_name][4]) for p in r["people"]}
+        self.pieces = {p["name"]: (i, p) for i, r in enumerate(LEVELS[map_name][4]) for p in r["pieces"]}
         self.t = 0.0
-        self.pos = PLAYER_START
+        self.pos = start
         self.waypoints = []
         self.events = []
         self.on_sight = []
@@ -110,6 +115,12 @@ class Route:
         walk goes on meanwhile)."""
         self.events.append({"Time": round(self.kicked_at + seconds, 3), "Type": "UseObject",
                             "PayloadId": guid(self.map, name)})
+        return self
+
+    def pick_up(self, name):
+        """Takes the weapon of the pickup `name` now; the character must pass within its reach."""
+        _, piece = self.pieces[name]
+        self.events.append({"Time": self.t, "Type": "WeaponPickup", "Data": [WEAPON_TYPES.index(piece["weapon"])]})
         return self
 
     def out(self):
@@ -186,7 +197,9 @@ def route_map02():
     r.walk(1.4, (-0.5, 0.0, 5.6), "Room1Executed").use("Room1Execution").hold(0.9, "Door1")
     r.kick_door(1, 2.2)
     enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy2", "Room2Enemy1"], (0.1, 13.0))
-    r.kick_door(2, 4.4)
+    # the grenade gun on the side table is taken in passing
+    r.walk(2.6, (-0.3, 0.0, 20.4), (-1.3, 0.9, 20.9)).pick_up("Room2GrenadeGun")
+    r.kick_door(2, 1.8)
     enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2"], ["Room3Enemy1", "Room3Enemy2"], (0.0, 25.2))
     r.kick_door(3, 4.3)
     enter_room(r, 3, ["Room4Enemy1", "Room4Enemy2", "Room4Enemy3"], ["Room4Enemy1", "Room4Enemy2", "Room4Enemy3"],
@@ -212,15 +225,38 @@ def route_map03():
     return r
 
 
+MAP04_FORK = (0.1, 0.0, 6.0)  # the fork Room1Fork of make_maps.py
+
+
 def route_map04():
     r = Route("map04").start((0.5, 1.5, 12.0))
     open_room(r, ["Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
-    r.kick_door(1, 3.6)
-    enter_room(r, 1, ["Room2Hostage1", "Room2Enemy1", "Room2Enemy2"], ["Room2Enemy2", "Room2Enemy1"], (0.0, 13.2))
+    # through the fork, where the run may be swapped for the flank (route_map04_flank)
+    r.walk(1.6, MAP04_FORK, "Door1")
+    r.kick_door(1, 2.0)
+    enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy2", "Room2Enemy1"], (0.0, 13.2))
+    return map04_finale(r)
+
+
+def map04_finale(r):
+    """From the second door on: the rocket lifts off on the roof beyond it, the roof's gunmen."""
     r.kick_door(2, 4.3).use_after_kick(-0.15, "RoofRocket").hold(2.0, (1.6, 5.0, r.door_z(1) + 7.0))
     enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2"], ["Room3Enemy1", "Room3Enemy2"], (0.0, r.door_z(1) + 1.2))
-    r.kick_door(3, 4.3).hold(2.5, "Door3")
-    return r
+    return r.kick_door(3, 4.3).hold(2.5, "Door3")
+
+
+def route_map04_flank():
+    """The other run of the fork: round the tank on the right, then into the next room along its
+    right wall, taking the far gunman first."""
+    r = Route("map04", MAP04_FORK).start((2.4, 1.2, 9.0))
+    r.walk(1.4, (1.4, 0.0, 8.4), (2.4, 1.2, 9.0)).walk(1.2, (0.3, 0.0, r.door_z(0) - DOOR_STAND), "Door1")
+    r.kick_door(1, 0.4)
+    enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy1", "Room2Enemy2"], (1.6, 14.0))
+    r.walk(1.6, (0.6, 0.0, 18.0), "Door2")
+    return map04_finale(r)
+
+
+MAP05_QUESTION = (0.0, 0.0, 17.0)  # where the run stops to ask which way to take
 
 
 def route_map05():
@@ -228,10 +264,17 @@ def route_map05():
     open_room(r, ["Room1Hostage1", "Room1Enemy1", "Room1Enemy2"], ["Room1Enemy1", "Room1Enemy2"])
     r.kick_door(1, 3.6).use_after_kick(0.05, "Room2Ambush").use_after_kick(0.1, "Room2Cart")
     enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy1", "Room2Enemy2"], (0.0, 13.2))
-    r.kick_door(2, 4.3)
-    enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2"], ["Room3Enemy1", "Room3Enemy2"], (0.0, r.door_z(1) + 1.2))
-    r.kick_door(3, 4.6).hold(2.5, "Door3")
-    return r
+    # the end of this run: the question picks the way to the last door
+    return r.walk(1.6, MAP05_QUESTION, "Door2").hold(0.6, "Door2")
+
+
+def route_map05_side(x):
+    """An answer's run: from the question's stop along one side of the room to the last door."""
+    def build():
+        r = Route("map05", MAP05_QUESTION).start("Door2")
+        r.walk(1.8, (x, 0.0, 19.6), (x * 0.3, 1.4, r.door_z(1)))
+        return r.kick_door(2, 1.4).hold(2.5, "Door2")
+    return build
 
 
 WALK_SPEED = 2.4  # metres a second between the stops of a generated route
@@ -292,6 +335,13 @@ def execute(route, index, piece):
     route.walk(walk_time(route, to), to, piece["enemy"]).use(piece["name"]).hold(0.9, f"Door{index + 1}")
 
 
+def take(route, index, piece):
+    """Walks past a weapon pickup on the way and takes it."""
+    to = route.layout.point(index, 0.0, piece["at"][1])
+    look = route.layout.point(index, *piece["at"], piece.get("base", 0.0))
+    route.walk(walk_time(route, to), to, look).pick_up(piece["name"])
+
+
 def beats(route, index, steps):
     """A room's own scripted beats: ("walk", seconds, (x, y, z), look), ("hold", seconds, look),
     ("use", name); points in room coordinates, y from the floor where the room begins."""
@@ -332,6 +382,9 @@ def generated_route(map_name):
                 execute(route, index, piece)
         for people, via in zip(phases[1:], plan.get("via", [])):
             later_group(route, index, people, via)
+        for piece in r["pieces"]:
+            if piece["kind"] == "pickup":
+                take(route, index, piece)
         beats(route, index, plan.get("beats", []))
         walk_to_door(route, index)
         use_pieces(route, r, "exit")
@@ -340,6 +393,16 @@ def generated_route(map_name):
 
 ROUTES = {"map01": route_map01, "map02": route_map02, "map03": route_map03, "map04": route_map04,
           "map05": route_map05}
+# Runs a map's own run may switch to (a branch or an answer), by path below Runs/: the map, its
+# builder and the first room it plays (the rooms before are done when it starts).
+SUB_RUNS = {"map04/Flank": ("map04", route_map04_flank, 1),
+            "map05/Left": ("map05", route_map05_side(-2.0), 2),
+            "map05/Right": ("map05", route_map05_side(2.0), 2)}
+# The question a map's own run asks at its end: its text and the answers (text, colour, run, the
+# map object shown while it is asked).
+QUESTIONS = {"map05": ("WHICH WAY TO THE DOOR?", [
+    ("ALONG THE TRACKS", (1.0, 0.78, 0.2, 1), "map05/Left", "Room2WayLeft"),
+    ("PAST THE CRATES", (0.35, 0.85, 1.0, 1), "map05/Right", "Room2WayRight")])}
 
 
 # ---- sampling ---------------------------------------------------------------------------------
@@ -480,13 +543,16 @@ def frames(sampler, moves):
     return out
 
 
-def run(map_name, waypoints, events):
+def run(map_name, waypoints, events, question=None):
     moves = Moves(map_name)
     frames_ = frames(Sampler(waypoints), moves)
     events = sorted(events + moves.impulse_events(frames_), key=lambda e: e["Time"])
+    text, answers = question or ("Question", [])
     return {"Timeline": {"Version": 1, "HasStartWeapon": True, "StartWeapon": "Shotgun", "Events": events,
                          "DoorsMotions": [], "Frames": frames_},
-            "HasQuestionAtEnd": False, "EndQuestion": {"Text": "Question", "Answers": []}}
+            "HasQuestionAtEnd": question is not None, "EndQuestion": {"Text": text, "Answers": [
+                {"Text": label, "Icon": "", "Color": list(colour), "ActiveObjectId": guid(map_name, shown),
+                 "NextRecord": {"asset": "Runs/" + next_run}} for label, colour, next_run, shown in answers]}}
 
 
 # ---- checking a route against its map ---------------------------------------------------------
@@ -562,13 +628,16 @@ class Sight:
         return self.first(room, person, CHEST, SHOT_RADIUS)
 
 
-def check(map_name, waypoints, events):
-    """Problems of the route in its map, one line each."""
+def check(map_name, waypoints, events, first_room=0):
+    """Problems of the route in its map, one line each; a run that starts later in the map plays
+    the rooms from `first_room` on."""
     sampler, problems = Sampler(waypoints), []
     sight = Sight(map_name, sampler, events)
     phases = [e for e in events if e["Type"] == "SlowMotionIn"]
     layout = layout_of(map_name)
     for index, r in enumerate(layout.rooms):
+        if index < first_room:
+            continue
         for p in r["people"]:
             if p["behind_door"] or p["kind"] == "executed":
                 continue  # the door kills it as it opens; an execution kills the other
@@ -592,11 +661,49 @@ def check(map_name, waypoints, events):
             chest = layout.point(index, *p["at"], CHEST)
             if not any(angle(sampler.look(t), sampler.eye(t), chest) < IN_VIEW for t in sight.times if start <= t <= end):
                 problems.append(f"{p['name']}: never in view during its phase ({start:.2f}-{end:.2f} s)")
-    if not SHORTEST_RUN <= sampler.end() <= LONGEST_RUN:
+    problems += pickup_problems(map_name, sampler, events)
+    if first_room > 0:
+        return problems
+    problems += hostage_level_problems(map_name)
+    # a run that ends in a question goes on in its answer's run
+    shortest = 0.0 if map_name in QUESTIONS else SHORTEST_RUN
+    if not shortest <= sampler.end() <= LONGEST_RUN:
         problems.append(f"the run lasts {sampler.end():.1f} s, not {SHORTEST_RUN:.0f} to {LONGEST_RUN:.0f} s")
     if not 2 <= len(phases) <= 5:
         problems.append(f"{len(phases)} slow-motion phases, not 2 to 5")
     return problems
+
+
+def pickup_problems(map_name, sampler, events):
+    """Every pickup event finds a pickup of its weapon within reach of the feet."""
+    pieces = [(i, p) for i, r in enumerate(LEVELS[map_name][4]) for p in r["pieces"] if p["kind"] == "pickup"]
+    problems = []
+    for e in events:
+        if e["Type"] != "WeaponPickup":
+            continue
+        weapon = WEAPON_TYPES[e["Data"][0]]
+        fx, _, fz = sampler.feet(e["Time"])
+        if not any(p["weapon"] == weapon and math.dist((fx, fz), layout_of(map_name).world(i, *p["at"])) <= PICKUP_REACH for i, p in pieces):
+            problems.append(f"the pickup of the {weapon} at {e['Time']:.2f} s finds no {weapon} within reach")
+    return problems
+
+
+def first_level(map_name):
+    """The level number at which the catalogue first plays the map, or None."""
+    if map_name in MAIN_MAPS:
+        return MAIN_MAPS.index(map_name)
+    if map_name in REPEATABLE_MAPS:
+        return len(MAIN_MAPS) + REPEATABLE_MAPS.index(map_name)
+    return None
+
+
+def hostage_level_problems(map_name):
+    """Hostages only where every play of the map is at the hostages' minimum level or later."""
+    level = first_level(map_name)
+    hostages = [p["name"] for r in LEVELS[map_name][4] for p in r["people"] if p["kind"] == "hostage"]
+    if level is None or level >= HOSTAGE_MIN_LEVEL or not hostages:
+        return []
+    return [f"{name}: a hostage in level {level}, before the hostages' level {HOSTAGE_MIN_LEVEL}" for name in hostages]
 
 
 def real_seconds(a, b, phase_start):
@@ -610,20 +717,29 @@ def angle(forward, eye, point):
     return math.acos(max(-1.0, min(1.0, sum(a * b for a, b in zip(forward, d)))))
 
 
+def write_run(run_path, map_name, build, first_room=0):
+    """Checks and writes Runs/`run_path`.run.json; whether it had problems."""
+    waypoints, events = build().timeline()
+    problems = check(map_name, waypoints, events, first_room)
+    for line in problems:
+        print(f"{run_path}: {line}", file=sys.stderr)
+    path = RESOURCES / "Runs" / f"{run_path}.run.json"
+    path.parent.mkdir(parents=True, exist_ok=True)
+    document = run(map_name, waypoints, events, QUESTIONS.get(run_path))
+    path.write_text(json.dumps(document, separators=(",", ":")) + "\n")
+    phase_count = sum(e["Type"] == "SlowMotionIn" for e in events)
+    print(f"{path}: {len(document['Timeline']['Frames'])} frames, {waypoints[-1][0]:.1f} s, "
+          f"{phase_count} phases, {len(events)} events")
+    return bool(problems)
+
+
 if __name__ == "__main__":
     failed = False
     for map_name in LEVELS:
         build = ROUTES.get(map_name, lambda: generated_route(map_name))
-        waypoints, events = build().timeline()
-        problems = check(map_name, waypoints, events)
-        for line in problems:
-            print(f"{map_name}: {line}", file=sys.stderr)
-        failed = failed or bool(problems)
-        path = RESOURCES / "Runs" / f"{map_name}.run.json"
-        path.parent.mkdir(parents=True, exist_ok=True)
-        document = run(map_name, waypoints, events)
-        path.write_text(json.dumps(document, separators=(",", ":")) + "\n")
-        phase_count = sum(e["Type"] == "SlowMotionIn" for e in events)
-        print(f"{path}: {len(document['Timeline']['Frames'])} frames, {waypoints[-1][0]:.1f} s, "
-              f"{phase_count} phases, {len(events)} events")
+        failed = write_run(map_name, map_name, build) or failed
+    # A branch's or an answer's run kicks its doors by physics in play (no baked motions) and is
+    # read in its JSON form: the bakes and packs go over the maps' own runs.
+    for run_path, (map_name, build, first_room) in SUB_RUNS.items():
+        failed = write_run(run_path, map_name, build, first_room) or failed
     sys.exit(1 if failed else 0)

@@ -9,6 +9,7 @@ import pathlib
 import sys
 
 sys.dont_write_bytecode = True  # the shop's generator module leaves no cache in tools/
+import health_content  # noqa: E402
 import shop_content  # noqa: E402
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Scenes"
@@ -57,6 +58,12 @@ def service(type_name, fields=None):
     if fields:
         component["fields"] = fields
     return {"name": type_name, "components": [component]}
+
+
+def enemy_reskins():
+    """The skin template of each enemy look (tools/make_enemies.py writes them)."""
+    return {template: {"asset": f"Enemies/Skins/{template}"}
+            for template in ("HotDog", "Zombies", "Pigs", "PinkSolder", "Suite")}
 
 
 def sfx():
@@ -397,7 +404,8 @@ def before_run_screen():
                                                   {"type": "UILevel"}]}
     # A band behind the label keeps it readable over a bright ceiling.
     level_band = panel("LevelBand", rect((0.5, 1), (0.5, 1), (0, -80), (340, 76)), (0, 0, 0, 0.35), [], raycast=False)
-    return screen_group("BeforeRun", "beforeRun", [level_band, level, instructions, settings_button] + hints + [settings],
+    return screen_group("BeforeRun", "beforeRun", [level_band, level, instructions, settings_button] + hints
+                        + [shop_content.skin_rect(), settings],
                         kind="UIBeforeRun", fields={
                             "SettingsButton": {"ref": "settingsButton"}, "Instructions": {"ref": "instructions"},
                             "Settings": {"ref": "settings"}, "SettingsGDPRPanel": {"ref": "settingsPrivacy"},
@@ -674,9 +682,7 @@ def main_scene():
         service("World", {"WeaponTemplates": [{"asset": f"Weapons/{w}/{w}"} for w in WEAPONS]}),
         service("GameScheduler"),
         service("CVars"),
-        service("DifficultyBalancing", {"Tiers": [{"Name": "Dlft", "TimeScaleMlp": 1.0, "EnemyAimTimeMlp": 1.0},
-                                                  {"Name": "Easy", "TimeScaleMlp": 0.9, "EnemyAimTimeMlp": 1.2},
-                                                  {"Name": "Hard", "TimeScaleMlp": 1.1, "EnemyAimTimeMlp": 0.8}]}),
+        service("DifficultyBalancing", {"Tiers": health_content.tiers()}),
         service("ABTestLevelOrder", {"reorderedLevels": ["map02", "map01", "map03"]}),
         service("ABTestFever"),
         service("RemoteConfigService"),
@@ -699,7 +705,7 @@ def main_scene():
                                             "MaxColors": 5}),
         service("CeilingRemover"),
         service("Robo", {"ShotInterval": 0.4, "ShotDelay": 0.5}),
-        service("EnemyReskins"),
+        service("EnemyReskins", enemy_reskins()),
         {"prefab": "Weapons/Common/BulletImpacts"},
         sfx(),
         environment(),
@@ -742,6 +748,7 @@ def main_scene():
                    kick_root,
                    execution_root,
                    qte_screen,
+                   shop_content.skin_offer_screen(),
                ]}
     gameplay = {"name": "UIGameplay", "id": "gameplay", "components": [{"type": "UIGameplay", "fields": {
         "Run": {"ref": "run"}, "Failed": {"ref": "failed"}, "Completed": {"ref": "completed"},
@@ -789,6 +796,7 @@ def write_shader_warmup():
 if __name__ == "__main__":
     write_shader_warmup()
     shop_content.write_catalogue()
+    health_content.write_asset()
     write_dial_material()
     write("Loader", loader_scene())
     write("Main", main_scene())

@@ -465,3 +465,58 @@ def new_weapon_panel():
             "WeaponPercentageAnimDelay": 0.3, "WeaponPercentageAnimData": {"Ease": "OutQuad", "Time": 1.0},
             "WeaponIcons": [{"ref": "newWeaponIcon", "type": "Image"}]}}],
             "children": [band, foreground]}
+
+
+# ---- skin offers --------------------------------------------------------------------------------
+
+# The trial offers: (level, 0-based; weapon; skins, the first of the weapon's own is lent).
+SKIN_OFFERS = [(1, "Shotgun", ["ShotgunTriple"]), (5, "FirePistol", ["PistolBlaster"]),
+               (7, "AssaultRifle03", ["RifleVoxel"]), (10, "Crossbow", ["CrossbowVoxel"])]
+
+
+def skin_offer_screen():
+    """The skin offer's popup over the screens: the free trial (take it or leave it) and, after
+    a finished level with the trial, the keep-it offer for a video; its input blocker covers the
+    game while the trial waits for an answer."""
+    def content(name, gid, caption, accept, decline, accept_method, decline_method):
+        return {"name": name, "id": gid, "active": False, "components": [stretch()], "children": [
+            label("Caption", caption, 40, rect((0.5, 1), (0, -45), (580, 60))),
+            {"name": "Preview", "id": f"{gid}.preview", "components": [
+                rect(pos=(0, 25), size=(200, 300)), {"type": "RawImage", "fields": {"RaycastTarget": False}}]},
+            button("Accept", accept, "skinOffer", accept_method, rect((0.5, 0), (0, 105), (400, 76)), font=34),
+            button("Decline", decline, "skinOffer", decline_method, rect((0.5, 0), (0, 38), (240, 50)), GREY, 26)]}
+    popup = {"name": "Popup", "id": "skinOfferPopup", "active": False, "components": [
+        rect(pos=(0, 20), size=(620, 540)), image((0.12, 0.13, 0.16, 1), True)], "children": [
+        content("FreeSkin", "skinOfferFree", "TRY THIS SKIN FOR FREE", "TRY IT", "NO THANKS",
+                "OnFreeSkinAccept", "OnFreeSkinDecline"),
+        content("KeepIt", "skinOfferKeep", "KEEP THIS SKIN?", "KEEP IT  VIDEO", "NO THANKS",
+                "OnRVAccept", "OnRVDecline")]}
+    root = {"name": "Root", "id": "skinOfferRoot", "active": False, "components": [stretch()], "children": [
+        {"name": "Shade", "components": [stretch(), image((0, 0, 0, 0.55), True)]}, popup]}
+    blocker = {"name": "RaycastBlocker", "id": "skinOfferBlocker", "active": False,
+               "components": [stretch(), image((0, 0, 0, 0), True)]}
+    offers = [{"SkinWeapon": {"asset": f"Weapons/{weapon}/{weapon}"},
+               "Skins": [{"asset": f"Skins/Weapons/{weapon}/{skin}"} for skin in skins], "Level": level}
+              for level, weapon, skins in SKIN_OFFERS]
+    return {"name": "SkinOffer", "id": "skinOffer", "components": [stretch(), {"type": "UISkinOffer", "fields": {
+        "Offers": offers, "Root": {"ref": "skinOfferRoot"}, "Popup": {"ref": "skinOfferPopup"},
+        "PopupShowTween": {"Ease": "OutBack", "Time": 0.35},
+        "FreeSkinContent": {"ref": "skinOfferFree"},
+        "FreeSkinRawImage": {"ref": "skinOfferFree.preview", "type": "RawImage"},
+        "RVContent": {"ref": "skinOfferKeep"}, "RVRawImage": {"ref": "skinOfferKeep.preview", "type": "RawImage"},
+        "RaycastBlocker": {"ref": "skinOfferBlocker", "type": "Image"},
+        "FreeSkinShowDelay": 0.4, "RVOfferShowDelay": 1.2}}], "children": [blocker, root]}
+
+
+def skin_rect():
+    """Before a run, at the right above the shop button: a turning picture of a skin the carried
+    weapon lacks, for a video."""
+    root = {"name": "Root", "id": "skinRectRoot", "active": False, "components": [
+        rect((1, 0), (-150, 420), (220, 300)), image((0.12, 0.13, 0.16, 0.9), True), click("skinRect", "OnClick"),
+        {"type": "UIReactiveButton"}], "children": [
+        {"name": "Preview", "id": "skinRectPreview", "components": [
+            rect(pos=(0, 20), size=(160, 240)), {"type": "RawImage", "fields": {"RaycastTarget": False}}]},
+        label("Caption", "NEW SKIN  VIDEO", 24, rect((0.5, 0), (0, 24), (210, 40)), GOLD)]}
+    return {"name": "SkinRect", "id": "skinRect", "components": [stretch(), {"type": "UISkinRect", "fields": {
+        "Root": {"ref": "skinRectRoot"}, "Preview": {"ref": "skinRectPreview", "type": "RawImage"}, "MinLevel": 2,
+        "ShowDelay": 0.5, "ShowTween": {"Ease": "OutBack", "Time": 0.35}}}], "children": [root]}

@@ -22,6 +22,8 @@
 #include "gameplay/Usable.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerKick.h"
+#include "gameplay/PlayerPlaybackController.h"
+#include "gameplay/RecordAsset.h"
 #include "gameplay/Weapon.h"
 #include "gameplay/maps/Map.h"
 
@@ -100,6 +102,9 @@ void AddArgument(Json& line, Usable* usable) {
 void AddArgument(Json& line, Engine::GameObject* user) {
     if (user) line["user"] = user->Name();
 }
+void AddArgument(Json& line, const RecordAsset* run) {
+    if (run) line["run"] = run->Path();
+}
 void AddArgument(Json& line, Door* door) {
     if (!Engine::IsAlive(door)) return;
     line["door"] = door->Guid();
@@ -173,11 +178,14 @@ TraceWriter::TraceWriter(const std::string& path_, uint32_t seed) : path(path_),
         event.Add(this, [this, name](const auto&... args) { Write(name, args...); });
     });
     Usable::AnyUsed.Add(this, [this](Usable* usable, Engine::GameObject* user) { Write("UsableUsed", usable, user); });
+    PlayerPlaybackController::RunSwitched.Add(
+        this, [this](PlayerPlaybackController*, const RecordAsset* run) { Write("RunSwitched", run); });
 }
 
 TraceWriter::~TraceWriter() {
     Events::Visit([this](std::string_view, auto& event) { event.Remove(static_cast<const void*>(this)); });
     Usable::AnyUsed.Remove(static_cast<const void*>(this));
+    PlayerPlaybackController::RunSwitched.Remove(static_cast<const void*>(this));
     if (file) std::fclose(file);
 }
 

@@ -31,6 +31,8 @@
 #include "gameplay/EnemyHealthManager.h"
 #include "gameplay/EnemyKick.h"
 #include "gameplay/EnemyRagdoll.h"
+#include "gameplay/EnemyReskins.h"
+#include "gameplay/EnemySkin.h"
 #include "gameplay/Events.h"
 #include "gameplay/ExecutionData.h"
 #include "gameplay/ExecutionEntry.h"
@@ -79,6 +81,8 @@ void Enemy::Visit(Engine::FieldVisitor& v) {
 void Enemy::Awake() {
     ResetHealth();
     DeactivateHostageBelowMinLevel();
+    if (!IsHostage)
+        if (std::shared_ptr<Engine::Prefab> skin = ChooseReskin()) PerformReskin(*skin);
 }
 
 void Enemy::OnDestroy() {
@@ -539,7 +543,9 @@ void Enemy::DieFromExecution() {
 }
 
 bool Enemy::CheckExecutionEntiries() const {
-    const Maps::Map* map = Maps::Map::Loaded();
+    // The enemy's own map: while a map is being copied in, the loaded one is still the old map.
+    const Maps::Map* map = gameObject().GetComponentInParent<Maps::Map>();
+    if (!map) map = Maps::Map::Loaded();
     if (!map) return false;
     std::vector<ExecutionEntry*> entries;
     map->gameObject().GetComponentsInChildren(entries, true);
@@ -841,6 +847,8 @@ void Enemy::VisitBehaviour(Engine::FieldVisitor& v) {
     v("TapHelperShowDelay", TapHelperShowDelay);
     v("TapHelperShowSmooth", TapHelperShowSmooth);
     v("TapHelperCanvas", TapHelperCanvas);
+    v("Reskin", Reskin);
+    v("ReskinDestroyObjects", ReskinDestroyObjects);
 }
 
 void Enemy::OnEnable() {
@@ -934,7 +942,13 @@ void Enemy::OnEnemyStateEnter(const EnemyAnimatorState& state) {
 
 void Enemy::OnAnimatorMove(Engine::Animator& animator) {
     if (DisableRootMotion) return;
-    animator.ApplyBuiltinRootMotion();
+    if (!isReskinned) {
+        animator.ApplyBuiltinRootMotion();
+        return;
+    }
+    Engine::Transform& t = transform();
+    t.SetPositionAndRotation(t.position() + animator.DeltaPosition() * reskinnedRootMotionMlp,
+                             t.rotation() * animator.DeltaRotation());
 }
 
 void Enemy::UpdatePistol() {
@@ -1153,6 +1167,52 @@ void Enemy::EveryoneDance() {
     const std::vector<Enemy*> all = Instances();
     for (Enemy* e : all)
         if (!e->isDead && !e->IsHostage && e->isActionStarted) e->Dance();
+}
+
+// ---- reskin ---------------------------------------------------------------------------------------
+
+bool Enemy::HasPartsToReplace() const {
+    return std::any_of(ReskinDestroyObjects.begin(), ReskinDestroyObjects.end(),
+                       [](const Engine::Ref<Engine::GameObject>& part) { return part.Get() != nullptr; });
+}
+
+std::shared_ptr<Engine::Prefab> Enemy::ChooseReskin() const {
+    // Without a body of its own to give up (an armoured or bombing enemy, or one already
+    // re-dressed) a second body would only stand inside the first.
+    if (!HasPartsToReplace() || CheckExecutionEntiries()) return nullptr;
+    if (EnemyReskins::IsExist())
+        if (auto look = EnemyReskins::Instance()->GetSkinOverride()) return look;
+    if (Reskin) return Reskin;
+    Maps::Map* map = gameObject().GetComponentInParent<Maps::Map>();
+    return map ? map->GetGlobalOrRemoteReskin() : nullptr;
+}
+
+namespace {
+float LocalXScaleOf(const Engine::Transform* t) { return t ? t->localScale().x : 1; }
+}  // namespace
+
+void Enemy::PerformReskin(const Engine::Prefab& skin) {
+    if (!skin.Root() || !skin.Root()->GetComponent<EnemySkin>()) {
+        Engine::Log::Error("Enemy {}: skin {} has no EnemySkin at its root", gameObject().Name(), skin.Path());
+        return;
+    }
+    Engine::GameObject* copy = Engine::Instantiate(*skin.Root(), &transform());
+    copy->SetActive(true);
+    EnemySkin& body = *copy->GetComponent<EnemySkin>();
+    Engine::GameObject* ownRoot = FindDescendant(gameObject(), IsHostage ? "ROOT" : "mixamorig:Hips");
+    const float enemyRootScale = LocalXScaleOf(ownRoot ? &ownRoot->transform() : nullptr);
+    const float skinRootScale = LocalXScaleOf(body.RoonBone.Get());
+    // The replaced parts go first: switched off and renamed at once, so that the animator binds
+    // the new skeleton by its names; freed at the end of the frame.
+    for (const auto& replaced : ReskinDestroyObjects)
+        if (Engine::GameObject* part = replaced.Get()) {
+            part->SetActive(false);
+            part->SetName(part->Name() + " (replaced)");
+            Engine::Destroy(part);
+        }
+    body.ReskinEnemy(*this);
+    reskinnedRootMotionMlp = enemyRootScale > 0 ? skinRootScale / enemyRootScale : 1;
+    isReskinned = true;
 }
 
 }  // namespace Classes::Impl::Gameplay

@@ -149,6 +149,10 @@ public:
     float TapHelperShowDelay = 0;
     float TapHelperShowSmooth = 0;
     Engine::Ref<Engine::CanvasGroup> TapHelperCanvas;
+    /// The enemy's own cosmetic skin (a template whose root carries an EnemySkin) and the parts
+    /// of its body that a skin replaces.
+    std::shared_ptr<Engine::Prefab> Reskin;
+    std::vector<Engine::Ref<Engine::GameObject>> ReskinDestroyObjects;
 
     // ---- behaviour: interface -----------------------------------------------------------------
     bool IsActionAnimationStarted() const { return isActionAnimationStarted; }
@@ -187,6 +191,18 @@ public:
     Engine::Bounds GetBounds() const;
     /// The slow-motion phases (numbered from 1) whose enemy lists name this enemy.
     const std::vector<int>& SlowMoNumbers() const { return mySlowMoNumbers; }
+    /// The skin this enemy takes when it is created: the shop's enemy look, else its own
+    /// Reskin, else the map's; none for an enemy that an execution names or that has no parts
+    /// of its own to replace.
+    std::shared_ptr<Engine::Prefab> ChooseReskin() const;
+    /// Whether any part of ReskinDestroyObjects is still there to be replaced by a skin.
+    bool HasPartsToReplace() const;
+    /// Dresses the enemy in a fresh copy of `skin` (a template whose root carries an EnemySkin).
+    void PerformReskin(const Engine::Prefab& skin);
+    bool IsReskinned() const { return isReskinned; }
+    /// Skin root scale over the enemy's own root scale: the factor on a reskinned enemy's root
+    /// motion.
+    float ReskinnedRootMotionMlp() const { return reskinnedRootMotionMlp; }
     void Setup(Maps::MapLoadMode loadMode) override;
     void OnAnimatorMove(Engine::Animator& animator) override;
     bool InvokeMethod(std::string_view method) override;
@@ -453,6 +469,8 @@ private:
     float deadTime = 0;
     Engine::Ref<Engine::Object> hitSource;
     bool isGoingToBeExecuted = false;
+    bool isReskinned = false;
+    float reskinnedRootMotionMlp = 1;
     std::shared_ptr<ExecutionData> executionData;
     int currentHitBloodInstances = 0;
     float defaultBloodVolume = 1;

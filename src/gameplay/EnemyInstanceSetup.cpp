@@ -1,6 +1,7 @@
 #include "gameplay/EnemyInstanceSetup.h"
 
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
 
 namespace Classes::Impl::Gameplay {
 
@@ -17,6 +18,7 @@ void EnemyInstanceSetup::Visit(Engine::FieldVisitor& v) {
     v("AnimationSpeed", AnimationSpeed);
     v("StartInvisible", StartInvisible);
     v("IsHostage", IsHostage);
+    v("Reskin", Reskin);
 }
 
 void EnemyInstanceSetup::Apply() {
@@ -34,6 +36,7 @@ void EnemyInstanceSetup::Apply() {
     enemy->AnimatorSpeed = AnimationSpeed;
     enemy->StartInvisible = StartInvisible;
     enemy->IsHostage = IsHostage;
+    enemy->Reskin = Reskin;
 }
 
 }  // namespace Classes::Impl::Gameplay

@@ -2,6 +2,7 @@
 // Configures one placed enemy: when it is created it copies its values onto the Enemy beside
 // it, so that copies of one enemy template differ per placement. Components wake in their order
 // on the object: list it before the Enemy, whose own creation reads what this copies.
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -25,6 +26,8 @@ public:
     float AnimationSpeed = 1;
     bool StartInvisible = false;
     bool IsHostage = false;
+    /// The placed enemy's own cosmetic skin, or none.
+    std::shared_ptr<Engine::Prefab> Reskin;
 
     /// Copies the values onto the enemy on the same object.
     void Apply();

@@ -14,6 +14,7 @@
 #include "gameplay/EnemyAnimatorState.h"
 #include "gameplay/EnemyInstanceSetup.h"
 #include "gameplay/EnemyReskins.h"
+#include "gameplay/EnemySkin.h"
 #include "gameplay/EnemyExecutionMarker.h"
 #include "gameplay/ExecutionData.h"
 #include "gameplay/ExecutionEntry.h"
@@ -66,6 +67,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register(TypeInfoOf<WeaponSkinData>());
     TypeRegistry::Register(TypeInfoOf<WeaponSkinner>());
     TypeRegistry::Register(TypeInfoOf<EnemyReskins>());
+    TypeRegistry::Register(TypeInfoOf<EnemySkin>());
     TypeRegistry::Register(TypeInfoOf<MapProvider>());
     TypeRegistry::Register(TypeInfoOf<ABTestLevelOrder>());
     TypeRegistry::Register(TypeInfoOf<ABTestFever>());

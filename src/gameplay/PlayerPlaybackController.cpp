@@ -28,6 +28,7 @@
 #include "ui/UIBranch.h"
 #include "ui/UIKickSwipe.h"
 #include "ui/UILoading.h"
+#include "ui/UISkinOffer.h"
 #include "ui/UIReactiveButton.h"
 
 namespace Classes::Impl::Gameplay {
@@ -333,6 +334,7 @@ void PlayerPlaybackController::SwitchToRun(std::shared_ptr<Gameplay::RecordAsset
     isQuestionShown = false;
     isPlaying = true;
     if (Player* p = player.Get()) p->FetchFrame();
+    RunSwitched.Raise(this, RecordAsset.get());
 }
 
 void PlayerPlaybackController::ConsiderEndQuestion() {
@@ -400,7 +402,7 @@ bool PlayerPlaybackController::CanStartFromTap(const Engine::Finger& finger) con
     if (!IsActiveAndEnabled() || isPlaying || !RecordAsset) return false;
     const Engine::Input& input = Engine::Runtime::Current().GetInput();
     if (finger.StartedOverGui || (input.IsOverGui && input.IsOverGui(finger.ScreenPosition))) return false;
-    if (!UI::UILoading::IsExist()) return false;
+    if (UI::UISkinOffer::IsBlockingInput() || !UI::UILoading::IsExist()) return false;
     const float hideStart = UI::UILoading::Instance()->PrevHideStartTime;
     return hideStart > 0 && Engine::Time::realtimeSinceStartup() - hideStart >= TapDelayAfterLoading;
 }

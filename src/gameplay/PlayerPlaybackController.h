@@ -29,10 +29,11 @@ struct RecordQuestion;
 class Enemy;
 class PlayerPlaybackController;
 
-/// The end-question listeners of one runtime.
+/// The end-question and run-switch listeners of one runtime.
 struct PlaybackQuestionListeners final : Engine::RuntimeService {
     explicit PlaybackQuestionListeners(Engine::Runtime&) {}
     Engine::Event<PlayerPlaybackController*, const RecordQuestion*> asked;
+    Engine::Event<PlayerPlaybackController*, const RecordAsset*> switched;
 };
 
 class PlayerPlaybackController final : public PlayerController {
@@ -80,6 +81,8 @@ public:
     /// Raised when the end question is to be asked; the question screen answers through
     /// AnswerQuestion.
     static constexpr Engine::ServiceEvent<PlaybackQuestionListeners, &PlaybackQuestionListeners::asked> QuestionAsked{};
+    /// Raised when an answer or a branch has switched the playback to another run.
+    static constexpr Engine::ServiceEvent<PlaybackQuestionListeners, &PlaybackQuestionListeners::switched> RunSwitched{};
 
     PlayerControllerType Type() const override { return PlayerControllerType::Playback; }
     void ProcessFrame(RecordFrame& frame) override { GoToFrame(frame, true, true); }

@@ -39,6 +39,8 @@ void QualitySetup::ApplyFeatures() const {
     auto& quality = Engine::Runtime::Current().Service<Engine::RenderQuality>();
     quality.Shadows = HighQuality;
     quality.ShadowMapSize = Engine::ShadowResolution::Medium;
+    // Every other frame: a moving shadow trails by one frame, which nobody sees at play speed.
+    quality.ShadowRefreshFrames = 2;
     quality.AntiAliasing = HighQuality;
 }
 

@@ -18,6 +18,9 @@
 #include "presentation/Performance.h"
 #include "services/sdk/LaunchRequest.h"
 #include "ui/QTE.h"
+#include "ui/UIBranch.h"
+#include "ui/UIRecordAnswer.h"
+#include "ui/UIRecordQuestion.h"
 
 namespace Classes::Impl::SDK {
 
@@ -145,8 +148,39 @@ void Robo::Think() {
         if (FullLoop && now - game.StateChangeTime() > ScreenTapWait) SimulateTouch(TouchTarget::Click(), TapDuration);
         return;
     }
+    if (ChooseBranchSide(now) || AnswerQuestion(now)) return;
+    choiceScreenSince = -1;
     if (Gameplay::Slowmotion::IsExist() && Gameplay::Slowmotion::Instance()->IsInSlowmo())
         ShootInSlowmo(now, Gameplay::Slowmotion::Instance()->InRealTime());
+}
+
+bool Robo::IsReadingChoice(float now) {
+    if (choiceScreenSince < 0) choiceScreenSince = now;
+    if (now - choiceScreenSince < ScreenTapWait) return true;
+    choiceScreenSince = -1;
+    return false;
+}
+
+// The screens' own buttons take the choice, as a press on them would.
+bool Robo::ChooseBranchSide(float now) {
+    if (!UI::UIBranch::IsExist() || !UI::UIBranch::Instance()->IsShown()) return false;
+    if (IsReadingChoice(now)) return true;
+    UI::UIBranch* screen = UI::UIBranch::Instance();
+    if (branchesChosen++ % 2 == 0)
+        screen->NewRecord();
+    else
+        screen->KeepPlaying();
+    return true;
+}
+
+bool Robo::AnswerQuestion(float now) {
+    if (!UI::UIRecordQuestion::IsExist() || !UI::UIRecordQuestion::Instance()->IsShown()) return false;
+    if (IsReadingChoice(now)) return true;
+    const auto& views = UI::UIRecordQuestion::Instance()->AnswerViews();
+    if (views.empty()) return true;
+    UI::UIRecordAnswer* chosen = views[static_cast<size_t>(questionsAnswered++) % views.size()].Get();
+    if (chosen) chosen->OnClick();
+    return true;
 }
 
 void Robo::ShootInSlowmo(float now, float phaseStart) {

@@ -89,6 +89,14 @@ private:
     void Think();
     /// While a quick-time event waits: taps it once the arrow is over the target; false without one.
     bool TapQuickTimeEvent();
+    /// While the branch screen waits: after ScreenTapWait takes the other run at every other
+    /// fork (so both sides get played) and keeps playing at the rest; false without the screen.
+    bool ChooseBranchSide(float now);
+    /// While the end-of-run question waits: after ScreenTapWait clicks the answers in turn, one
+    /// a question; false without the screen.
+    bool AnswerQuestion(float now);
+    /// Whether a choice screen up since `choiceScreenSince` is still being read.
+    bool IsReadingChoice(float now);
     void ShootInSlowmo(float now, float phaseStart);
     /// The living, acting non-hostage with the most health (the first of equals), or null.
     static Gameplay::Enemy* ChooseTarget();
@@ -109,6 +117,9 @@ private:
     bool isOnTLDevice = false;
     float prevThinkTime = 0;  // real time
     float prevShotTime = 0;   // real time
+    float choiceScreenSince = -1;  // real time; -1 while no choice screen is up
+    int branchesChosen = 0;
+    int questionsAnswered = 0;
     std::map<Gameplay::WeaponType, std::shared_ptr<const SkinList>> skinLists;
 };
 

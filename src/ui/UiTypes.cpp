@@ -24,6 +24,8 @@
 #include "ui/UIRecordQuestion.h"
 #include "ui/UIRestart.h"
 #include "ui/UINewWeapon.h"
+#include "ui/UISkinOffer.h"
+#include "ui/UISkinRect.h"
 #include "ui/UIRevive.h"
 #include "ui/WeaponRTPreview.h"
 #include "ui/shop/EnemyShopItem.h"
@@ -79,6 +81,8 @@ void RegisterUiTypes() {
     TypeRegistry::Register(TypeInfoOf<UIFireFinger>());
     TypeRegistry::Register(TypeInfoOf<WeaponRTPreview>());
     TypeRegistry::Register(TypeInfoOf<UINewWeapon>());
+    TypeRegistry::Register(TypeInfoOf<UISkinOffer>());
+    TypeRegistry::Register(TypeInfoOf<UISkinRect>());
     TypeRegistry::Register(TypeInfoOf<UIWeaponButton>());
     TypeRegistry::Register(TypeInfoOf<UIWeapons>());
     TypeRegistry::Register(TypeInfoOf<UIJoystickState>());

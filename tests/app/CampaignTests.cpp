@@ -12,8 +12,10 @@
 #include "gameplay/Slowmotion.h"
 #include "gameplay/maps/Map.h"
 #include "services/sdk/HouseAdvertisingNetwork.h"
+#include "ui/UISkinOffer.h"
 
 using namespace Classes::Impl::Gameplay;
+namespace UI = Classes::Impl::UI;
 
 namespace {
 
@@ -47,6 +49,9 @@ protected:
     /// Plays until the level fails or finishes (or the frame limit), calling `each` between frames.
     void PlayUntilOver(const std::function<void()>& each) {
         while (!Failed() && State() != GameState::Finished && session->FrameCount() < FrameLimit) {
+            // a skin offer before the run waits for its answer: this player says no
+            if (UI::UISkinOffer::IsExist() && UI::UISkinOffer::Instance()->IsPopupShown())
+                UI::UISkinOffer::Instance()->OnFreeSkinResult(false);
             each();
             session->Frame();
         }

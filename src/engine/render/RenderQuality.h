@@ -17,6 +17,9 @@ public:
     ShadowResolution ShadowMapSize = ShadowResolution::Medium;
     /// How far from the eye shadows are drawn (units).
     float ShadowDistance = 22;
+    /// Frames one shadow map lights before it is drawn again (1: every frame). Moving casters'
+    /// shadows trail by up to this many frames less one; a cut or a quick turn redraws at once.
+    int ShadowRefreshFrames = 1;
     /// Of the screen's size, each side (0.25 to 1).
     float RenderScale = 1;
     /// Whether post-processed cameras may smooth their edges at all.

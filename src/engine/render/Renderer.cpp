@@ -562,6 +562,11 @@ std::vector<Renderer::Impl::Batch> Renderer::Impl::OpaqueBatches(std::vector<con
         }
         for (const DrawItem* item : g.items) batches.push_back({{item}, 0, g.alone, false});
     }
+    // Batches front to back by their nearest item: what is drawn first hides what lies behind
+    // it from shading, across materials as well as inside a batch.
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        return a.items.front()->distance < b.items.front()->distance;
+    });
     return batches;
 }
 
@@ -620,13 +625,26 @@ void Renderer::Impl::DrawScene(const View& view, const FrameLighting& lighting, 
 void Renderer::Impl::DrawShadowMap(const Camera& camera, Vector2 size, FrameLighting& lighting) {
     lighting.shadows = false;
     const RenderQuality& quality = runtime.Service<RenderQuality>();
-    if (!quality.Shadows || glm::length(lighting.lightColor) <= 0) return;
+    if (!quality.Shadows || glm::length(lighting.lightColor) <= 0) {
+        shadowFramesServed = 0;
+        return;
+    }
     int resolution = int(quality.ShadowMapSize);
     if (!shadowMap || shadowMap->size != resolution) {
+        shadowFramesServed = 0;
         shadowMap = std::make_unique<GL::DepthTarget>(resolution);
         if (!shadowMap->IsComplete()) Log::Error("shadow map {0}x{0}: framebuffer is incomplete", resolution);
     }
     if (!shadowMap->IsComplete()) return;
+    const ShadowPose pose{camera.InstanceId(), camera.transform().position(), camera.transform().forward(),
+                          lighting.lightDirection, camera.FieldOfView};
+    if (shadowFramesServed > 0 &&
+        ShadowMapStillServes(shadowPose, pose, shadowFramesServed, std::max(1, quality.ShadowRefreshFrames))) {
+        ++shadowFramesServed;
+        lighting.shadows = true;
+        lighting.shadowMatrix = shadowMatrix;
+        return;
+    }
     ShadowLens lens{camera.FieldOfView, size.y > 0 ? size.x / size.y : 1, camera.NearClipPlane,
                     std::min(quality.ShadowDistance, camera.FarClipPlane)};
     View light;
@@ -667,7 +685,9 @@ void Renderer::Impl::DrawShadowMap(const Camera& camera, Vector2 size, FrameLigh
 
     const Matrix4 toTexture = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
     lighting.shadows = true;
-    lighting.shadowMatrix = toTexture * light.viewProjection;
+    lighting.shadowMatrix = shadowMatrix = toTexture * light.viewProjection;
+    shadowPose = pose;
+    shadowFramesServed = 1;
 }
 
 void Renderer::Impl::CopyToScreen(const GL::Framebuffer& picture) {

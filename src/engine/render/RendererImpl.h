@@ -14,6 +14,7 @@
 #include "engine/render/MergedMesh.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/UIDrawList.h"
 
 namespace Engine {
@@ -62,6 +63,10 @@ struct Renderer::Impl {
     std::unique_ptr<GL::Framebuffer> postTarget;  // the screen camera's picture before its pass
     std::unique_ptr<GL::MultisampleFramebuffer> multisampleTarget;  // drawn into, then resolved
     std::unique_ptr<GL::DepthTarget> shadowMap;
+    // What the shadow map holds, and for how many frames it has lit them.
+    ShadowPose shadowPose;
+    Matrix4 shadowMatrix{1.0f};
+    int shadowFramesServed = 0;
     GLuint instanceBuffer = 0;
     // The shadow casters' instances, apart: rewriting a buffer the casters' queued draws still
     // read would make a software rasterizer finish them first.

@@ -4,6 +4,29 @@
 #include <cmath>
 
 namespace Engine {
+namespace {
+
+// A step of the eye or a turn larger than these in one frame is a cut, not motion.
+constexpr float JumpDistance = 0.5f;
+constexpr float TurnDegrees = 5;
+constexpr float LightTurnDegrees = 0.5f;
+constexpr float ZoomDegrees = 0.5f;
+
+bool Turned(Vector3 a, Vector3 b, float degrees) {
+    float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return la != lb;
+    return glm::dot(a, b) / (la * lb) < std::cos(glm::radians(degrees));
+}
+
+}  // namespace
+
+bool ShadowMapStillServes(const ShadowPose& drawn, const ShadowPose& now, int framesServed, int refreshFrames) {
+    if (framesServed >= refreshFrames || drawn.camera != now.camera) return false;
+    if (glm::length(now.eye - drawn.eye) > JumpDistance) return false;
+    if (std::abs(now.fieldOfView - drawn.fieldOfView) > ZoomDegrees) return false;
+    return !Turned(drawn.forward, now.forward, TurnDegrees) &&
+           !Turned(drawn.lightDirection, now.lightDirection, LightTurnDegrees);
+}
 
 Matrix4 FitShadowToView(const Matrix4& cameraView, const ShadowLens& lens, Vector3 lightDirection, int resolution,
                         float casterReach) {

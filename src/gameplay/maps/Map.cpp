@@ -19,6 +19,8 @@
 #include "presentation/EnvPreset.h"
 #include "presentation/MusicInfo.h"
 #include "services/sdk/RemoteConfig.h"
+#include "gameplay/EnemyReskins.h"
+#include "engine/Prefab.h"
 
 namespace Classes::Impl::Gameplay::Maps {
 namespace {
@@ -60,6 +62,7 @@ void Map::Visit(Engine::FieldVisitor& v) {
     v("StartWithHidedWeapon", StartWithHidedWeapon);
     v("HasCustomGravity", HasCustomGravity);
     v("CustomGravity", CustomGravity);
+    v("GlobalEnemyReskin", GlobalEnemyReskin);
     v("AllowRemoteReskin", AllowRemoteReskin);
     v("CustomWeapon", CustomWeapon);
     v("RemoveCeilingEvery2ndEntry", RemoveCeilingEvery2ndEntry);
@@ -131,6 +134,17 @@ void Map::ApplyNextLevelPreviewRule() {
         if (self) apply();
         if (self) SDK::RemoteConfig::Updated.Remove(self.Get());
     });
+}
+
+std::shared_ptr<Engine::Prefab> Map::GetGlobalOrRemoteReskin() {
+    if (AllowRemoteReskin && !remoteReskinFetched) {
+        remoteReskinFetched = true;
+        const std::string look = SDK::RemoteConfig::GetString(RemoteReskinKey, "");
+        const auto value = look.empty() ? std::nullopt : Engine::EnumFromName<EnemyReskins::EnemySkinOverride>(look);
+        if (value && EnemyReskins::IsExist())
+            if (auto remote = EnemyReskins::Instance()->GetSkinTemplate(*value)) GlobalEnemyReskin = remote;
+    }
+    return GlobalEnemyReskin;
 }
 
 void Map::OnDestroy() { SDK::RemoteConfig::Updated.Remove(this); }

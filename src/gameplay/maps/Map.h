@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Material;
+class Prefab;
 }
 
 namespace Classes::Impl::Gameplay {
@@ -50,7 +51,11 @@ public:
     bool StartWithHidedWeapon = false;
     bool HasCustomGravity = false;
     Engine::Vector3 CustomGravity{0, -9.81f, 0};
+    /// One skin template for every enemy of the map, or none.
+    std::shared_ptr<Engine::Prefab> GlobalEnemyReskin;
+    /// Ask the remote configuration for a skin override (the look named by "enemy_reskin").
     bool AllowRemoteReskin = true;
+    static constexpr const char* RemoteReskinKey = "enemy_reskin";
     Engine::Ref<Weapon> CustomWeapon;
     bool RemoveCeilingEvery2ndEntry = false;
     bool MirrorEvery2ndEntry = false;
@@ -70,6 +75,10 @@ public:
     static std::string LoadedId();
     /// The map's id: its object's name, which is its template's name.
     const std::string& MapId() const;
+
+    /// GlobalEnemyReskin; the first call asks the remote configuration first (when allowed),
+    /// and a look it names replaces it.
+    std::shared_ptr<Engine::Prefab> GetGlobalOrRemoteReskin();
 
     /// Set-up of a fresh copy (called by the world).
     void Setup(MapLoadMode m, int mapLevelNumber, Map* templateMap, MapSource source);
@@ -101,6 +110,7 @@ private:
     Engine::Ref<Map> templateMap;
     MapSource source = MapSource::SceneObject;
     bool previewRuleApplied = false;
+    bool remoteReskinFetched = false;
 };
 
 }  // namespace Classes::Impl::Gameplay::Maps

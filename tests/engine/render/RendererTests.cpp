@@ -176,6 +176,39 @@ TEST_F(RendererTest, TheSunCastsShadowsUnlessTheSessionTurnsThemOff) {
     EXPECT_EQ(window->GetRenderer().Stats().shadowDrawCalls, 0);
 }
 
+// With a refresh of two frames the second frame reuses the map (no caster draws) and a moved
+// caster's shadow trails by that frame; the next one is drawn anew, and so is the map after a cut.
+TEST_F(RendererTest, AShadowMapServesTwoFramesAndIsRedrawnAfterACut) {
+    runtime().Service<Engine::RenderQuality>().ShadowRefreshFrames = 2;
+    Engine::GameObject* sun = Create("Sun");
+    sun->AddComponent<Engine::Light>()->Intensity = 1;
+    sun->transform().SetRotation(Engine::Rotation::Euler(90, 0, 0));  // straight down
+    Create("Settings")->AddComponent<Engine::RenderSettings>()->AmbientColor = Color(0.2f, 0.2f, 0.2f, 1);
+    auto lit = std::make_shared<Engine::Material>();
+    AddShape(PrimitiveType::Plane, {0, -1, 6}, lit);
+    Engine::MeshRenderer* cube = AddShape(PrimitiveType::Cube, {-2, 0.5f, 6}, lit);
+    auto brightnessAt = [&](const Engine::PixelImage& image, Vector3 world) {
+        Vector3 screen = camera->WorldToScreenPoint(world);
+        return Pixel(image, int(screen.x), int(screen.y)).x;
+    };
+    const Vector3 left{-2, -1, 6}, right{2, -1, 6};
+    Engine::PixelImage first = Draw();
+    EXPECT_LT(brightnessAt(first, left) + 100, brightnessAt(first, right));
+    cube->transform().SetPosition({2, 0.5f, 6});
+    Engine::PixelImage reused = Draw();
+    EXPECT_EQ(window->GetRenderer().Stats().shadowDrawCalls, 0);
+    EXPECT_LT(brightnessAt(reused, left) + 100, brightnessAt(reused, right)) << "the shadow trails a frame";
+    Engine::PixelImage redrawn = Draw();
+    EXPECT_GT(window->GetRenderer().Stats().shadowDrawCalls, 0);
+    EXPECT_GT(brightnessAt(redrawn, left), brightnessAt(redrawn, right) + 100);
+
+    cube->transform().SetPosition({-2, 0.5f, 6});
+    camera->transform().SetPosition(camera->transform().position() + Vector3(0, 0, -1));  // a cut
+    Engine::PixelImage afterCut = Draw();
+    EXPECT_GT(window->GetRenderer().Stats().shadowDrawCalls, 0);
+    EXPECT_LT(brightnessAt(afterCut, left) + 100, brightnessAt(afterCut, right));
+}
+
 TEST_F(RendererTest, FogFadesDistantSurfacesToTheFogColour) {
     auto* settings = Create("Settings")->AddComponent<Engine::RenderSettings>();
     settings->Fog = true;

@@ -59,5 +59,27 @@ TEST(ShadowFit, TheMapMovesInWholeTexelsAndKeepsItsSize) {
     }
 }
 
+// A drawn map lights the next frames of the same view up to the refresh count; a cut, a quick
+// turn, a zoom or a turning light needs a new one at once.
+TEST(ShadowFit, AMapServesFollowingFramesUntilTheViewJumpsOrTheRefreshIsDue) {
+    const Engine::ShadowPose drawn{7, {0, 1.6f, 0}, {0, 0, 1}, {0.4f, -0.8f, 0.3f}, 60};
+    struct Case {
+        const char* what;
+        Engine::ShadowPose now;
+        int served, refresh;
+        bool serves;
+    } cases[] = {
+        {"the next frame, creeping forward", {7, {0, 1.6f, 0.05f}, {0.02f, 0, 1}, {0.4f, -0.8f, 0.3f}, 60}, 1, 2, true},
+        {"refresh due", {7, {0, 1.6f, 0.05f}, {0, 0, 1}, {0.4f, -0.8f, 0.3f}, 60}, 2, 2, false},
+        {"every frame", drawn, 1, 1, false},
+        {"another camera", {8, {0, 1.6f, 0}, {0, 0, 1}, {0.4f, -0.8f, 0.3f}, 60}, 1, 3, false},
+        {"a cut to another place", {7, {0, 1.6f, 2}, {0, 0, 1}, {0.4f, -0.8f, 0.3f}, 60}, 1, 3, false},
+        {"a quick turn", {7, {0, 1.6f, 0}, {0.3f, 0, 1}, {0.4f, -0.8f, 0.3f}, 60}, 1, 3, false},
+        {"a zoom", {7, {0, 1.6f, 0}, {0, 0, 1}, {0.4f, -0.8f, 0.3f}, 40}, 1, 3, false},
+        {"the light turns", {7, {0, 1.6f, 0}, {0, 0, 1}, {0.45f, -0.8f, 0.3f}, 60}, 1, 3, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Engine::ShadowMapStillServes(drawn, c.now, c.served, c.refresh), c.serves) << c.what;
+}
+
 }  // namespace
 }  // namespace Railshot::Testing

@@ -19,6 +19,10 @@ import uuid
 RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "content" / "Resources"
 ROOM_LENGTH = 12.0
 ROOM_WIDTH = 8.0
+CORRIDOR_WIDTH = 3.2
+STAIRS_LENGTH = 9.0
+STAIRS_LANDING = 2.0  # the flat floor at either end of a flight
+STEP_HEIGHT = 0.2
 WALL_HEIGHT = 3.2
 DOOR_WIDTH = 1.6
 DOOR_HEIGHT = 2.1
@@ -52,14 +56,36 @@ def prop(name, centre, size, colour=WOOD):
     return (name, centre, size, colour)
 
 
-def person(name, kind, at, face, idle=None, behind_door=False):
+def person(name, kind, at, face, idle=None, behind_door=False, group=1):
     """A character in room coordinates, turned to look at `face` (x, z), resting in `idle`;
-    `behind_door`: it stands in the swing of the room's entrance door, which kills it."""
-    return {"name": name, "kind": kind, "at": at, "face": face, "idle": idle, "behind_door": behind_door}
+    `behind_door`: it stands in the swing of the room's entrance door, which kills it. `group`:
+    the room's slow-motion phase it belongs to, counted from 1 (later groups wait out of sight
+    until the walk comes round to them)."""
+    return {"name": name, "kind": kind, "at": at, "face": face, "idle": idle, "behind_door": behind_door,
+            "group": group}
 
 
-def room(props, people, pieces=()):
-    return {"props": props, "people": people, "pieces": list(pieces)}
+def room(props, people, pieces=(), length=ROOM_LENGTH, width=ROOM_WIDTH, outside=False, route=None):
+    """A room `length` deep and `width` wide; `outside`: a yard under the open sky. `route`: how
+    the run crosses it when its enemies do not all wait in one group (see make_run.py)."""
+    return {"props": props, "people": people, "pieces": list(pieces), "length": length, "width": width,
+            "rise": 0.0, "outside": outside, "route": route or {}}
+
+
+def corridor(length, props=(), people=(), pieces=(), width=CORRIDOR_WIDTH, route=None):
+    """A long narrow passage between rooms."""
+    return room(list(props), list(people), pieces, length=length, width=width, route=route)
+
+
+def yard(props, people, pieces=(), length=ROOM_LENGTH, width=ROOM_WIDTH + 4.0, route=None):
+    """An open yard between walls, without a ceiling."""
+    return room(props, people, pieces, length=length, width=width, outside=True, route=route)
+
+
+def stairs(rise, length=STAIRS_LENGTH, width=CORRIDOR_WIDTH, pieces=()):
+    """A flight of steps that climbs `rise` (drops, when negative) between two landings; the
+    rooms after it stand at its top."""
+    return room([], [], pieces, length=length, width=width) | {"rise": rise}
 
 
 # Set pieces (the prefabs of tools/gen_anim_content.py), in room coordinates like the props.
@@ -79,26 +105,28 @@ def execution(name, enemy, kind):
     return {"name": name, "kind": "execution", "at": (0.0, 0.0), "enemy": enemy, "data": f"Executions/{kind}"}
 
 
-def rocket(name, at):
+# `use` of a set piece that the run uses: (moment, seconds): "entry" is the kick of the door into
+# the room, "exit" the kick of its far door; the use comes that many seconds after the kick.
+def rocket(name, at, use=None):
     """A rocket standing at (x, z) that lifts off when the run uses it."""
-    return {"name": name, "kind": "rocket", "at": at}
+    return {"name": name, "kind": "rocket", "at": at, "use": use}
 
 
-def cart(name, path):
+def cart(name, path, use=None):
     """A cart at the first of the points `path` ((x, z)) that rolls along them when the run uses it."""
-    return {"name": name, "kind": "cart", "at": path[0], "path": list(path)}
+    return {"name": name, "kind": "cart", "at": path[0], "path": list(path), "use": use}
 
 
-def crate(name, at, height, towards):
+def crate(name, at, height, towards, use=None):
     """A crate resting `height` up at (x, z) that the run throws off towards the point `towards` (x, z)."""
-    return {"name": name, "kind": "crate", "at": at, "base": height, "towards": towards}
+    return {"name": name, "kind": "crate", "at": at, "base": height, "towards": towards, "use": use}
 
 
-def cutscene(name, markers, on_success=(), on_fail=()):
+def cutscene(name, markers, on_success=(), on_fail=(), use=None):
     """A scripted moment the run uses: a quick-time event at each of `markers` ((time, target range,
     target angle, arrow speed)); its verdict uses the map objects named in `on_success` or `on_fail`."""
     return {"name": name, "kind": "cutscene", "at": (0.0, 0.0), "markers": list(markers),
-            "success": list(on_success), "fail": list(on_fail)}
+            "success": list(on_success), "fail": list(on_fail), "use": use}
 
 
 def pickup(name, at, weapon, base=0.0):
@@ -123,6 +151,44 @@ def way_marker(name, at, colour):
 def glass(name, z, width=2.0, x=0.0):
     """A pane across the room at `z`, centred on `x`, that the player walks through."""
     return {"name": name, "kind": "glass", "at": (x, z), "width": width}
+
+
+def heaven_gates(name, gate_z):
+    """The staged gates of the finale: at each use they close behind the player, the floor gives
+    way and the sky turns, the fall lands, and the closing title types itself out."""
+    return {"name": name, "kind": "heavenhell", "at": (0.0, 0.0), "gate_z": gate_z}
+
+
+def decor_pot(name, at, finish):
+    """A small pot that grows, turns to the player and flies into the view; then `finish` is used."""
+    return {"name": name, "kind": "decorpot", "at": at, "finish": finish}
+
+
+def closing_scene(name, at, to_disable):
+    """The game's closing scene: the camera at room point `at` watches the planet above blow up;
+    the map objects `to_disable` go as it starts."""
+    return {"name": name, "kind": "final", "at": at, "to_disable": list(to_disable)}
+
+
+FINALE_DROP = 4.0  # how far the floor gives way
+FINALE_PIT_END = 14.0  # where the floor that gives way ends (room z)
+
+
+def finale_yard():
+    """The finale: a walled garden whose floor gives way behind closing gates; the fall lands in
+    a pit with the pot, the closing scene and the final door."""
+    look_ahead = (0.0, 1.6, 14.0)
+    beats = [("walk", 2.8, (0.0, 0.0, 8.0), look_ahead), ("use", "HeavenGates"), ("hold", 1.6, (0.0, 1.4, 2.0)),
+             ("walk", 1.4, (0.0, 0.0, 11.0), look_ahead), ("use", "HeavenGates"),
+             ("walk", 0.7, (0.0, -FINALE_DROP, 12.4), (0.0, -2.6, 19.0)), ("use", "HeavenGates"),
+             ("hold", 1.2, (0.0, -2.6, 19.0)), ("use", "HeavenGates"), ("hold", 2.4, (1.5, -3.2, 18.5)),
+             ("use", "FinalePot"), ("hold", 1.0, (1.5, -3.0, 18.5)), ("use", "FinalePot"),
+             ("hold", 1.0, (1.5, -3.0, 18.5)), ("use", "FinalePot"), ("hold", 3.5, (1.5, -3.0, 18.5))]
+    return room([], [], [heaven_gates("HeavenGates", 6.0), decor_pot("FinalePot", (1.5, 18.5), "FinaleScene"),
+                         closing_scene("FinaleScene", (0.0, 17.0), ["FinalePot/BlackUI", "FinalePot/BigPot",
+                                                                    "HeavenGates/FinishUI"])],
+                length=22.0, width=10.0, outside=True, route={"beats": beats}) | {"rise": -FINALE_DROP,
+                                                                                   "pit": FINALE_PIT_END}
 
 
 # The rooms of every map. The first room's enemies wait in the open a few steps ahead (its
@@ -207,8 +273,11 @@ LEVELS = {
         room([prop("Crate", (-3.0, 0.5, 4.5), (1.0, 1.0, 1.0))],
              [person("Room2Enemy1", "gunman", (1.2, 8.7), (0.0, 0.0)),
               person("Room2Enemy2", "gunman", (-2.0, 9.4), (0.0, 0.0))],
-             # out on the roof beyond the final door, lifting off as the door is kicked open
+             # out on the roof beyond the door, lifting off as the door is kicked open
              [rocket("RoofRocket", (1.6, 19.0))]),
+        yard([prop("Vent", (-4.4, 0.8, 9.0), (1.6, 1.6, 1.6), STEEL)],
+             [person("Room3Enemy1", "gunman", (-1.8, 9.4), (0.0, 0.0)),
+              person("Room3Enemy2", "bomber", (1.4, 10.6), (0.0, 0.0))]),
     ]),
     "map05": ("Cellar", (0.45, 0.4, 0.36), (0.25, 0.22, 0.2), True, [
         room([prop("Racks", (-3.4, 1.2, 6.0), (0.8, 2.4, 3.0), DARK),
@@ -228,6 +297,201 @@ LEVELS = {
               way_marker("Room2WayLeft", (-2.0, 8.8), (1.0, 0.78, 0.2, 0.85)),
               way_marker("Room2WayRight", (2.0, 8.8), (0.35, 0.85, 1.0, 0.85))]),
     ]),
+    # ---- the campaign after the first five: corridors, flights, yards, bigger rooms ----
+    "map06": ("Depot", (0.6, 0.56, 0.5), (0.33, 0.31, 0.28), False, [
+        room([prop("Crate", (-3.0, 0.5, 6.0), (1.0, 1.0, 1.0)),
+              prop("Shelf", (3.5, 1.2, 9.0), (0.8, 2.4, 3.0), DARK)],
+             [person("Room1Enemy1", "gunman", (-1.6, 8.6), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.5, 9.8), (0.0, 1.5))]),
+        corridor(16.0, [prop("Pipe", (-1.3, 2.6, 8.0), (0.3, 0.3, 14.0), STEEL)],
+                 [person("Room2Enemy1", "gunman", (-0.6, 10.5), (0.0, 0.0)),
+                  person("Room2Enemy2", "armoured", (0.7, 12.5), (0.0, 0.0))],
+                 [glass("Room2Glass", 6.0, width=2.2), pickup("Room2Crossbow", (-0.9, 14.0), "Crossbow", base=0.8)]),
+        stairs(1.6),
+        room([prop("Pallet", (-2.9, 0.4, 5.0), (1.6, 0.8, 1.2)),
+              prop("Crate", (3.0, 0.5, 4.0), (1.0, 1.0, 1.0))],
+             [person("Room4Enemy1", "gunman", (-2.0, 7.6), (0.0, 0.0)),
+              person("Room4Enemy2", "bomber", (1.0, 10.4), (0.0, 0.0)),
+              person("Room4Enemy3", "gunman", (2.2, 8.2), (0.0, 0.0))],
+             [barrel("Room4Barrel", (0.4, 9.8))], length=14.0),
+    ]),
+    "map07": ("Courtyard", (0.66, 0.6, 0.52), (0.4, 0.38, 0.33), False, [
+        yard([prop("Van", (-4.2, 1.1, 6.0), (1.8, 2.2, 4.0), (0.7, 0.72, 0.78)),
+              prop("Fountain", (3.6, 0.5, 7.5), (2.0, 1.0, 2.0), (0.6, 0.6, 0.62))],
+             [person("Room1Hostage1", "hostage", (0.8, 9.4), (0.0, 1.5)),
+              person("Room1Enemy1", "gunman", (1.7, 10.0), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (-1.8, 9.0), (0.0, 1.5))]),
+        corridor(14.0, [], [person("Room2Enemy1", "gunman", (-0.7, 9.0), (0.0, 0.0)),
+                            person("Room2Enemy2", "gunman", (0.8, 11.0), (0.0, 0.0))],
+                 [loose("Room2Bin", (-1.0, 8.4), (1, 3, 4), [("Room2Enemy1", 0.3)])]),
+        # the wall across the yard leaves its right end open: the second group waits behind it
+        yard([prop("Partition", (-1.0, 1.6, 6.4), (6.0, 3.2, 0.3), (0.6, 0.56, 0.5))],
+             [person("Room3Enemy1", "gunman", (-0.9, 4.4), (0.0, 0.0)),
+              person("Room3Enemy2", "gunman", (1.7, 4.8), (0.0, 0.0), "Crouch"),
+              person("Room3Hostage1", "hostage", (0.2, 10.6), (2.8, 6.8), group=2),
+              person("Room3Enemy3", "gunman", (0.9, 11.0), (2.8, 6.8), group=2),
+              person("Room3Enemy4", "bomber", (1.6, 8.6), (2.8, 6.8), group=2)],
+             width=ROOM_WIDTH, route={"via": [[(3.0, 4.4), (3.1, 5.6)]]}),
+        room([prop("Bench", (-3.0, 0.4, 5.0), (1.0, 0.8, 2.4), WOOD)],
+             [person("Room4Enemy1", "armoured", (-0.6, 9.0), (0.0, 0.0)),
+              person("Room4Enemy2", "gunman", (-2.2, 8.4), (0.0, 0.0)),
+              person("Room4Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))]),
+    ]),
+    "map08": ("Archive", (0.7, 0.66, 0.58), (0.36, 0.3, 0.24), False, [
+        room([prop("Shelf", (-3.5, 1.2, 6.0), (0.8, 2.4, 4.0), WOOD),
+              prop("Shelf2", (3.5, 1.2, 6.0), (0.8, 2.4, 4.0), WOOD)],
+             [person("Room1Enemy1", "gunman", (-1.4, 9.0), (0.0, 1.5)),
+              person("Room1Enemy2", "armoured", (1.2, 10.0), (0.0, 1.5))]),
+        stairs(-1.2),
+        room([prop("Desk", (-2.6, 0.4, 5.0), (1.8, 0.8, 0.9)),
+              prop("Cabinet", (3.5, 1.0, 8.0), (0.8, 2.0, 1.6), (0.6, 0.6, 0.62))],
+             [person("Room3Enemy1", "gunman", (-1.9, 9.6), (0.0, 0.0)),
+              person("Room3Enemy2", "gunman", (1.6, 12.6), (0.0, 0.0)),
+              person("Room3Enemy3", "gunman", (-0.4, 13.4), (0.0, 0.0)),
+              person("Room1Executed", "executed", (2.2, 7.4), (0.9, 5.8))],
+             [execution("Room3Execution", "Room1Executed", "Stab")], length=16.0, width=10.0),
+        corridor(12.0, [], [person("Room4Enemy1", "armoured", (0.5, 8.5), (0.0, 0.0)),
+                            person("Room4Enemy2", "gunman", (-0.8, 9.5), (0.0, 0.0))],
+                 [barrel("Room4Barrel", (-0.2, 9.2))]),
+    ]),
+    "map09": ("Docks", (0.42, 0.45, 0.5), (0.26, 0.27, 0.3), True, [
+        yard([prop("Container", (-4.4, 1.3, 6.5), (2.4, 2.6, 5.0), (0.2, 0.35, 0.55)),
+              prop("Bollard", (3.4, 0.4, 8.0), (0.5, 0.8, 0.5), STEEL)],
+             [person("Room1Hostage1", "hostage", (-0.6, 9.4), (0.0, 1.5)),
+              person("Room1Enemy1", "gunman", (-1.4, 10.0), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.8, 10.4), (0.0, 1.5))]),
+        corridor(12.0, [], [person("Room2Enemy1", "gunman", (0.6, 9.0), (0.0, 0.0)),
+                            person("Room2Enemy2", "armoured", (-0.6, 10.5), (0.0, 0.0))]),
+        yard([prop("Crates", (4.0, 0.6, 4.5), (1.6, 1.2, 1.6))],
+             [person("Room3Hostage1", "hostage", (0.3, 9.0), (0.0, 0.0)),
+              person("Room3Enemy1", "gunman", (1.1, 9.6), (0.0, 0.0)),
+              person("Room3Enemy2", "bomber", (-2.0, 10.6), (0.0, 0.0))],
+             [cart("Room3Cart", [(-4.5, 1.5), (-4.5, 5.5), (-4.2, 8.5), (-4.5, 11.2)], use=("entry", 0.1))]),
+        room([prop("Net", (-3.2, 0.6, 6.0), (1.2, 1.2, 2.0), (0.35, 0.3, 0.2))],
+             [person("Room4Enemy1", "armoured", (-1.0, 8.6), (0.0, 0.0)),
+              person("Room4Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0))],
+             [crate("Room4Crate", (3.0, 4.0), 1.0, (1.6, 9.6), use=("entry", 0.6))]),
+    ]),
+    "map10": ("Laboratory", (0.82, 0.85, 0.86), (0.5, 0.52, 0.54), False, [
+        room([prop("Bench", (-2.8, 0.5, 6.5), (1.6, 1.0, 2.4), STEEL),
+              prop("Bench2", (2.8, 0.5, 4.5), (1.6, 1.0, 2.4), STEEL)],
+             [person("Room1Enemy1", "gunman", (-1.8, 8.8), (0.0, 1.5)),
+              person("Room1Enemy2", "armoured", (1.2, 10.2), (0.0, 1.5))],
+             [glass("Room1Glass", 4.0), loose("Room1Bin", (-2.6, 8.0), (0.5, 3, 5), [("Room1Enemy1", 0.3)])]),
+        corridor(10.0, [prop("Trolley", (0.95, 0.4, 5.0), (0.7, 0.8, 1.0), STEEL)], [],
+                 [pickup("Room2FirePistol", (0.95, 5.0), "FirePistol", base=0.8)]),
+        stairs(2.0, length=10.0),
+        room([prop("Tank", (-3.2, 1.0, 6.0), (1.0, 2.0, 1.0), STEEL)],
+             [person("Room4Hostage1", "hostage", (0.4, 8.0), (0.0, 0.0)),
+              person("Room4Enemy1", "armoured", (1.2, 8.7), (0.0, 0.0)),
+              person("Room4Enemy2", "armoured", (-2.0, 9.4), (0.0, 0.0)),
+              person("Room4Enemy3", "gunman", (2.4, 10.4), (0.0, 0.0))], width=10.0),
+        room([prop("Console", (3.2, 0.6, 4.0), (1.0, 1.2, 1.6), DARK)],
+             [person("Room5Enemy1", "bomber", (-1.0, 10.8), (0.0, 0.0)),
+              person("Room5Enemy2", "bomber", (1.6, 8.6), (0.0, 0.0)),
+              person("Room5Enemy3", "gunman", (-2.2, 8.0), (0.0, 0.0))]),
+    ]),
+    "map11": ("Tower", (0.55, 0.5, 0.46), (0.3, 0.28, 0.26), True, [
+        room([prop("Lift", (-3.0, 1.2, 6.0), (1.6, 2.4, 1.6), STEEL)],
+             [person("Room1Enemy1", "gunman", (-1.5, 9.0), (0.0, 1.5)),
+              person("Room1Enemy2", "armoured", (1.5, 10.0), (0.0, 1.5))]),
+        stairs(1.6),
+        room([prop("Crate", (-3.0, 0.5, 4.5), (1.0, 1.0, 1.0))],
+             [person("Room3Hostage1", "hostage", (-0.5, 7.6), (0.0, 0.0)),
+              person("Room3Enemy1", "gunman", (-1.3, 8.2), (0.0, 0.0)),
+              person("Room3Enemy2", "armoured", (1.8, 8.6), (0.0, 0.0)),
+              person("Room3Executed", "executed", (2.2, 5.4), (0.9, 3.8))],
+             [execution("Room3Execution", "Room3Executed", "Execution2")], length=10.0),
+        stairs(1.6),
+        yard([prop("Vent", (-4.0, 0.8, 6.0), (1.6, 1.6, 1.6), STEEL),
+              prop("Antenna", (4.5, 2.0, 9.0), (0.3, 4.0, 0.3), STEEL)],
+             [person("Room5Enemy1", "bomber", (-1.6, 8.8), (0.0, 0.0)),
+              person("Room5Enemy2", "armoured", (1.2, 10.0), (0.0, 0.0)),
+              person("Room5Enemy3", "gunman", (2.6, 8.4), (0.0, 0.0))],
+             [rocket("RoofRocket", (1.6, 19.0), use=("exit", -0.15))]),
+    ]),
+    # the last level of the main list: the closing sequence of the game beyond its last fight
+    "map12": ("Finale", (0.85, 0.84, 0.8), (0.55, 0.52, 0.48), False, [
+        room([prop("Column", (-3.0, 1.6, 6.0), (0.6, 3.2, 0.6), (0.85, 0.84, 0.8)),
+              prop("Column2", (3.0, 1.6, 6.0), (0.6, 3.2, 0.6), (0.85, 0.84, 0.8))],
+             [person("Room1Enemy1", "armoured", (-1.6, 8.8), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.2, 10.0), (0.0, 1.5)),
+              person("Room1Enemy3", "gunman", (2.4, 9.2), (0.0, 1.5))]),
+        corridor(12.0, [], [person("Room2Enemy1", "armoured", (0.6, 9.0), (0.0, 0.0)),
+                            person("Room2Enemy2", "bomber", (-0.6, 10.5), (0.0, 0.0))]),
+        room([prop("Altar", (-3.2, 0.6, 5.0), (1.2, 1.2, 2.0), (0.75, 0.7, 0.6))],
+             [person("Room3Hostage1", "hostage", (0.4, 8.0), (0.0, 0.0)),
+              person("Room3Enemy1", "armoured", (1.2, 8.7), (0.0, 0.0)),
+              person("Room3Enemy2", "gunman", (-2.0, 9.4), (0.0, 0.0)),
+              person("Room3Enemy3", "bomber", (2.3, 10.6), (0.0, 0.0))]),
+        finale_yard(),
+    ]),
+    "map13": ("Warehouse Yard", (0.6, 0.56, 0.5), (0.36, 0.34, 0.3), True, [
+        yard([prop("Truck", (-4.2, 1.2, 6.5), (2.0, 2.4, 5.0), (0.6, 0.2, 0.15))],
+             [person("Room1Enemy1", "gunman", (-1.6, 9.0), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.6, 10.2), (0.0, 1.5))],
+             [barrel("Room1Barrel", (2.4, 9.6))]),
+        corridor(14.0, [], [person("Room2Enemy1", "gunman", (-0.6, 10.0), (0.0, 0.0)),
+                            person("Room2Enemy2", "armoured", (0.7, 11.5), (0.0, 0.0))]),
+        room([prop("Crate", (-3.0, 0.5, 5.5), (1.0, 1.0, 1.0))],
+             [person("Room3Enemy1", "armoured", (-0.6, 9.0), (0.0, 0.0)),
+              person("Room3Enemy2", "gunman", (-2.2, 8.4), (0.0, 0.0)),
+              person("Room3Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))],
+             [glass("Room3Glass", 5.5, width=2.4)]),
+        stairs(-1.2),
+        room([prop("Racks", (-3.4, 1.2, 6.0), (0.8, 2.4, 3.0), DARK)],
+             [person("Room5Enemy1", "gunman", (-1.0, 10.0), (0.0, 0.0)),
+              person("Room5Enemy2", "armoured", (1.6, 8.6), (0.0, 0.0))]),
+    ]),
+    "map14": ("Boiler Room", (0.45, 0.38, 0.33), (0.25, 0.22, 0.2), True, [
+        room([prop("Boiler", (-3.2, 1.2, 6.0), (1.4, 2.4, 2.4), STEEL)],
+             [person("Room1Hostage1", "hostage", (-0.7, 9.2), (0.0, 1.5)),
+              person("Room1Enemy1", "gunman", (-1.5, 9.8), (0.0, 1.5)),
+              person("Room1Enemy2", "armoured", (1.6, 10.4), (0.0, 1.5))]),
+        stairs(-1.6),
+        room([prop("Pipes", (3.4, 1.0, 6.0), (0.6, 2.0, 6.0), STEEL)],
+             [person("Room3Enemy1", "gunman", (-1.0, 10.8), (0.0, 0.0)),
+              person("Room3Enemy2", "armoured", (1.6, 8.6), (0.0, 0.0)),
+              person("Room3Enemy3", "gunman", (-2.2, 8.0), (0.0, 0.0))],
+             [cart("Room3Cart", [(-3.3, 1.5), (-3.3, 5.5), (-3.0, 8.5), (-3.3, 11.2)], use=("entry", 0.1)),
+              crate("Room3Crate", (3.0, 4.0), 1.0, (1.6, 8.6)),
+              cutscene("Room3Ambush", [(0.0, 0.2, 0.5, 66)], on_success=["Room3Crate"], use=("entry", 0.05))]),
+        corridor(12.0, [], [person("Room4Enemy1", "gunman", (0.6, 9.0), (0.0, 0.0)),
+                            person("Room4Enemy2", "gunman", (-0.6, 10.5), (0.0, 0.0))]),
+    ]),
+    "map15": ("Station", (0.7, 0.7, 0.66), (0.4, 0.4, 0.42), False, [
+        room([prop("Kiosk", (-3.0, 1.0, 6.0), (1.6, 2.0, 1.6), (0.7, 0.3, 0.2))],
+             [person("Room1Enemy1", "gunman", (-1.6, 8.8), (0.0, 1.5)),
+              person("Room1Enemy2", "gunman", (1.2, 10.0), (0.0, 1.5))]),
+        room([prop("Bench", (-4.5, 0.4, 6.0), (1.0, 0.8, 3.0), WOOD),
+              prop("Bench2", (4.5, 0.4, 9.0), (1.0, 0.8, 3.0), WOOD)],
+             [person("Room2Enemy1", "armoured", (-1.9, 9.6), (0.0, 0.0)),
+              person("Room2Enemy2", "gunman", (1.6, 12.6), (0.0, 0.0)),
+              person("Room2Enemy3", "bomber", (-0.4, 13.4), (0.0, 0.0))],
+             [loose("Room2Bin", (-1.2, 9.0), (0, 3, 6), [("Room2Enemy1", 0.35)])], length=16.0, width=12.0),
+        stairs(1.2),
+        room([prop("Gate", (3.0, 0.6, 5.0), (2.0, 1.2, 0.3), (0.85, 0.7, 0.1))],
+             [person("Room4Enemy1", "armoured", (-0.6, 9.0), (0.0, 0.0)),
+              person("Room4Enemy2", "gunman", (-2.2, 8.4), (0.0, 0.0)),
+              person("Room4Enemy3", "gunman", (2.1, 9.8), (0.0, 0.0))]),
+    ]),
+    "map16": ("Garden", (0.55, 0.6, 0.45), (0.3, 0.42, 0.22), False, [
+        yard([prop("Hedge", (-4.5, 0.7, 6.0), (1.0, 1.4, 6.0), (0.2, 0.45, 0.2)),
+              prop("Shed", (4.2, 1.2, 8.5), (2.0, 2.4, 2.0), WOOD)],
+             [person("Room1Hostage1", "hostage", (0.8, 9.4), (0.0, 1.5)),
+              person("Room1Enemy1", "gunman", (1.7, 10.0), (0.0, 1.5)),
+              person("Room1Enemy2", "armoured", (-1.8, 9.0), (0.0, 1.5))]),
+        corridor(10.0, [], [person("Room2Enemy1", "bomber", (0.6, 8.0), (0.0, 0.0))]),
+        yard([prop("Hedge", (-4.5, 0.7, 5.0), (2.0, 1.4, 1.0), (0.2, 0.45, 0.2))],
+             [person("Room3Hostage1", "hostage", (0.3, 9.0), (0.0, 0.0)),
+              person("Room3Enemy1", "gunman", (1.1, 9.6), (0.0, 0.0)),
+              person("Room3Enemy2", "armoured", (-2.0, 10.6), (0.0, 0.0)),
+              person("Room3Enemy3", "gunman", (2.6, 8.0), (0.0, 0.0))]),
+        stairs(1.2),
+        room([prop("Potting", (3.2, 0.5, 5.0), (1.2, 1.0, 2.4), WOOD)],
+             [person("Room5Enemy1", "armoured", (-1.0, 8.6), (0.0, 0.0)),
+              person("Room5Enemy2", "gunman", (1.6, 9.6), (0.0, 0.0))], length=11.0),
+    ]),
 }
 # The presentation of each map: its music (tools/make_music.py), its sky preset (none: the
 # environment's default, the outdoor day), whether it starts outside, and what it does on a second
@@ -239,6 +503,17 @@ PRESENTATION = {
     "map03": {"music": "Nightfall", "preset": "Night"},
     "map04": {"music": "Drive", "preset": None, "start_outside": True, "repeat_looks": True},
     "map05": {"music": "Nightfall", "preset": "Night", "repeat_looks": True},
+    "map06": {"music": "Pressure", "preset": "Indoor", "outside_preset": "Outdoor"},
+    "map07": {"music": "Drive", "preset": None, "start_outside": True},
+    "map08": {"music": "Pressure", "preset": "Indoor", "outside_preset": "Dusk", "impact": "ImpactConcrete"},
+    "map09": {"music": "Nightfall", "preset": "Night", "start_outside": True},
+    "map10": {"music": "Pressure", "preset": "Indoor", "outside_preset": "Outdoor"},
+    "map11": {"music": "Nightfall", "preset": "Dusk"},
+    "map12": {"music": "Drive", "preset": "Heaven"},
+    "map13": {"music": "Drive", "preset": "Dusk", "start_outside": True, "repeat_looks": True},
+    "map14": {"music": "Nightfall", "preset": "Night", "repeat_looks": True},
+    "map15": {"music": "Pressure", "preset": "Indoor", "outside_preset": "Outdoor", "repeat_looks": True},
+    "map16": {"music": "Drive", "preset": None, "start_outside": True, "repeat_looks": True},
 }
 # Sky colours, fog and ambient light of the presets under Environment/.
 ENV_PRESETS = {
@@ -246,6 +521,10 @@ ENV_PRESETS = {
                "FogColor": [0.5, 0.47, 0.42, 1], "AmbientColor": [0.42, 0.38, 0.34, 1]},
     "Outdoor": {"SkyTop": [0.2, 0.42, 0.85, 1], "SkyMid": [0.78, 0.86, 0.95, 1], "SkyBottom": [0.32, 0.36, 0.28, 1],
                 "FogColor": [0.68, 0.75, 0.85, 1], "AmbientColor": [0.38, 0.4, 0.46, 1]},
+    "Dusk": {"SkyTop": [0.25, 0.22, 0.45, 1], "SkyMid": [0.95, 0.55, 0.35, 1], "SkyBottom": [0.3, 0.22, 0.2, 1],
+             "FogColor": [0.7, 0.45, 0.35, 1], "AmbientColor": [0.4, 0.32, 0.3, 1]},
+    "Heaven": {"SkyTop": [0.75, 0.85, 1.0, 1], "SkyMid": [1.0, 0.97, 0.9, 1], "SkyBottom": [0.95, 0.9, 0.8, 1],
+               "FogColor": [0.95, 0.93, 0.88, 1], "AmbientColor": [0.55, 0.53, 0.5, 1]},
     "Night": {"SkyTop": [0.02, 0.03, 0.09, 1], "SkyMid": [0.1, 0.12, 0.24, 1], "SkyBottom": [0.03, 0.03, 0.05, 1],
               "FogColor": [0.06, 0.07, 0.14, 1], "AmbientColor": [0.16, 0.18, 0.3, 1]},
 }
@@ -263,8 +542,10 @@ TRIGGERS = {
     ],
 }
 TRIGGER_MATERIAL = "BuildMaps/TriggerVolume"
-MAIN_MAPS = ["map01", "map02", "map03"]
-REPEATABLE_MAPS = ["map04", "map05"]
+# Levels 0 to 11 play the main list once; the repeatable list then cycles for good.
+MAIN_MAPS = ["map01", "map02", "map03", "map04", "map05", "map06", "map07", "map08", "map09", "map10", "map11",
+             "map12"]
+REPEATABLE_MAPS = ["map13", "map14", "map15", "map16"]
 PLAYER_START = (0.0, 0.0, 1.5)
 
 
@@ -272,13 +553,64 @@ def guid(map_name, object_name):
     return str(uuid.uuid5(uuid.NAMESPACE_URL, f"railshot/{map_name}/{object_name}"))
 
 
-def room_z(index):
-    return index * ROOM_LENGTH
+class Layout:
+    """Where the rooms of a map lie: each begins where the one before ends, on the floor height
+    the one before leaves off at (a flight of stairs climbs or drops on its way)."""
+
+    def __init__(self, rooms):
+        self.rooms = rooms
+        self.starts, self.bases = [], []
+        z, y = 0.0, 0.0
+        for r in rooms:
+            self.starts.append(z)
+            self.bases.append(y)
+            z += r["length"]
+            y += r["rise"]
+
+    def z0(self, index):
+        return self.starts[index]
+
+    def end(self, index):
+        return self.starts[index] + self.rooms[index]["length"]
+
+    def base(self, index):
+        """The floor height where the room begins."""
+        return self.bases[index]
+
+    def exit(self, index):
+        """The floor height at the room's far door."""
+        return self.bases[index] + self.rooms[index]["rise"]
+
+    def flight(self, index):
+        """Where a room's flight begins and ends (room z)."""
+        return STAIRS_LANDING, self.rooms[index]["length"] - STAIRS_LANDING
+
+    def floor(self, index, z):
+        """The floor height at room z `z` of room `index` (along a flight, the line of its nosings)."""
+        rise = self.rooms[index]["rise"]
+        if not rise:
+            return self.bases[index]
+        if "pit" in self.rooms[index]:
+            return self.bases[index] + (rise if z >= self.rooms[index]["pit"] else 0.0)
+        a, b = self.flight(index)
+        return self.bases[index] + rise * min(1.0, max(0.0, (z - a) / (b - a)))
+
+    def height(self, z):
+        """The floor height at map z `z` (before the first room, the first room's)."""
+        index = next((i for i in range(len(self.rooms)) if z < self.end(i)), len(self.rooms) - 1)
+        return self.floor(index, z - self.starts[index])
+
+    def world(self, index, x, z):
+        """Room coordinates (x, z) of room `index` in the map."""
+        return (x, self.starts[index] + z)
+
+    def point(self, index, x, z, up=0.0):
+        """Room coordinates (x, z) of room `index` on its floor, `up` above it, in the map."""
+        return (x, self.floor(index, z) + up, self.starts[index] + z)
 
 
-def world(index, x, z):
-    """Room coordinates (x, z) of room `index` in the map."""
-    return (x, room_z(index) + z)
+def layout_of(map_name):
+    return Layout(LEVELS[map_name][4])
 
 
 # The surface textures of tools/make_textures.py, tinted by each box's colour.
@@ -302,7 +634,8 @@ def box(name, pos, scale, colour, layer=LAYER_BUILDINGS, primitive="Cube", mesh=
 
 
 # Unit cubes under names that say what they are: the ceiling and what hangs from it.
-NAMED_MESHES = ["SM_Bld_Ceiling_01", "SM_Prop_Light_Generic_01"]
+CEILING_MESH = "SM_Bld_Ceiling_01"
+NAMED_MESHES = [CEILING_MESH, "SM_Prop_Light_Generic_01"]
 
 
 def unit_cube_obj():
@@ -316,12 +649,14 @@ def unit_cube_obj():
     return "\n".join(lines) + "\n"
 
 
-def ceiling_lights(index):
+def ceiling_lights(layout, index):
     """Two lamp panels under the ceiling, lit from within; they go with the ceiling."""
-    zc = room_z(index) + ROOM_LENGTH / 2
+    r = layout.rooms[index]
+    zc = layout.z0(index) + r["length"] / 2
+    top = max(layout.base(index), layout.exit(index)) + WALL_HEIGHT
     lamps = []
-    for k, dz in enumerate((-3.0, 3.0)):
-        lamp = box(f"CeilingLight{k + 1}", (0, WALL_HEIGHT - 0.05, zc + dz), (1.2, 0.06, 0.5), (1.0, 0.96, 0.85),
+    for k, dz in enumerate((-3.0, 3.0) if r["length"] >= 9.0 else (0.0,)):
+        lamp = box(f"CeilingLight{k + 1}", (0, top - 0.05, zc + dz), (1.2, 0.06, 0.5), (1.0, 0.96, 0.85),
                    mesh="SM_Prop_Light_Generic_01")
         lamp["components"] = lamp["components"][:1]
         lamp["components"][0]["fields"]["Material"] = {"asset": "Environment/LampPanel"}
@@ -329,44 +664,109 @@ def ceiling_lights(index):
     return lamps
 
 
-def shell(index, wall, floor):
-    """Floor, ceiling, side walls and the far wall with the door gap (and the back wall of the first room)."""
-    z0 = room_z(index)
-    zc = z0 + ROOM_LENGTH / 2
-    half = ROOM_WIDTH / 2
-    side = (ROOM_WIDTH - DOOR_WIDTH) / 2
-    parts = [
-        box("Floor", (0, -0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), floor, material="Concrete", shadow=False),
-        box("Ceiling", (0, WALL_HEIGHT + 0.05, zc), (ROOM_WIDTH, 0.1, ROOM_LENGTH), wall, mesh="SM_Bld_Ceiling_01",
-            material="Plaster", shadow=False),
-        box("WallLeft", (-half - 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall, material="Plaster"),
-        box("WallRight", (half + 0.1, WALL_HEIGHT / 2, zc), (0.2, WALL_HEIGHT, ROOM_LENGTH), wall, material="Plaster"),
-        box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall,
-            material="Plaster"),
-        box("WallFarRight", ((DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, z0 + ROOM_LENGTH), (side, WALL_HEIGHT, 0.2), wall,
-            material="Plaster"),
-        # the lintel over the door, clear of the leaf's swing
-        box("WallFarTop", (0, (DOOR_HEIGHT + LINTEL_GAP + WALL_HEIGHT) / 2, z0 + ROOM_LENGTH),
-            (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - LINTEL_GAP, 0.2), wall, material="Plaster"),
-    ]
-    parts += ceiling_lights(index)
-    if index == 0:
-        parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (ROOM_WIDTH, WALL_HEIGHT, 0.2), wall, material="Plaster"))
+def wall_box(name, x0, x1, y0, y1, z, wall):
+    """A wall across the map at `z`, from x0 to x1 and from y0 to y1."""
+    return box(name, ((x0 + x1) / 2, (y0 + y1) / 2, z), (x1 - x0, y1 - y0, 0.2), wall, material="Plaster")
+
+
+def near_wall(layout, index, low, high, wall):
+    """What closes the room's entrance end where the door wall of the room before does not reach:
+    beside it when this room is wider, above or below it when this room climbs or drops."""
+    half = layout.rooms[index]["width"] / 2
+    before = index - 1
+    before_half = layout.rooms[before]["width"] / 2
+    door_low, door_high = layout.exit(before), layout.exit(before) + WALL_HEIGHT
+    z0 = layout.z0(index)
+    parts = []
+    if half > before_half:
+        parts += [wall_box("WallNearLeft", -half, -before_half, low, high, z0, wall),
+                  wall_box("WallNearRight", before_half, half, low, high, z0, wall)]
+    inner = min(half, before_half)
+    if high > door_high + 1e-6:
+        parts.append(wall_box("WallNearTop", -inner, inner, door_high, high, z0, wall))
+    if low < door_low - 1e-6:
+        parts.append(wall_box("WallNearBottom", -inner, inner, low, door_low, z0, wall))
     return parts
 
 
-def props(index, room_props):
-    z0 = room_z(index)
-    return [box(name, (c[0], c[1], z0 + c[2]), size, colour) for name, c, size, colour in room_props]
+def steps(layout, index, floor):
+    """The steps of a flight and its upper landing, solid down to the room's lower floor."""
+    r = layout.rooms[index]
+    rise, base, z0 = r["rise"], layout.base(index), layout.z0(index)
+    low = min(base, base + rise)
+    a, b = layout.flight(index)
+    count = max(1, math.ceil(abs(rise) / STEP_HEIGHT - 1e-6))
+    depth = (b - a) / count
+    # (name, z from, z to, top): the landing at the upper end, then every step
+    blocks = [("LandingTop", b, r["length"], base + rise) if rise > 0 else ("LandingTop", 0.0, a, base)]
+    blocks += [(f"Step{k + 1}", a + k * depth, a + (k + 1) * depth, base + rise * (k + 1) / count) for k in range(count)]
+    parts = []
+    for name, za, zb, top in blocks:
+        if top - low > 1e-3:
+            parts.append(box(name, (0, (low + top) / 2, z0 + (za + zb) / 2), (r["width"], top - low, zb - za), floor,
+                             material="Concrete"))
+    return parts
 
 
-def speakers(index):
+def shell(layout, index, wall, floor):
+    """Floor, ceiling (none in a yard), side walls, the far wall with the door gap, and what closes
+    the entrance end: the back wall of the first room, or the part the room before leaves open."""
+    r = layout.rooms[index]
+    length, width = r["length"], r["width"]
+    z0 = layout.z0(index)
+    zc = z0 + length / 2
+    half = width / 2
+    side = (width - DOOR_WIDTH) / 2
+    low = min(layout.base(index), layout.exit(index))
+    high = max(layout.base(index), layout.exit(index)) + WALL_HEIGHT
+    door_y = layout.exit(index)
+    height = high - low
+    parts = [
+        box("Floor", (0, low - 0.05, zc), (width, 0.1, length), floor,
+            material="Grass" if r["outside"] else "Concrete", shadow=False),
+        box("WallLeft", (-half - 0.1, low + height / 2, zc), (0.2, height, length), wall, material="Plaster"),
+        box("WallRight", (half + 0.1, low + height / 2, zc), (0.2, height, length), wall, material="Plaster"),
+        box("WallFarLeft", (-(DOOR_WIDTH + side) / 2, door_y + WALL_HEIGHT / 2, z0 + length), (side, WALL_HEIGHT, 0.2),
+            wall, material="Plaster"),
+        box("WallFarRight", ((DOOR_WIDTH + side) / 2, door_y + WALL_HEIGHT / 2, z0 + length), (side, WALL_HEIGHT, 0.2),
+            wall, material="Plaster"),
+        # the lintel over the door, clear of the leaf's swing
+        box("WallFarTop", (0, door_y + (DOOR_HEIGHT + LINTEL_GAP + WALL_HEIGHT) / 2, z0 + length),
+            (DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT - LINTEL_GAP, 0.2), wall, material="Plaster"),
+    ]
+    if door_y > low + 1e-6:
+        parts.append(wall_box("WallFarBottom", -half, half, low, door_y, z0 + length, wall))
+    if not r["outside"]:
+        parts.insert(1, box("Ceiling", (0, high + 0.05, zc), (width, 0.1, length), wall, mesh=CEILING_MESH,
+                            material="Plaster", shadow=False))
+        parts += ceiling_lights(layout, index)
+    if r["rise"] and "pit" not in r:
+        parts += steps(layout, index, floor)
+    if index == 0:
+        parts.append(box("WallBack", (0, WALL_HEIGHT / 2, z0), (width, WALL_HEIGHT, 0.2), wall, material="Plaster"))
+    else:
+        parts += near_wall(layout, index, low, high, wall)
+    return parts
+
+
+def props(layout, index, room_props):
+    """The room's boxes; their height is counted from the floor beneath them."""
+    return [box(name, layout.point(index, c[0], c[2], c[1]), size, colour) for name, c, size, colour in room_props]
+
+
+def speakers(layout, index):
     """A pair of loudspeakers high on the side walls of a room, pulsing with the music."""
-    z = room_z(index) + 3.0
+    half = layout.rooms[index]["width"] / 2
+    y = layout.floor(index, 3.0) + WALL_HEIGHT - 0.6
+    z = layout.z0(index) + 3.0
     out = []
-    for side, x in (("Left", -ROOM_WIDTH / 2 + 0.25), ("Right", ROOM_WIDTH / 2 - 0.25)):
-        speaker = box(f"Speaker{side}", (x, WALL_HEIGHT - 0.6, z), (0.4, 0.6, 0.4), (0.12, 0.12, 0.14), material="Fabric")
-        speaker["components"].append({"type": "ScaleToBeat", "fields": {"SmoothTime": 0.06, "ValueMlp": 0.6}})
+    for side, x in (("Left", -half + 0.25), ("Right", half - 0.25)):
+        # The cabinet's collider stays put; only its drawing pulses (a collider rescaled every
+        # step would be rebuilt every step).
+        speaker = box(f"Speaker{side}", (x, y, z), (0.4, 0.6, 0.4), (0.12, 0.12, 0.14), material="Fabric")
+        drawing = speaker["components"].pop(0)
+        speaker["children"] = [{"name": "Cabinet", "layer": speaker["layer"], "components": [
+            drawing, {"type": "ScaleToBeat", "fields": {"SmoothTime": 0.06, "ValueMlp": 0.6}}]}]
         out.append(speaker)
     return out
 
@@ -388,13 +788,19 @@ class EnemyFields:
         return fields if self.known is None else {k: v for k, v in fields.items() if k in self.known}
 
 
-def character(map_name, index, p, placeholder, enemy_fields):
-    x, z = world(index, *p["at"])
-    face = world(index, *p["face"])
+def standing(layout, index, at):
+    """The height of the floor at room point `at` (0 on the ground floor)."""
+    y = layout.floor(index, at[1])
+    return round(y, 4) if y else 0
+
+
+def character(map_name, layout, index, p, placeholder, enemy_fields):
+    x, z = layout.world(index, *p["at"])
+    face = layout.world(index, *p["face"])
     fields = {"guid": guid(map_name, p["name"])} | (EXECUTED_FIELDS if p["kind"] == "executed" else {})
     if p["idle"]:
         fields["IdleState"] = p["idle"]
-    entry = {"name": p["name"], "id": p["name"], "position": [x, 0, z],
+    entry = {"name": p["name"], "id": p["name"], "position": [x, standing(layout, index, p["at"]), z],
              "rotation": [0, round(yaw_towards((x, z), face), 1), 0]}
     if placeholder:
         entry |= {"layer": LAYER_ENEMY,
@@ -419,18 +825,22 @@ EXECUTED_FIELDS = {"ActionTrigger": "TriggeredCollider", "SlowMoCulling": False}
 GLASS_HEIGHT = 2.4
 
 
-def set_piece(map_name, index, piece):
-    x, z = world(index, *piece["at"])
+def set_piece(map_name, layout, index, piece):
+    x, z = layout.world(index, *piece["at"])
+    y = standing(layout, index, piece["at"])
     fields = {"guid": guid(map_name, piece["name"])}
+    if piece["kind"] in FINALE_PIECES:
+        return FINALE_PIECES[piece["kind"]](layout, index, piece, {"name": piece["name"], "id": piece["name"],
+                                                                   "position": [x, y, z]}, fields)
     if piece["kind"] == "cutscene":
         calls = lambda names: [{"Target": {"ref": n}, "Method": "Use"} for n in names]
-        return {"name": piece["name"], "id": piece["name"], "position": [x, 0, z], "components": [
+        return {"name": piece["name"], "id": piece["name"], "position": [x, y, z], "components": [
             {"type": "Cutscene", "fields": fields | {
                 "Markers": [{"Time": t, "Setup": {"TargetRange": r, "TargetAngle": a, "ArrowSpeed": v}}
                             for t, r, a, v in piece["markers"]],
                 "OnQTESuccess": calls(piece["success"]), "OnQTEFail": calls(piece["fail"])}}]}
     if piece["kind"] == "branch":
-        return branch_entry(map_name, index, piece)
+        return branch_entry(map_name, layout, index, piece)
     if piece["kind"] == "marker":
         return {"name": piece["name"], "id": piece["name"], "position": [x, 0.0, z], "active": False,
                 "components": [{"type": "MapObject", "fields": fields}],
@@ -438,12 +848,12 @@ def set_piece(map_name, index, piece):
                     {"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Material": TRIGGER_MATERIAL,
                                                         "Color": list(piece["colour"])}}]}]}
     if piece["kind"] == "execution":
-        return {"name": piece["name"], "id": piece["name"], "position": [x, 0, z], "components": [
+        return {"name": piece["name"], "id": piece["name"], "position": [x, y, z], "components": [
             {"type": "ExecutionEntry", "fields": fields | {
                 "Enemy": {"ref": piece["enemy"], "type": "Enemy"}, "ExecutionData": piece["data"],
                 "ShouldShowTapIndicator": True, "ShowWeaponOnFinish": True}}]}
     entry = {"prefab": SET_PIECE_PREFABS[piece["kind"]], "name": piece["name"], "id": piece["name"],
-             "position": [x, piece.get("base", 0.0), z]}
+             "position": [x, y + piece.get("base", 0.0), z]}
     if piece["kind"] == "loose":
         fields |= {"StartForce": list(piece["force"]),
                    "ScriptedHits": [{"Target": {"ref": enemy, "type": "Enemy"}, "Delay": delay}
@@ -451,14 +861,14 @@ def set_piece(map_name, index, piece):
     if piece["kind"] == "pickup":
         fields["Weapon"] = piece["weapon"]
     if piece["kind"] == "glass":
-        entry["position"][1] = GLASS_HEIGHT / 2
+        entry["position"][1] = y + GLASS_HEIGHT / 2
         entry["scale"] = [piece["width"], GLASS_HEIGHT, 0.04]
     components = [{"type": SET_PIECE_TYPES[piece["kind"]], "fields": fields}]
     if piece["kind"] == "cart":
-        points = [list(world(index, *p)) for p in piece["path"]]
-        components.append({"type": "SplineFollower", "fields": {"Points": [[px, 0.0, pz] for px, pz in points]}})
+        points = [list(layout.world(index, *p)) for p in piece["path"]]
+        components.append({"type": "SplineFollower", "fields": {"Points": [[px, y + 0.0, pz] for px, pz in points]}})
     if piece["kind"] == "crate":
-        tx, tz = world(index, *piece["towards"])
+        tx, tz = layout.world(index, *piece["towards"])
         entry["rotation"] = [0, round(yaw_towards((x, z), (tx, tz)), 1), 0]
     return entry | {"components": components}
 
@@ -472,7 +882,7 @@ POSTERS = {
 POSTER_HEIGHT = 1.4
 
 
-def poster(map_name, index, name, side, z, picture):
+def poster(map_name, layout, index, name, side, z, picture):
     """A picture in a frame hung on a side wall, facing into the room; the frame is scaled to
     the picture's width when the level starts."""
     fields = {"guid": guid(map_name, name), "ImageSource": "UserArt" if picture == "UserArt" else "BuiltIn",
@@ -480,7 +890,8 @@ def poster(map_name, index, name, side, z, picture):
               "FrameRenderer": {"ref": f"{name}/Frame", "type": "MeshRenderer"}, "FrameColor": [0.28, 0.2, 0.12, 1]}
     if picture != "UserArt":
         fields["Sprite"] = {"asset": f"Posters/{picture}"}
-    return {"name": name, "id": name, "position": [side * (ROOM_WIDTH / 2 - 0.03), 1.9, room_z(index) + z],
+    half = layout.rooms[index]["width"] / 2
+    return {"name": name, "id": name, "position": [side * (half - 0.03), layout.base(index) + 1.9, layout.z0(index) + z],
             "rotation": [0, 90 * side, 0], "scale": [POSTER_HEIGHT, POSTER_HEIGHT, 0.04],
             "components": [{"type": "Poster", "fields": fields}],
             "children": [{"name": "Frame", "components": [
@@ -490,14 +901,104 @@ def poster(map_name, index, name, side, z, picture):
                                                         "CastShadows": False}}]}]}]}
 
 
+GATE_COLOUR = (0.92, 0.86, 0.6)
+CLOUD = (0.96, 0.96, 0.98)
+
+
+def overlay(name, sort_order, children, active=False, components=()):
+    """A screen-filling canvas of the map."""
+    return {"name": name, "active": active, "components": [
+        {"type": "Canvas", "fields": {"SortOrder": sort_order}},
+        {"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "AnchoredPosition": [0, 0],
+                                             "SizeDelta": [0, 0], "Pivot": [0.5, 0.5]}}] + list(components),
+            "children": children}
+
+
+def gates_piece(layout, index, piece, entry, fields):
+    gid = piece["name"]
+    half = layout.rooms[index]["width"] / 2
+    ref = lambda path, kind=None: {"ref": f"{gid}/{path}"} | ({"type": kind} if kind else {})
+
+    def gate(side, x, yaw, leaf_x):
+        # open, a leaf lies back along its wall; closed, the two meet in the middle
+        return {"name": side, "position": [x, 0, piece["gate_z"]], "rotation": [0, yaw, 0], "children": [
+            box("Leaf", (leaf_x, WALL_HEIGHT / 2, 0), (half, WALL_HEIGHT, 0.15), GATE_COLOUR, material="Metal")]}
+
+    floor = box("HeavenFloor", (0, -0.05, layout.rooms[index]["pit"] / 2),
+                (2 * half, 0.1, layout.rooms[index]["pit"]), CLOUD, material="Plaster")
+    title = {"name": "Text", "components": [
+        {"type": "RectTransform", "fields": {"AnchorMin": [0, 0.5], "AnchorMax": [1, 0.5], "AnchoredPosition": [0, 120],
+                                             "SizeDelta": [0, 120], "Pivot": [0.5, 0.5]}},
+        {"type": "Text", "fields": {"Content": "THE LAST DOOR", "FontSize": 72, "Alignment": "MiddleCenter",
+                                    "Color": [1, 0.92, 0.7, 1], "RaycastTarget": False}}]}
+    fields |= {"LeftGate": ref("LeftGate", "Transform"), "RightGate": ref("RightGate", "Transform"),
+               "GateCloseSound": {"ref": gid, "type": "AudioSource"}, "GateCloseSoundDelay": 0.6,
+               "GateCloseTween": {"Time": 0.8, "Ease": "OutQuad"}, "LeftGateClosedAngle": 180,
+               "RightGateClosedAngle": -180, "HeavenFloor": ref("HeavenFloor"),
+               "FallSetSkybox": {"asset": "Environment/HellSky"}, "LandFX": ref("LandFX"), "PlayLandBlink": True,
+               "LandBlink": {"Color": [1, 1, 1, 1], "InTime": 0.05, "OutTime": 0.5},
+               "FinishUI": ref("FinishUI", "CanvasGroup"), "FinishText": ref("FinishUI/Text", "Text"),
+               "FinishTextTween": {"Time": 1.2, "Ease": "Linear"}, "FinishTextDelay": 0.3}
+    land = {"name": "LandFX", "active": False, "position": [0, -FINALE_DROP + 0.02, 12.4],
+            "scale": [3.0, 0.02, 3.0], "components": [{"type": "MeshRenderer", "fields": {
+                "Primitive": "Cylinder", "Color": [1, 0.95, 0.8, 0.6], "Material": TRIGGER_MATERIAL}}]}
+    return entry | {"components": [
+        {"type": "HeavenHell", "fields": fields},
+        {"type": "AudioSource", "fields": {"Clip": {"asset": "Sounds/Door_Kick"}, "PlayOnAwake": False}}],
+        "children": [gate("LeftGate", -half, 270, -half / 2), gate("RightGate", half, 90, half / 2), floor, land,
+                     overlay("FinishUI", 70, [title], components=[
+                         {"type": "CanvasGroup", "fields": {"Alpha": 0, "Interactable": False,
+                                                            "BlocksRaycasts": False}}])]}
+
+
+def pot_piece(layout, index, piece, entry, fields):
+    gid = piece["name"]
+    pot = lambda name, size, active: {"name": name, "active": active, "position": [0, size / 2, 0],
+                                      "scale": [size * 0.8, size / 2, size * 0.8], "components": [
+        {"type": "MeshRenderer", "fields": {"Primitive": "Cylinder", "Color": [0.62, 0.3, 0.18, 1],
+                                            "Material": surface("Concrete")}}]}
+    black = {"name": "Black", "components": [
+        {"type": "RectTransform", "fields": {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "AnchoredPosition": [0, 0],
+                                             "SizeDelta": [0, 0], "Pivot": [0.5, 0.5]}},
+        {"type": "Image", "fields": {"Color": [0, 0, 0, 1], "RaycastTarget": False}}]}
+    fields |= {"SmallPot": {"ref": f"{gid}/SmallPot"}, "BigPot": {"ref": f"{gid}/BigPot"},
+               "BigPotMovement": {"Time": 0.6, "Ease": "InQuad"}, "BlackUI": {"ref": f"{gid}/BlackUI"},
+               "FinishUsable": {"ref": piece["finish"], "type": "Final"}}
+    return entry | {"components": [{"type": "DecorPot", "fields": fields}],
+                    "children": [pot("SmallPot", 0.5, True), pot("BigPot", 1.4, False), overlay("BlackUI", 60, [black])]}
+
+
+PLANET_ABOVE = (0.0, 45.0, 70.0)  # where the planet hangs, from the closing camera
+
+
+def final_piece(layout, index, piece, entry, fields):
+    gid = piece["name"]
+    px, py, pz = PLANET_ABOVE
+    pitch = -math.degrees(math.atan2(py - 1.6, pz))
+    fields |= {"PlanetExplosion": {"ref": f"{gid}/PlanetExplosion"},
+               "VCamera": {"ref": f"{gid}/ClosingCamera", "type": "VirtualCamera"},
+               "StartBlink": {"Color": [1, 1, 1, 1], "InTime": 0.3, "OutTime": 1.0},
+               "ToDisable": [{"ref": name} for name in piece["to_disable"]]}
+    planet = {"name": "Planet", "position": [px, py, pz], "scale": [14, 14, 14], "components": [
+        {"type": "MeshRenderer", "fields": {"Primitive": "Sphere", "Color": [0.3, 0.45, 0.8, 1]}}]}
+    return entry | {"components": [{"type": "Final", "fields": fields}], "children": [
+        planet,
+        {"prefab": "Effects/Explosion", "name": "PlanetExplosion", "active": False, "position": [px, py, pz - 8],
+         "scale": [6, 6, 6]},
+        {"name": "ClosingCamera", "active": False, "position": [0, 1.6, 0], "rotation": [round(pitch, 2), 0, 0],
+         "components": [{"type": "VirtualCamera", "fields": {"Priority": 20, "FieldOfView": 55,
+                                                             "NearClipPlane": 0.05, "FarClipPlane": 200}}]}]}
+
+
+FINALE_PIECES = {"heavenhell": gates_piece, "decorpot": pot_piece, "final": final_piece}
 BRANCH_DEPTH = 0.6
 
 
-def branch_entry(map_name, index, piece):
+def branch_entry(map_name, layout, index, piece):
     """The fork's volume (a trigger that offers the branch), its start and its look target."""
-    x, z = world(index, *piece["at"])
+    x, z = layout.world(index, *piece["at"])
     lx, ly, lz = piece["look_at"]
-    lz += room_z(index)
+    lz += layout.z0(index)
     name = piece["name"]
     size = [piece["width"], 2.0, BRANCH_DEPTH]
     entry = trigger(map_name, name, (x, 1.0, z), size, {"TriggerType": "ShowBranch"})
@@ -510,11 +1011,11 @@ def branch_entry(map_name, index, piece):
     return entry
 
 
-def door(map_name, index):
-    z0 = room_z(index)
+def door(map_name, layout, index):
     name = f"Door{index + 1}"
+    y = layout.exit(index)
     # The leaf turns about a hinge at the left post when the door is kicked open.
-    return {"name": name, "id": name, "position": [0, 0, z0 + ROOM_LENGTH], "layer": LAYER_DOOR,
+    return {"name": name, "id": name, "position": [0, round(y, 4) if y else 0, layout.end(index)], "layer": LAYER_DOOR,
             "components": [{"type": "Door", "fields": {"guid": guid(map_name, name)} | door_sound(name)[0]},
                            door_sound(name)[1]],
             "children": [{"name": "Hinge", "position": [-DOOR_WIDTH / 2, 0, 0], "layer": LAYER_DOOR, "children": [
@@ -675,9 +1176,9 @@ def player_prefab():
             recording_overlay()]}}
 
 
-def phase_eye(index):
+def phase_eye(layout, index):
     """About where the camera stands while the phase of room `index` runs."""
-    return (0.0, PLAYER_START[2] + 1.0) if index == 0 else (0.0, room_z(index) + 0.5)
+    return (0.0, PLAYER_START[2] + 1.0) if index == 0 else (0.0, layout.z0(index) + 0.5)
 
 
 def coin_target(people):
@@ -685,11 +1186,11 @@ def coin_target(people):
     return next((p for p in people if p["kind"] != "hostage" and not p["behind_door"]), None)
 
 
-def coin(map_name, index, person):
+def coin(map_name, layout, index, person):
     """A coin before `person`'s head on the line to the player: a thin gold disc that turns to
     the camera, with the two halves it breaks into when shot."""
-    x, z = world(index, *person["at"])
-    ex, ez = phase_eye(index)
+    x, z = layout.world(index, *person["at"])
+    ex, ez = phase_eye(layout, index)
     dx, dz = ex - x, ez - z
     length = math.hypot(dx, dz)
     cx, cz = x + dx / length * COIN_BEFORE_HEAD, z + dz / length * COIN_BEFORE_HEAD
@@ -701,7 +1202,8 @@ def coin(map_name, index, person):
                 "components": [{"type": "MeshRenderer", "fields": {"Primitive": "Cube", "Color": list(GOLD) + [1]}},
                                {"type": "BoxCollider"}, {"type": "Rigidbody", "fields": {"mass": 0.1}}]}
 
-    return {"name": name, "id": name, "position": [round(cx, 3), COIN_HEIGHT, round(cz, 3)],
+    height = COIN_HEIGHT + standing(layout, index, person["at"])
+    return {"name": name, "id": name, "position": [round(cx, 3), round(height, 4), round(cz, 3)],
             "layer": LAYER_COLLECTABLE,
             "components": [{"type": "Collectable", "fields": {
                 "guid": guid(map_name, name), "FadeTween": {"Ease": "OutQuad", "Time": 0.15},
@@ -731,18 +1233,20 @@ def map_template(name, placeholder, enemy_fields):
         player_instance(name),
     ]
     listed = []
+    layout = Layout(rooms)
     for i, r in enumerate(rooms):
-        people = [character(name, i, p, placeholder, enemy_fields) for p in r["people"]]
-        pieces = [set_piece(name, i, piece) for piece in r["pieces"]]
-        d = door(name, i)
+        people = [character(name, layout, i, p, placeholder, enemy_fields) for p in r["people"]]
+        pieces = [set_piece(name, layout, i, piece) for piece in r["pieces"]]
+        d = door(name, layout, i)
         if i == len(rooms) - 1:
             final_door(d, looks)
-        pieces += [poster(name, i, *p) for p in POSTERS.get(name, {}).get(i, [])]
+        pieces += [poster(name, layout, i, *p) for p in POSTERS.get(name, {}).get(i, [])]
         target = coin_target(r["people"])
-        coins = [coin(name, i, target)] if target else []
+        coins = [coin(name, layout, i, target)] if target else []
         # The room's far door belongs to it: the final door makes its room the final room.
         children += [{"name": f"Room{i + 1}", "components": [{"type": "Room"}],
-                      "children": shell(i, wall, floor) + props(i, r["props"]) + speakers(i) + people + pieces + coins + [d]}]
+                      "children": shell(layout, i, wall, floor) + props(layout, i, r["props"]) + speakers(layout, i)
+                      + people + pieces + coins + [d]}]
         listed += [{"ref": p["id"]} for p in people + pieces + coins] + [{"ref": d["id"]}]
     fields = {"Label": label, "TimeScale": 1.0, "Fog": fog, "Music": {"asset": "Music/" + looks["music"]},
               "StartOutside": looks.get("start_outside", False),
@@ -781,6 +1285,9 @@ if __name__ == "__main__":
         "Color": [1.0, 0.97, 0.88, 1], "Emission": [0.9, 0.86, 0.75, 1], "Lit": False}})
     write(RESOURCES / "Environment" / "Grass.json", {"asset": "Engine.Material", "fields": {
         "Color": [0.36, 0.62, 0.26, 1], "Texture": "Resources/Textures/Grass.png", "WorldMapped": True, "TextureSize": 1.5}})
+    # the sky the finale's fall turns to: the panorama of flame-red cloud
+    write(RESOURCES / "Environment" / "HellSky.json", {"asset": "Engine.Material", "fields": {
+        "Color": [0.9, 0.25, 0.12, 1], "Texture": "Resources/Textures/SmokePuff.png", "Lit": False}})
     write(RESOURCES / (TRIGGER_MATERIAL + ".json"), {"asset": "Engine.Material", "fields": {
         "Color": "#ffffff", "Lit": False, "Transparent": True}})
     write(RESOURCES / "MapProvider.json", {"asset": "MapProvider", "fields": {

@@ -19,8 +19,8 @@ import math
 import sys
 
 from health_content import HOSTAGE_MIN_LEVEL
-from make_maps import (JUMP_HEIGHT, JUMP_LENGTH, JUMP_Z, LEVELS, MAIN_MAPS, PLAYER_START, REPEATABLE_MAPS, RESOURCES,
-                       ROOM_LENGTH, TRIGGERS, guid, map_template, world)
+from make_maps import (CEILING_MESH, JUMP_HEIGHT, JUMP_LENGTH, JUMP_Z, LEVELS, LINTEL_GAP, MAIN_MAPS, PLAYER_START,
+                       REPEATABLE_MAPS, RESOURCES, TRIGGERS, guid, layout_of, map_template)
 
 FPS = 60
 EYE_HEIGHT = 1.6
@@ -45,14 +45,10 @@ SHOT_RADIUS = 0.3  # the thickness of the player's shot
 # more, after its action delay and the turn to the aim).
 SHOOT_WITHIN = 1.2
 SLOW_MOTION = 0.4  # the time scale of a phase
+SHORTEST_RUN, LONGEST_RUN = 20.0, 60.0  # seconds
 # In the order of the weapon types: a pickup event stores the index.
 WEAPON_TYPES = ["Shotgun", "AssaultRifle03", "Crossbow", "FirePistol", "GrenadeGun"]
 PICKUP_REACH = 1.6  # the playback's pickup search radius round the feet
-WALL_TOP = 3.2  # what is higher is the ceiling
-
-
-def door_z(room):
-    return (room + 1) * ROOM_LENGTH
 
 
 class Route:
@@ -60,6 +56,7 @@ class Route:
 
     def __init__(self, map_name, start=PLAYER_START):
         self.map = map_name
+        self.layout = layout_of(map_name)
         self.people = {p["name"]: (i, p) for i, r in enumerate(LEVELS[map_name][4]) for p in r["people"]}
         self.pieces = {p["name"]: (i, p) for i, r in enumerate(LEVELS[map_name][4]) for p in r["pieces"]}
         self.t = 0.0
@@ -68,14 +65,22 @@ class Route:
         self.events = []
         self.on_sight = []
 
+    def door_z(self, room):
+        """Where the far door of room `room` (counted from 0) stands."""
+        return self.layout.end(room)
+
+    def ground(self, x, z):
+        """A point on the floor at map (x, z)."""
+        return (x, self.layout.height(z), z)
+
     def target(self, look):
         if isinstance(look, tuple):
             return look
         if look.startswith("Door"):
-            return (0.0, 1.2, door_z(int(look[4:]) - 1))
+            room = int(look[4:]) - 1
+            return (0.0, self.layout.exit(room) + 1.2, self.door_z(room))
         room, p = self.people[look]
-        x, z = world(room, *p["at"])
-        return (x, CROUCHED_CHEST if p["idle"] == "Crouch" else CHEST, z)
+        return self.layout.point(room, *p["at"], CROUCHED_CHEST if p["idle"] == "Crouch" else CHEST)
 
     def start(self, look):
         self.waypoints.append((0.0, self.pos, self.target(look)))
@@ -126,7 +131,7 @@ class Route:
         """Walks `arrive` seconds to the stop before the door of `room` (numbered from 1), kicks it
         and stands while it opens; the slow motion of the room behind may start meanwhile."""
         name = f"Door{room}"
-        self.walk(arrive, (0.0, 0.0, door_z(room - 1) - DOOR_STAND), name)
+        self.walk(arrive, self.ground(0.0, self.door_z(room - 1) - DOOR_STAND), name)
         self.events.append({"Time": round(self.t + KICK_DELAY, 3), "Type": "Kick", "Data": [0],
                             "PayloadId": guid(self.map, name)})
         self.kicked_at = round(self.t + KICK_DELAY, 3)
@@ -155,9 +160,9 @@ def enter_room(route, room, phase, looks, walk_in):
     for i, look in enumerate(looks[1:], 1):
         x = walk_in[0] * i / (len(looks) - 1)
         z = route.pos[2] + (walk_in[1] - route.pos[2]) * i / (len(looks) - 1)
-        route.walk(step, (x, 0.0, z), look)
+        route.walk(step, route.ground(x, z), look)
     if len(looks) == 1:
-        route.walk(1.3, (walk_in[0], 0.0, walk_in[1]), looks[0])
+        route.walk(1.3, route.ground(*walk_in), looks[0])
     return route.out()
 
 
@@ -212,7 +217,7 @@ def route_map03():
     r.walk(2.0, (3.0, 0.0, 16.4), (1.0, 1.4, 21.5))
     r.walk(0.8, (3.1, 0.0, 17.6), "Room2Enemy4").phase("Room2Enemy3", "Room2Enemy4", on_sight=True)
     r.walk(0.9, (3.0, 0.0, 18.4), "Room2Enemy3").walk(0.9, (2.8, 0.0, 19.2), "Room2Enemy4").out()
-    r.walk(2.4, (0.9, 0.0, door_z(1) - DOOR_STAND - 0.8), "Door2")
+    r.walk(2.4, (0.9, 0.0, r.door_z(1) - DOOR_STAND - 0.8), "Door2")
     r.kick_door(2, 1.0).use_after_kick(0.6, "Room3Crate")
     enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2", "Room3Enemy3"], ["Room3Enemy2", "Room3Enemy1", "Room3Enemy3"],
                (0.0, 25.3))
@@ -234,14 +239,17 @@ def route_map04():
 
 
 def map04_finale(r):
-    return r.kick_door(2, 4.3).use_after_kick(-0.15, "RoofRocket").hold(2.5, (1.6, 5.0, door_z(1) + 7.0))
+    """From the second door on: the rocket lifts off on the roof beyond it, the roof's gunmen."""
+    r.kick_door(2, 4.3).use_after_kick(-0.15, "RoofRocket").hold(2.0, (1.6, 5.0, r.door_z(1) + 7.0))
+    enter_room(r, 2, ["Room3Enemy1", "Room3Enemy2"], ["Room3Enemy1", "Room3Enemy2"], (0.0, r.door_z(1) + 1.2))
+    return r.kick_door(3, 4.3).hold(2.5, "Door3")
 
 
 def route_map04_flank():
     """The other run of the fork: round the tank on the right, then into the next room along its
     right wall, taking the far gunman first."""
     r = Route("map04", MAP04_FORK).start((2.4, 1.2, 9.0))
-    r.walk(1.4, (1.4, 0.0, 8.4), (2.4, 1.2, 9.0)).walk(1.2, (0.3, 0.0, door_z(0) - DOOR_STAND), "Door1")
+    r.walk(1.4, (1.4, 0.0, 8.4), (2.4, 1.2, 9.0)).walk(1.2, (0.3, 0.0, r.door_z(0) - DOOR_STAND), "Door1")
     r.kick_door(1, 0.4)
     enter_room(r, 1, ["Room2Enemy1", "Room2Enemy2"], ["Room2Enemy1", "Room2Enemy2"], (1.6, 14.0))
     r.walk(1.6, (0.6, 0.0, 18.0), "Door2")
@@ -264,9 +272,123 @@ def route_map05_side(x):
     """An answer's run: from the question's stop along one side of the room to the last door."""
     def build():
         r = Route("map05", MAP05_QUESTION).start("Door2")
-        r.walk(1.8, (x, 0.0, 19.6), (x * 0.3, 1.4, door_z(1)))
+        r.walk(1.8, (x, 0.0, 19.6), (x * 0.3, 1.4, r.door_z(1)))
         return r.kick_door(2, 1.4).hold(2.5, "Door2")
     return build
+
+
+WALK_SPEED = 2.4  # metres a second between the stops of a generated route
+ENTER_DEPTH = 1.2  # how far past a door the walk-in of its room ends
+EXECUTION_STAND = 1.7  # how far before the executed enemy the character stops
+
+
+def walk_time(route, to):
+    return round(max(1.0, math.dist(route.pos, to) / WALK_SPEED), 2)
+
+
+def armed(people):
+    return [p["name"] for p in people if p["kind"] not in ("hostage", "executed") and not p["behind_door"]]
+
+
+def groups(room):
+    """The room's phases: the names of each group's people (hostages too), in group order."""
+    numbers = sorted({p["group"] for p in room["people"] if p["kind"] != "executed" and not p["behind_door"]})
+    return [[p for p in room["people"] if p["group"] == g and p["kind"] != "executed" and not p["behind_door"]]
+            for g in numbers]
+
+
+def use_pieces(route, room, moment):
+    for piece in room["pieces"]:
+        if piece.get("use") and piece["use"][0] == moment:
+            route.use_after_kick(piece["use"][1], piece["name"])
+
+
+def walk_to_door(route, index):
+    """Walks to the stop before the far door of room `index`, by the foot and the head of its flight."""
+    r, layout = route.layout.rooms[index], route.layout
+    if r["rise"] and "pit" not in r:
+        a, b = layout.flight(index)
+        for z in (a, b):
+            to = layout.point(index, 0.0, z)
+            route.walk(walk_time(route, to), to, f"Door{index + 1}")
+    stop = route.ground(0.0, route.door_z(index) - DOOR_STAND)
+    route.kick_door(index + 1, walk_time(route, stop))
+
+
+def later_group(route, index, people, via):
+    """Walks round to a group that waits out of sight (by the room points `via`) and takes its
+    phase as soon as the first of them can be shot."""
+    for x, z in via:
+        to = route.layout.point(index, x, z)
+        route.walk(walk_time(route, to), to, armed(people)[0])
+    route.phase(*[p["name"] for p in people], on_sight=True)
+    for name in armed(people):
+        route.hold(0.9, name)
+    route.out()
+
+
+def execute(route, index, piece):
+    """Walks up to the enemy of an execution entry and plays the execution."""
+    _, p = route.people[piece["enemy"]]
+    x, z = p["at"]
+    to = route.layout.point(index, x * 0.4, z - EXECUTION_STAND)
+    route.walk(walk_time(route, to), to, piece["enemy"]).use(piece["name"]).hold(0.9, f"Door{index + 1}")
+
+
+def take(route, index, piece):
+    """Walks past a weapon pickup on the way and takes it."""
+    to = route.layout.point(index, 0.0, piece["at"][1])
+    look = route.layout.point(index, *piece["at"], piece.get("base", 0.0))
+    route.walk(walk_time(route, to), to, look).pick_up(piece["name"])
+
+
+def beats(route, index, steps):
+    """A room's own scripted beats: ("walk", seconds, (x, y, z), look), ("hold", seconds, look),
+    ("use", name); points in room coordinates, y from the floor where the room begins."""
+    z0, base = route.layout.z0(index), route.layout.base(index)
+    place = lambda p: p if isinstance(p, str) else (p[0], base + p[1], z0 + p[2])
+    for step in steps:
+        if step[0] == "walk":
+            route.walk(step[1], place(step[2]), place(step[3]))
+        elif step[0] == "hold":
+            route.hold(step[1], place(step[2]))
+        else:
+            route.use(step[1])
+
+
+def generated_route(map_name):
+    """The route a level's rooms ask for: the first room's phase as the walk begins; in every room
+    after, a kick of its door, the phase of its first group while walking in, its executions, the
+    phases of its later groups (walking round by the room's `via` points) and its scripted beats;
+    empty rooms and flights are walked through; then the final door."""
+    route = Route(map_name)
+    rooms = route.layout.rooms
+    first = groups(rooms[0])
+    route.start(armed(first[0])[0] if first else "Door1")
+    for index, r in enumerate(rooms):
+        plan, phases = r["route"], groups(r)
+        if index > 0:
+            use_pieces(route, r, "entry")
+            if not phases:
+                route.after_kick(DOOR_OPENS * 2, f"Door{index + 1}")
+        if phases:
+            names, looks = [p["name"] for p in phases[0]], armed(phases[0])
+            if index == 0:
+                open_room(route, names, looks)
+            else:
+                enter_room(route, index, names, looks, (0.0, route.layout.z0(index) + ENTER_DEPTH))
+        for piece in r["pieces"]:
+            if piece["kind"] == "execution":
+                execute(route, index, piece)
+        for people, via in zip(phases[1:], plan.get("via", [])):
+            later_group(route, index, people, via)
+        for piece in r["pieces"]:
+            if piece["kind"] == "pickup":
+                take(route, index, piece)
+        beats(route, index, plan.get("beats", []))
+        walk_to_door(route, index)
+        use_pieces(route, r, "exit")
+    return route.hold(2.5, f"Door{len(rooms)}")
 
 
 ROUTES = {"map01": route_map01, "map02": route_map02, "map03": route_map03, "map04": route_map04,
@@ -444,15 +566,23 @@ def blockers(map_name):
         if entry.get("name", "").startswith("Door") and "id" in entry:
             door = int(entry["name"][4:])
         kinds = [c["type"] for c in entry.get("components", [])]
-        if "BoxCollider" in kinds and entry.get("layer") in (9, 10):
+        if "BoxCollider" in kinds and entry.get("layer") in (9, 10) and not is_ceiling(entry):
             half = [s / 2 for s in entry["scale"]]
-            out.append((tuple(p - h for p, h in zip(pos, half)), tuple(p + h for p, h in zip(pos, half)), door))
+            lo, hi = [p - h for p, h in zip(pos, half)], [p + h for p, h in zip(pos, half)]
+            if entry.get("layer") == 10:
+                hi[1] += LINTEL_GAP  # the slit over a leaf is too thin to be seen through
+            out.append((tuple(lo), tuple(hi), door))
         for child in entry.get("children", []):
             if "prefab" not in child:
                 visit(child, pos, door)
 
     visit(map_template(map_name, True, lambda f: f)["object"], [0, 0, 0], None)
     return out
+
+
+def is_ceiling(entry):
+    """Ceilings may be taken away on a second entry, so they never count as hiding the player."""
+    return any(c.get("fields", {}).get("Mesh", "").endswith(f"/{CEILING_MESH}.obj") for c in entry["components"])
 
 
 def segment_hits_box(a, b, lo, hi):
@@ -475,6 +605,7 @@ class Sight:
 
     def __init__(self, map_name, sampler, events):
         self.sampler = sampler
+        self.layout = layout_of(map_name)
         self.boxes = blockers(map_name)
         self.kicks = {}
         for e in events:
@@ -485,10 +616,9 @@ class Sight:
     def first(self, room, person, height=ENEMY_HEAD, clearance=0.0):
         """The first time a point of the person (at `height`) has a clear line to the camera, as
         wide as `clearance` on every side (walls, not the floor), or None."""
-        x, z = world(room, *person["at"])
-        point = (x, height, z)
+        point = self.layout.point(room, *person["at"], height)
         grow = lambda lo, hi: (tuple(a - clearance for a in lo), tuple(b + clearance for b in hi))
-        walls = [grow(lo, hi) + (door,) for lo, hi, door in self.boxes if hi[1] > 0.01 and lo[1] < WALL_TOP]
+        walls = [grow(lo, hi) + (door,) for lo, hi, door in self.boxes if hi[1] > 0.01]
         return next((t for t in self.times if not any(
             segment_hits_box(point, self.sampler.eye(t), lo, hi) for lo, hi, door in walls
             if door is None or t < self.kicks.get(door, 1e9) + DOOR_OPENS)), None)
@@ -504,12 +634,11 @@ def check(map_name, waypoints, events, first_room=0):
     sampler, problems = Sampler(waypoints), []
     sight = Sight(map_name, sampler, events)
     phases = [e for e in events if e["Type"] == "SlowMotionIn"]
-    rooms = LEVELS[map_name][4]
-    for index, r in enumerate(rooms):
+    layout = layout_of(map_name)
+    for index, r in enumerate(layout.rooms):
         if index < first_room:
             continue
         for p in r["people"]:
-            x, z = world(index, *p["at"])
             if p["behind_door"] or p["kind"] == "executed":
                 continue  # the door kills it as it opens; an execution kills the other
             if p["kind"] == "hostage":
@@ -529,15 +658,19 @@ def check(map_name, waypoints, events, first_room=0):
             if shot is None or real_seconds(seen or 0, shot, start) > SHOOT_WITHIN:
                 problems.append(f"{p['name']}: can be shot only at {shot} s, it sees the player at {seen:.2f} s")
             end = next((e["Time"] for e in events if e["Type"] == "SlowMotionOut" and e["Time"] > start), start + 2)
-            chest = (x, CHEST, z)
+            chest = layout.point(index, *p["at"], CHEST)
             if not any(angle(sampler.look(t), sampler.eye(t), chest) < IN_VIEW for t in sight.times if start <= t <= end):
                 problems.append(f"{p['name']}: never in view during its phase ({start:.2f}-{end:.2f} s)")
     problems += pickup_problems(map_name, sampler, events)
     if first_room > 0:
         return problems
     problems += hostage_level_problems(map_name)
-    if map_name in MAIN_MAPS and sampler.end() < 20:
-        problems.append(f"the run lasts {sampler.end():.1f} s, less than 20 s")
+    # a run that ends in a question goes on in its answer's run
+    shortest = 0.0 if map_name in QUESTIONS else SHORTEST_RUN
+    if not shortest <= sampler.end() <= LONGEST_RUN:
+        problems.append(f"the run lasts {sampler.end():.1f} s, not {SHORTEST_RUN:.0f} to {LONGEST_RUN:.0f} s")
+    if not 2 <= len(phases) <= 5:
+        problems.append(f"{len(phases)} slow-motion phases, not 2 to 5")
     return problems
 
 
@@ -550,7 +683,7 @@ def pickup_problems(map_name, sampler, events):
             continue
         weapon = WEAPON_TYPES[e["Data"][0]]
         fx, _, fz = sampler.feet(e["Time"])
-        if not any(p["weapon"] == weapon and math.dist((fx, fz), world(i, *p["at"])) <= PICKUP_REACH for i, p in pieces):
+        if not any(p["weapon"] == weapon and math.dist((fx, fz), layout_of(map_name).world(i, *p["at"])) <= PICKUP_REACH for i, p in pieces):
             problems.append(f"the pickup of the {weapon} at {e['Time']:.2f} s finds no {weapon} within reach")
     return problems
 
@@ -602,7 +735,8 @@ def write_run(run_path, map_name, build, first_room=0):
 
 if __name__ == "__main__":
     failed = False
-    for map_name, build in ROUTES.items():
+    for map_name in LEVELS:
+        build = ROUTES.get(map_name, lambda: generated_route(map_name))
         failed = write_run(map_name, map_name, build) or failed
     # A branch's or an answer's run kicks its doors by physics in play (no baked motions) and is
     # read in its JSON form: the bakes and packs go over the maps' own runs.

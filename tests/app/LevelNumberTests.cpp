@@ -60,13 +60,13 @@ TEST_P(StoredLevelTest, PlaysAndAdvancesWithinTheLevelRange) {
 
 const int Max = Core::CrossSession::MaxLevelNumber;
 
-// Three main maps, then map04 and map05 by turns: the highest level (odd) lands on map04.
+// Twelve main maps, then map13 to map16 by turns: the highest level lands on map16.
 INSTANTIATE_TEST_SUITE_P(
     Levels, StoredLevelTest,
     ::testing::Values(StoredLevelCase{"Ordinary", "4", 4, "map05", 5},
                       StoredLevelCase{"Negative", "-5", 0, "map01", 1},
-                      StoredLevelCase{"Highest", std::to_string(Max), Max, "map04", Max},
-                      StoredLevelCase{"Highest32Bit", "2147483647", Max, "map04", Max}),
+                      StoredLevelCase{"Highest", std::to_string(Max), Max, "map16", Max},
+                      StoredLevelCase{"Highest32Bit", "2147483647", Max, "map16", Max}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Repeated maps look different on their second entry: mirrored left to right and open to the sky.
-// The level numbers walk the catalogue: map01..map03, then map04 and map05 in turn.
+// The level numbers walk the catalogue: map01..map12 once, then map13 to map16 in turn.
 #include <string>
 #include <vector>
 
@@ -62,8 +62,8 @@ TEST_F(RepeatedMapLooksTest, EverySecondEntryOfARepeatedMapIsMirroredAndOpenToTh
         int level;
         const char* map;
         bool secondLook;
-    } cases[] = {{3, "map04", false}, {5, "map04", true}, {7, "map04", false},
-                 {6, "map05", true}, {1, "map02", false}};
+    } cases[] = {{12, "map13", false}, {16, "map13", true}, {20, "map13", false},
+                 {17, "map14", true}, {3, "map04", false}, {1, "map02", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         StartAt(c.level);
@@ -79,7 +79,7 @@ TEST_F(RepeatedMapLooksTest, EverySecondEntryOfARepeatedMapIsMirroredAndOpenToTh
 }
 
 TEST_F(RepeatedMapLooksTest, AMapWithoutTheFlagIsNotMirroredRightAfterAMirroredOne) {
-    StartAt(5);
+    StartAt(16);
     ASSERT_TRUE(Mirrorable::ShouldMirror());
     Gameplay::Game::Instance()->SetLevelNumber(1);
     Gameplay::Game::Instance()->PlayMap();
@@ -90,7 +90,7 @@ TEST_F(RepeatedMapLooksTest, AMapWithoutTheFlagIsNotMirroredRightAfterAMirroredO
 }
 
 TEST_F(RepeatedMapLooksTest, WorldCanvasesAreTurnedOverInAMirroredLevel) {
-    StartAt(5);
+    StartAt(16);
     std::vector<Engine::Canvas*> canvases;
     Gameplay::Maps::Map::Loaded()->gameObject().GetComponentsInChildren(canvases, true);
     std::erase_if(canvases, [](Engine::Canvas* c) { return c->RenderMode != Engine::CanvasRenderMode::WorldSpace; });

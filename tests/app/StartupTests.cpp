@@ -52,8 +52,8 @@ TEST_F(StartupTest, TheFirstLevelLoadsBehindTheLoadingScreenAndTheLoaderLeaves) 
 }
 
 TEST_F(StartupTest, LevelNumbersPastTheMainListCycleThroughTheRepeatableMaps) {
-    const std::pair<int, const char*> cases[] = {{0, "map01"}, {2, "map03"}, {3, "map04"}, {4, "map05"}, {5, "map04"},
-                                                 {8, "map05"}};
+    const std::pair<int, const char*> cases[] = {{0, "map01"}, {4, "map05"}, {11, "map12"},
+                                                 {12, "map13"}, {15, "map16"}, {16, "map13"}};
     for (auto [level, map] : cases) {
         App::CommandLine commandLine;
         commandLine.level = level;

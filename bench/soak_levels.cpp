@@ -1,7 +1,7 @@
 // The soak: the test-lab driver plays 300 levels headless in one process, as a long session on
-// a phone would. Reported: frames per second of the first and the last level, and over ten
-// levels of the repeatable maps early on (levels 4 to 13) and at the end (291 to 300), which
-// play the same maps; the resident memory and the heap in use after the first level, after
+// a phone would. Reported: frames per second of the first and the last level, of the last level
+// against the first visit of its map, and of the last eight levels against the first eight that
+// played the same maps in the same order (the repeatable rotation early on); the resident memory and the heap in use after the first level, after
 // level 13 and after the last. A level leaving anything behind shows as falling frames and
 // growing memory. At most two map templates stay loaded and every map load gives the memory it
 // freed back to the system, so the last level's memory is held against the first level's;
@@ -25,6 +25,7 @@
 #include "engine/EnumNames.h"
 #include "gameplay/Events.h"
 #include "gameplay/Game.h"
+#include "gameplay/maps/Map.h"
 
 namespace {
 
@@ -52,7 +53,28 @@ struct LevelFigures {
     double seconds = 0;  // CPU time of its frames
     double residentMb = 0;
     double heapMb = 0;
+    std::string map;
 };
+
+constexpr size_t Window = 8;
+
+/// The first level of the earliest run of `Window` levels that played the maps of the last
+/// `Window` levels in the same order.
+size_t FirstVisitOfLastWindow(const std::vector<LevelFigures>& levels) {
+    const size_t last = levels.size() - Window;
+    for (size_t i = 0; i < last; ++i) {
+        size_t k = 0;
+        while (k < Window && levels[i + k].map == levels[last + k].map) ++k;
+        if (k == Window) return i;
+    }
+    return last;
+}
+
+size_t FirstVisitOf(const std::vector<LevelFigures>& levels, const std::string& map) {
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].map == map) return i;
+    return levels.size() - 1;
+}
 
 double ThreadCpuSeconds() {
     timespec now{};
@@ -97,6 +119,7 @@ void BM_SoakLevels(benchmark::State& state) {
                 levels.push_back(current);
             }
             current = {};
+            if (const auto* map = Impl::Gameplay::Maps::Map::Loaded()) current.map = map->Label;
         }
         Impl::Gameplay::Events::MapWasLoaded.Remove(&levels);
         if (static_cast<int>(levels.size()) < Levels) {
@@ -111,9 +134,15 @@ void BM_SoakLevels(benchmark::State& state) {
     const LevelFigures& last = levels.back();
     state.counters["fps_level1"] = first.frames / first.seconds;
     state.counters["fps_level300"] = last.frames / last.seconds;
-    const double early = FramesPerSecond(levels, 3, 12), late = FramesPerSecond(levels, Levels - 10, Levels - 1);
-    state.counters["fps_levels4to13"] = early;
-    state.counters["fps_levels291to300"] = late;
+    const LevelFigures& firstVisit = levels[FirstVisitOf(levels, last.map)];
+    state.counters["fps_level300_first_visit"] = firstVisit.frames / firstVisit.seconds;
+    state.counters["fps_level300_over_first_visit"] = (last.frames / last.seconds) / (firstVisit.frames / firstVisit.seconds);
+    const size_t earlyStart = FirstVisitOfLastWindow(levels);
+    const double early = FramesPerSecond(levels, earlyStart, earlyStart + Window - 1),
+                 late = FramesPerSecond(levels, levels.size() - Window, levels.size() - 1);
+    state.counters["early_window_first_level"] = double(earlyStart + 1);
+    state.counters["fps_early_window"] = early;
+    state.counters["fps_last_window"] = late;
     state.counters["fps_late_over_early"] = early > 0 ? late / early : 0;
     state.counters["rss_mb_level1"] = first.residentMb;
     state.counters["rss_mb_level300"] = last.residentMb;
